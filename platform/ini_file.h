@@ -93,6 +93,10 @@ private:
     const Line* FindEntry(std::string_view section, std::string_view key) const;
     Line* FindEntry(std::string_view section, std::string_view key);
     std::size_t EndOfSection(std::size_t headerIndex) const;
+    // Drops every line for which remove(line, inSection) holds, where
+    // inSection tells whether the line lies in a copy of `section`.
+    template <typename Predicate>
+    void RemoveLines(Predicate remove, std::string_view section);
 
     std::filesystem::path m_path;
     std::vector<Line> m_lines;

@@ -1,0 +1,181 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <climits>
+#include <csignal>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+using platform::CIniFile;
+
+CIniFile LoadText(const TempDir& dir, std::string_view text) {
+    CIniFile ini(dir.WriteFile("PELMOR.INI", text));
+    EXPECT_TRUE(ini.Load());
+    return ini;
+}
+
+TEST(IniFileRead, NamesIgnoreAsciiCaseAndBlanks) {
+    TempDir dir;
+    const CIniFile ini = LoadText(dir, "[FindOption]\r\n  fSound = 0 \r\nEditer=\r\n[Other]\nfSound=7\n");
+    EXPECT_EQ(ini.GetInt("findoption", "FSOUND", 1), 0);
+    EXPECT_EQ(ini.GetInt("OTHER", "fsound", 1), 7);
+    EXPECT_EQ(ini.GetString("FINDOPTION", "editer", "default"), "");  // present but empty
+    EXPECT_EQ(ini.GetString("FindOption", "Missing", "default"), "default");
+    EXPECT_EQ(ini.GetString("NoSection", "fSound", "d"), "d");
+    EXPECT_TRUE(ini.HasSection("findOPTION"));
+    EXPECT_FALSE(ini.HasSection("Find"));
+}
+
+TEST(IniFileRead, FirstOfDuplicateKeysWinsAcrossRepeatedSections) {
+    TempDir dir;
+    const CIniFile ini = LoadText(dir,
+                                  "[A]\nkey=first\nKEY=second\n[B]\nother=1\n[a]\nkey=third\nlate=yes\n");
+    EXPECT_EQ(ini.GetString("A", "key", ""), "first");
+    EXPECT_EQ(ini.GetString("A", "late", ""), "yes");
+    EXPECT_EQ(ini.GetString("B", "key", "none"), "none");
+}
+
+TEST(IniFileRead, CommentsAndLinesWithoutEqualsAreNotKeys) {
+    TempDir dir;
+    const CIniFile ini = LoadText(dir, "[S]\n;key=commented\nloose line\nkey=real\n");
+    EXPECT_EQ(ini.GetString("S", "key", ""), "real");
+    EXPECT_EQ(ini.GetKeyNames("S"), (std::vector<std::string>{"key"}));
+}
+
+TEST(IniFileRead, IntegersLikeThePrivateProfileReader) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"42", 42},          {"-7", -7},       {"+5", 5},        {"12abc", 12},
+        {"abc", 0},          {"-", 0},         {"0x10", 0},      {"007", 7},
+        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN}, {"", 55},  // an empty value gives the default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TempDir dir;
+        const CIniFile ini = LoadText(dir, std::string("[S]\nk=") + c.value + "\n");
+        EXPECT_EQ(ini.GetInt("S", "k", 55), c.expected);
+    }
+    TempDir dir;
+    EXPECT_EQ(LoadText(dir, "[S]\n").GetInt("S", "k", -3), -3);
+}
+
+TEST(IniFileRead, ValuesComeBackThroughTheBuffer) {
+    TempDir dir;
+    const std::string longValue(5000, 'x');
+    // 4094 single bytes then a double-byte character that the cap would split.
+    const std::string splitValue = std::string(4094, 'y') + "\x95\x5C" + "tail";
+    const CIniFile ini = LoadText(dir, "[S]\nlong=" + longValue + "\nsplit=" + splitValue +
+                                           "\nexact=" + std::string(4095, 'z') + "\n");
+    EXPECT_EQ(ini.GetString("S", "long", ""), std::string(4095, 'x'));
+    EXPECT_EQ(ini.GetString("S", "split", ""), std::string(4094, 'y'));
+    EXPECT_EQ(ini.GetString("S", "exact", "").size(), 4095u);
+    EXPECT_EQ(ini.GetString("S", "long", "", 260), std::string(259, 'x'));
+    EXPECT_EQ(ini.GetString("S", "missing", longValue, 10), std::string(9, 'x'));
+}
+
+TEST(IniFileRead, KeyNamesInFileOrderWithDuplicatesAndBufferLimit) {
+    TempDir dir;
+    const CIniFile ini = LoadText(dir, "[M]\nalpha=1\nbeta=2\nALPHA=3\n[N]\nx=1\n[m]\ngamma=4\n");
+    EXPECT_EQ(ini.GetKeyNames("m"), (std::vector<std::string>{"alpha", "beta", "ALPHA", "gamma"}));
+    // "alpha\0beta\0" needs 11 bytes, one more for the list end: "ALPHA" is cut to "AL".
+    EXPECT_EQ(ini.GetKeyNames("M", 15), (std::vector<std::string>{"alpha", "beta", "AL"}));
+    EXPECT_TRUE(ini.GetKeyNames("absent").empty());
+}
+
+TEST(IniFileWrite, KeepsEveryOtherLineAndComment) {
+    TempDir dir;
+    CIniFile ini = LoadText(dir,
+                            "; settings\r\n[FindOption]\r\nfSound=1\r\n; keep me\r\nfIcon=0\r\n\r\n"
+                            "[DispOption]\r\nfDir=1\r\n");
+    ASSERT_TRUE(ini.SetInt("findoption", "FSOUND", 0));
+    ASSERT_TRUE(ini.SetString("FindOption", "Editer", "/usr/bin/vim"));
+    ASSERT_TRUE(ini.SetString("General", "left", "-10"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(dir.ReadFile("PELMOR.INI"),
+              "; settings\n[FindOption]\nFSOUND=0\n; keep me\nfIcon=0\nEditer=/usr/bin/vim\n\n"
+              "[DispOption]\nfDir=1\n[General]\nleft=-10\n");
+
+    CIniFile again(ini.Path());
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetInt("FindOption", "fSound", 1), 0);
+    EXPECT_EQ(again.GetInt("General", "left", 0), -10);
+}
+
+TEST(IniFileWrite, DeleteSectionAndKey) {
+    TempDir dir;
+    CIniFile ini = LoadText(dir, "[MetaString]\na=1\n;note\nb=2\n[Keep]\nc=3\n[metastring]\nd=4\n");
+    ini.DeleteKey("Keep", "C");
+    ini.DeleteSection("METASTRING");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(dir.ReadFile("PELMOR.INI"), "[Keep]\n");
+}
+
+TEST(IniFileWrite, RefusesTextsThatWouldBreakTheFile) {
+    TempDir dir;
+    CIniFile ini = LoadText(dir, "[S]\nk=v\n");
+    EXPECT_FALSE(ini.SetString("S", "k", "two\nlines"));
+    EXPECT_FALSE(ini.SetString("S", "a=b", "v"));
+    EXPECT_FALSE(ini.SetString("S", "", "v"));
+    EXPECT_FALSE(ini.SetString("S", "[T]", "v"));
+    EXPECT_FALSE(ini.SetString("S]x", "k", "v"));
+    EXPECT_EQ(ini.GetString("S", "k", ""), "v");
+    EXPECT_TRUE(ini.SetString("S", "k", "a=b;c"));
+    EXPECT_EQ(ini.GetString("S", "k", ""), "a=b;c");
+}
+
+TEST(IniFileWrite, MissingFileIsEmptyAndSaveCreatesIt) {
+    TempDir dir;
+    CIniFile ini(dir / "NEW.INI");
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.GetInt("S", "k", 9), 9);
+    ASSERT_TRUE(ini.SetString("S", "k", "v"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(dir.ReadFile("NEW.INI"), "[S]\nk=v\n");
+    // Only the file itself is left in the folder, no temporary.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(IniFileWrite, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string original = "[S]\nk=old\n";
+    CIniFile ini = LoadText(dir, original);
+    ASSERT_TRUE(ini.SetString("S", "k", std::string(64 * 1024, 'n')));
+
+    // Make the write of the temporary file fail half way: the process may
+    // not write files beyond 4 KB while saving.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = ini.Save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(dir.ReadFile("PELMOR.INI"), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(IniFileWrite, SaveIntoMissingFolderFails) {
+    TempDir dir;
+    CIniFile ini(dir / "absent" / "PELMOR.INI");
+    ASSERT_TRUE(ini.SetString("S", "k", "v"));
+    EXPECT_FALSE(ini.Save());
+}
+
+}  // namespace
