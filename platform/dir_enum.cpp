@@ -1,0 +1,93 @@
+#include "platform/dir_enum.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/disk_name.h"
+#include "platform/file_attributes.h"
+#include "platform/name_mask.h"
+
+namespace platform {
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+// Fills the attributes, time and size of the entry at `diskPath`. False
+// for anything that is not a directory or a regular file after following
+// a symbolic link to a file.
+bool DescribeEntry(const std::string& diskPath, DirEntry& entry) {
+    struct stat st {};
+    if (lstat(diskPath.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        if (stat(diskPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        entry.attributes = kAttrDirectory;
+        entry.size = 0;
+    } else if (S_ISREG(st.st_mode)) {
+        entry.attributes = kAttrArchive;
+        entry.size = static_cast<std::uint64_t>(st.st_size);
+    } else {
+        return false;
+    }
+    if ((st.st_mode & S_IWUSR) == 0) entry.attributes |= kAttrReadOnly;
+    entry.lastWriteTime = st.st_mtime;
+    return true;
+}
+
+std::string DiskDirPrefix(const std::string& diskDir) {
+    if (diskDir.empty()) return {};
+    return diskDir.back() == '/' ? diskDir : diskDir + '/';
+}
+
+bool LookUpOne(const std::string& diskDir, std::string_view name, std::vector<DirEntry>& out) {
+    std::string diskName;
+    if (!ToDiskName(name, diskName)) return false;
+    struct stat st {};
+    if (stat(diskDir.empty() ? "." : diskDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    DirEntry entry;
+    entry.name = name;
+    bool plainName = !name.empty() && name != "." && name != ".." &&
+                     name.find('/') == std::string_view::npos;
+    if (plainName && DescribeEntry(DiskDirPrefix(diskDir) + diskName, entry))
+        out.push_back(std::move(entry));
+    return true;
+}
+
+bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask,
+                        std::vector<DirEntry>& out) {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(diskDir.empty() ? "." : diskDir.c_str()));
+    if (!dir) return false;
+    const std::string prefix = DiskDirPrefix(diskDir);
+    while (const dirent* d = readdir(dir.get())) {
+        std::string_view diskName = d->d_name;
+        if (diskName == "." || diskName == "..") continue;
+        DirEntry entry;
+        entry.exactName = FromDiskName(diskName, entry.name);
+        if (!MatchesNameMask(mask, entry.name)) continue;
+        if (DescribeEntry(prefix + std::string(diskName), entry)) out.push_back(std::move(entry));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+}  // namespace
+
+bool ListDirectory(std::string_view dir, std::string_view mask, std::vector<DirEntry>& out) {
+    out.clear();
+    std::string diskDir;
+    if (!ToDiskName(dir, diskDir)) return false;
+    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, out)
+                                : LookUpOne(diskDir, mask, out);
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace platform

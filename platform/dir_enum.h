@@ -1,0 +1,45 @@
+// Directory enumeration: the entries of one directory that a search may
+// visit, in a fixed order.
+//
+// Rules:
+//  - Entries come in ascending byte order of their CP932 names, so the same
+//    tree always gives the same walk (the order of readdir is arbitrary).
+//  - Only directories and regular files are returned. FIFOs, sockets and
+//    device files never are (opening a FIFO would block the search).
+//  - A symbolic link to a regular file is returned as that file (with the
+//    target's size, time and permissions). A symbolic link to a directory
+//    is not returned, so no walk ever descends through one (no cycles).
+//    Dangling links are not returned.
+//  - "." and ".." are not returned; other names beginning with "." are (the
+//    finder decides about them).
+//  - A name that has no exact CP932 form is still returned, with
+//    `exactName` false and a display form of the name (see disk_name.h), so
+//    that the caller can report it instead of dropping it silently. Such an
+//    entry cannot be reached through its name.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct DirEntry {
+    std::string name;            // CP932; a display form when !exactName
+    bool exactName = true;
+    std::uint32_t attributes = 0;  // file_attributes.h bits
+    std::time_t lastWriteTime = 0;
+    std::uint64_t size = 0;        // 0 for directories
+};
+
+// Lists the entries of the directory `dir` (a CP932 path; empty means the
+// current directory) whose names match `mask` (name_mask.h). A mask
+// without wildcards looks up that one name without reading the directory.
+// Returns false, with `out` empty, when the directory cannot be read (no
+// such directory, not a directory, no permission, a path that is not valid
+// CP932). A readable directory without matching entries returns true.
+bool ListDirectory(std::string_view dir, std::string_view mask, std::vector<DirEntry>& out);
+
+}  // namespace platform

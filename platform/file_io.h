@@ -1,0 +1,47 @@
+// An open file, read or written by bytes through a POSIX descriptor.
+//
+// OpenRead opens regular files only: a FIFO, socket, device or directory
+// is refused without blocking (the open itself does not wait for a FIFO
+// writer). Failures are reported by return values, never by exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+class File {
+public:
+    File() = default;
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    File& operator=(File&& other) noexcept;
+
+    // Opens the CP932 path for reading; false unless it is a regular file
+    // (a symbolic link to one counts) that can be read.
+    bool OpenRead(std::string_view path);
+    // Creates or truncates the CP932 path for writing (mode 0666 less the
+    // umask).
+    bool OpenWrite(std::string_view path);
+
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close();
+
+    // Bytes read into `buffer` (0 at the end of the file), or -1 on error.
+    std::int64_t Read(void* buffer, std::size_t count);
+    // True when every byte was written.
+    bool Write(const void* buffer, std::size_t count);
+    // Moves the position by `delta` bytes from the current one (negative
+    // moves back); false on error or before the start.
+    bool SeekFromCurrent(std::int64_t delta);
+    // The current position, or -1 on error.
+    std::int64_t Position() const;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/dir_enum.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/file_attributes.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::vector<platform::DirEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    return names;
+}
+
+const platform::DirEntry* FindEntry(const std::vector<platform::DirEntry>& entries,
+                                    const std::string& name) {
+    for (const auto& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+// A folder holding every kind of entry that a walk can meet.
+class DirEnumTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.WriteFile("b.txt", "12345");
+        dir.WriteFile("a.txt", "");
+        dir.WriteFile(".hidden", "x");
+        dir.WriteFile("sub/inner.txt", "x");
+        dir.WriteFile("setup.exe", "MZ");
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+        fs::create_symlink(dir / "b.txt", dir / "link-to-file");
+        fs::create_symlink(dir.Path(), dir / "sub" / "loop");  // back to the top
+        fs::create_symlink(dir / "missing", dir / "dangling");
+        chmod((dir / "setup.exe").c_str(), 0444);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(DirEnumTest, ListsDirectoriesAndRegularFilesInByteOrder) {
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    // No FIFO, no dangling link, no "." or ".."; dot files are left to the
+    // finder.
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt",
+                                                        "link-to-file", "setup.exe", "sub"}));
+}
+
+TEST_F(DirEnumTest, MapsAttributesSizesAndLinksToFiles) {
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    const auto* b = FindEntry(entries, "b.txt");
+    const auto* link = FindEntry(entries, "link-to-file");
+    const auto* exe = FindEntry(entries, "setup.exe");
+    const auto* sub = FindEntry(entries, "sub");
+    ASSERT_TRUE(b && link && exe && sub);
+    EXPECT_EQ(b->attributes, platform::kAttrArchive);
+    EXPECT_EQ(b->size, 5u);
+    EXPECT_EQ(link->attributes, platform::kAttrArchive);
+    EXPECT_EQ(link->size, 5u);  // the target's size
+    EXPECT_EQ(exe->attributes, platform::kAttrArchive | platform::kAttrReadOnly);
+    EXPECT_EQ(sub->attributes, platform::kAttrDirectory);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "b.txt").c_str(), &st), 0);
+    EXPECT_EQ(b->lastWriteTime, st.st_mtime);
+}
+
+TEST_F(DirEnumTest, LinkToDirectoryIsNeverListed) {
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "*.*", entries));
+    EXPECT_EQ(Names(entries), std::vector<std::string>{"inner.txt"});
+    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "loop", entries));
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DirEnumTest, SocketIsNeverListed) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const std::string path = (dir / "sock").string();
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::vector<platform::DirEntry> entries;
+    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "s*", entries));
+    close(fd);
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"setup.exe", "sub"}));
+}
+
+TEST_F(DirEnumTest, MaskSelectsNamesAndPlainNameLooksUpOneEntry) {
+    struct Case {
+        const char* mask;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"*.txt", {"a.txt", "b.txt"}},
+        {"*.EXE", {"setup.exe"}},
+        {"b.txt", {"b.txt"}},
+        {"B.txt", {}},  // plain names are case sensitive
+        {"pipe", {}},   // a FIFO is not a file even when named
+        {"nothing*", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<platform::DirEntry> entries;
+        EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), c.mask, entries));
+        EXPECT_EQ(Names(entries), c.names);
+    }
+}
+
+TEST(DirEnum, OrdersByCp932BytesNotByDiskBytes) {
+    TempDir dir;
+    // U+FF71 (CP932 0xB1) sorts after U+6F3E (CP932 0xE0 0x40) in UTF-8
+    // but before it in CP932.
+    dir.WriteFile("\xE6\xBC\xBE", "");
+    dir.WriteFile("\xEF\xBD\xB1", "");
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"\xB1", "\xE0\x40"}));
+}
+
+TEST(DirEnum, NameWithoutCp932FormIsReportedNotDropped) {
+    TempDir dir;
+    dir.WriteFile("a\xE3\x80\x9C" "b.txt", "x");  // wave dash
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].exactName);
+    EXPECT_EQ(entries[0].name, "a?b.txt");
+    EXPECT_EQ(entries[0].attributes, platform::kAttrArchive);
+}
+
+TEST(DirEnum, UnreadableDirectoryFails) {
+    TempDir dir;
+    dir.WriteFile("file", "x");
+    std::vector<platform::DirEntry> entries{{}};
+    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "*", entries));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", entries));
+    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "file", entries));
+}
+
+}  // namespace

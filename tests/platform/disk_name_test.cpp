@@ -1,0 +1,44 @@
+#include "platform/disk_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DiskName, JapaneseNameConvertsBothWaysExactly) {
+    const std::string cp932 = "\x95\x5C\x8E\xA6.txt";  // 表示.txt
+    std::string disk;
+    ASSERT_TRUE(platform::ToDiskName(cp932, disk));
+    EXPECT_EQ(disk, "\xE8\xA1\xA8\xE7\xA4\xBA.txt");
+    std::string back;
+    ASSERT_TRUE(platform::FromDiskName(disk, back));
+    EXPECT_EQ(back, cp932);
+}
+
+TEST(DiskName, NamesWithoutExactCp932FormGiveDisplayForms) {
+    struct Case {
+        const char* what;
+        std::string disk;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // CP932 stores the wave dash as U+FF5E, so the name would not lead back.
+        {"wave dash", "a\xE3\x80\x9C" "b.txt", "a?b.txt"},
+        {"yen sign becomes 0x5C", "x\xC2\xA5" "1", "x?1"},
+        {"latin-1 byte, not UTF-8", "caf\xE9.txt", "caf?.txt"},
+        {"truncated sequence then ASCII", "\xE3\x80z", "??z"},
+        {"emoji beside kana", "\xF0\x9F\x98\x80\xE3\x81\x82", "?\x82\xA0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string shown;
+        EXPECT_FALSE(platform::FromDiskName(c.disk, shown));
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(DiskName, InvalidCp932PathIsRefused) {
+    std::string disk;
+    EXPECT_FALSE(platform::ToDiskName("dir/\x81", disk));  // lead byte without trail
+}
+
+}  // namespace
