@@ -1,0 +1,63 @@
+// IHitSink: where the scanner reports what it finds in one file.
+//
+// The scanner (CKeyMatcher) is a function of bytes: it reads blocks through
+// IBlockReader (engine/find_matcher.h) and reports every hit here. The
+// result store, the command line's printer or a test recorder implements
+// the calls. Every call that adds or commits answers "go on" (true) or
+// "stop the run" (false, e.g. the list is full); the scanner then ends the
+// file at once and its ScanFile returns 0.
+//
+// Order of calls for one file:
+//   single-string mode:  AddPathFile(visible) before the first hit, then
+//                        AddLine(visible) for each hit;
+//   expression mode:     CommitPending(false) (drop leftovers), then
+//                        AddPathFile(pending) at once, AddLine(pending) per
+//                        keyword hit, DropLastPending() to withdraw the last
+//                        pending line, and CommitPending(keep) when the
+//                        expression is decided for the file.
+// PumpMessages() is called before every block read and at every full match
+// of a string.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// How an entry goes into the store.
+enum class HitEntryMode : int {
+    kVisible = 1,  // final: shown and counted at once
+    kPending = 2,  // kept aside until CommitPending
+};
+
+// One hit and the line it is on.
+struct HitLine {
+    int64_t offset = 0;        // file offset of the hit's first byte
+    uint32_t lineNumber = 0;   // 1-based line of that byte
+    // The line's first bytes, from its start: at most 128 bytes, never
+    // holding the line feed. It may end with a carriage return, hold other
+    // control bytes, or be cut inside a double-byte character; the store
+    // trims and cleans it. Valid only during the AddLine call.
+    std::string_view text;
+};
+
+class IHitSink {
+public:
+    virtual ~IHitSink() = default;
+
+    // Lets the user interface run. True when the user asked to stop.
+    virtual bool PumpMessages() = 0;
+
+    // Adds the path entry of the current directory (when it is not listed
+    // yet) and the file entry of the current file.
+    virtual bool AddPathFile(HitEntryMode mode) = 0;
+
+    // Adds a line entry for a hit of the current file. Several hits on one
+    // line are reported one by one; the store keeps the first.
+    virtual bool AddLine(const HitLine& line, HitEntryMode mode) = 0;
+
+    // Withdraws the last pending entry (a line whose hit did not count).
+    virtual void DropLastPending() = 0;
+
+    // keep true: the pending entries become final; false: they are
+    // discarded. Returns false when the store refused (the run stops).
+    virtual bool CommitPending(bool keep) = 0;
+};
