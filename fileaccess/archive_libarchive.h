@@ -1,0 +1,22 @@
+// LHA and ZIP archives, listed and extracted in-process with libarchive.
+#pragma once
+
+#include "fileaccess/archive_library.h"
+
+class CDLibArchiveLibrary : public CDArchiveLibrary {
+public:
+    explicit CDLibArchiveLibrary(CDArchiveType type) : m_type(type) {}
+
+    CDArchiveType GetType() const override { return m_type; }
+    const char* GetBackendName() const override { return "libarchive"; }
+    // Needs the C.UTF-8 locale, in which libarchive hands out the names.
+    bool Load() override;
+    bool IsLoaded() const override { return m_fLoaded; }
+    std::unique_ptr<CDArchiveListing> OpenArchive(const std::string& path) override;
+    CDExtractResult Extract(const std::string& path, const std::string& name,
+                            const std::string& extractionDir) override;
+
+private:
+    CDArchiveType m_type;
+    bool m_fLoaded = false;
+};

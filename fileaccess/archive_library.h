@@ -1,0 +1,95 @@
+// The extraction library of one archive type: a backend that lists an
+// archive member by member and extracts single members into a folder.
+//
+// Listing keeps the classic shape: open the archive, find the first
+// member, find the next ones, close. Extraction writes one named member
+// below an extraction directory and never anywhere else.
+#pragma once
+
+#include "fileaccess/archive_member.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// An open archive being listed. Closing is destruction.
+class CDArchiveListing {
+public:
+    virtual ~CDArchiveListing() = default;
+
+    // 0: `info` holds the next member; 1: no more members; -1: the archive
+    // is damaged or unreadable (GetErrorText says why). FindFirst must be
+    // the first call; after a result other than 0 listing is over.
+    int FindFirst(CDArchiveMemberInfo& info);
+    int FindNext(CDArchiveMemberInfo& info);
+
+    // The reason of the last -1 (plain ASCII or CP932 text, for the log).
+    const std::string& GetErrorText() const { return m_strError; }
+
+protected:
+    // Reads the next member; same results as FindNext.
+    virtual int ReadNext(CDArchiveMemberInfo& info) = 0;
+    int Fail(std::string text);
+
+private:
+    bool m_fStarted = false;
+    bool m_fFinished = false;
+    std::string m_strError;
+};
+
+enum class CDExtractStatus {
+    kOk,           // the member is in the out path
+    kRefused,      // unsafe name or unsafe place; nothing was written
+    kNotFound,     // no member of that name
+    kFailed,       // damaged archive, read or write error
+    kAborted,      // the abort hook asked to stop
+    kUnavailable,  // the backend is not loaded
+};
+
+struct CDExtractResult {
+    CDExtractStatus status = CDExtractStatus::kFailed;
+    std::string strOutPath;  // CP932 path of the extracted file (when kOk)
+    std::string strMessage;  // why it failed or was refused, for the log
+};
+
+// Called between data blocks while a member is extracted; returning true
+// stops the extraction (it then reports kAborted and leaves no file).
+using CDArchiveAbortHook = std::function<bool()>;
+
+class CDArchiveLibrary {
+public:
+    virtual ~CDArchiveLibrary() = default;
+
+    // The archive type this backend serves.
+    virtual CDArchiveType GetType() const = 0;
+    // The backend's name as the options page shows it, e.g. "libarchive".
+    virtual const char* GetBackendName() const = 0;
+
+    // Makes the backend ready; false when it is missing (the type then
+    // stays unavailable). Loading again after success does nothing.
+    virtual bool Load() = 0;
+    virtual bool IsLoaded() const = 0;
+
+    // Opens `path` (CP932) for listing; nullptr when the backend is not
+    // loaded or the file cannot be opened at all.
+    virtual std::unique_ptr<CDArchiveListing> OpenArchive(const std::string& path) = 0;
+
+    // Extracts the member `name` (as listed) of the archive `path` into
+    // `extractionDir` (all CP932): the member's folders are created below
+    // that directory and the file is written there with plain permissions.
+    // The directory itself is created when missing; its parent must exist.
+    virtual CDExtractResult Extract(const std::string& path, const std::string& name,
+                                    const std::string& extractionDir) = 0;
+
+    void SetAbortHook(CDArchiveAbortHook hook) { m_abortHook = std::move(hook); }
+
+protected:
+    bool ShouldAbort() const { return m_abortHook && m_abortHook(); }
+
+private:
+    CDArchiveAbortHook m_abortHook;
+};
+
+// The backend for a type: libarchive for LHA and ZIP, the 7zz program for
+// ARJ; nullptr for the placeholder type. The result is not loaded yet.
+std::unique_ptr<CDArchiveLibrary> CreateArchiveLibrary(CDArchiveType type);

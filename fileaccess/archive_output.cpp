@@ -1,0 +1,134 @@
+#include "fileaccess/archive_output.h"
+
+#include "platform/disk_name.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr mode_t kFolderMode = 0755;
+constexpr mode_t kFileMode = 0644;
+
+bool IsSymlinkAt(int dirFd, const std::string& name) {
+    struct stat st {};
+    return fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Opens (creating when missing) the folder `name` below `dirFd` without
+// following a symbolic link. -1 with errno on failure (ELOOP for a link).
+int OpenFolderAt(int dirFd, const std::string& name) {
+    if (mkdirat(dirFd, name.c_str(), kFolderMode) != 0 && errno != EEXIST) return -1;
+    if (IsSymlinkAt(dirFd, name)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+CDExtractResult Outcome(CDExtractStatus status, std::string message) {
+    CDExtractResult result;
+    result.status = status;
+    result.strMessage = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+CDMemberOutput::~CDMemberOutput() {
+    Discard();
+    if (m_dirFd >= 0) close(m_dirFd);
+}
+
+bool CDMemberOutput::SetError(const char* what, int err) {
+    m_strError = std::string(what) + ": " + std::strerror(err);
+    return false;
+}
+
+void CDMemberOutput::Discard() {
+    if (m_fileFd >= 0) {
+        close(m_fileFd);
+        m_fileFd = -1;
+    }
+    if (!m_strTempName.empty() && m_dirFd >= 0) unlinkat(m_dirFd, m_strTempName.c_str(), 0);
+    m_strTempName.clear();
+}
+
+CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDMemberPath& path) {
+    if (!path.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, path.strRefusal);
+    std::string root;
+    if (!platform::ToDiskName(extractionDir, root))
+        return Outcome(CDExtractStatus::kFailed, "extraction directory name is not valid CP932");
+    if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
+        return Outcome(CDExtractStatus::kFailed, "cannot create the extraction directory: " +
+                                                     std::string(std::strerror(errno)));
+    m_dirFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_dirFd < 0)
+        return Outcome(errno == ELOOP ? CDExtractStatus::kRefused : CDExtractStatus::kFailed,
+                       "cannot open the extraction directory: " + std::string(std::strerror(errno)));
+
+    for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
+        int next = OpenFolderAt(m_dirFd, path.parts[i]);
+        if (next < 0) {
+            int err = errno;
+            if (err == ELOOP || err == ENOTDIR)
+                return Outcome(CDExtractStatus::kRefused,
+                               "member folder is a symbolic link or not a folder: " + path.parts[i]);
+            return Outcome(CDExtractStatus::kFailed, "cannot create the member folder " +
+                                                         path.parts[i] + ": " + std::strerror(err));
+        }
+        close(m_dirFd);
+        m_dirFd = next;
+    }
+
+    m_strFinalName = path.parts.back();
+    if (IsSymlinkAt(m_dirFd, m_strFinalName))
+        return Outcome(CDExtractStatus::kRefused, "member name is a symbolic link: " + m_strFinalName);
+
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && m_fileFd < 0; ++attempt) {
+        m_strTempName = ".pelmor-extract-" + std::to_string(getpid()) + "-" +
+                        std::to_string(counter.fetch_add(1));
+        m_fileFd = openat(m_dirFd, m_strTempName.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (m_fileFd < 0 && errno != EEXIST) break;
+    }
+    if (m_fileFd < 0) {
+        int err = errno;
+        m_strTempName.clear();
+        return Outcome(CDExtractStatus::kFailed,
+                       "cannot create the member file: " + std::string(std::strerror(err)));
+    }
+    return Outcome(CDExtractStatus::kOk, {});
+}
+
+bool CDMemberOutput::Write(const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = write(m_fileFd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return SetError("cannot write the member file", errno);
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CDMemberOutput::Commit() {
+    if (close(m_fileFd) != 0) {
+        m_fileFd = -1;
+        return SetError("cannot write the member file", errno);
+    }
+    m_fileFd = -1;
+    if (renameat(m_dirFd, m_strTempName.c_str(), m_dirFd, m_strFinalName.c_str()) != 0)
+        return SetError("cannot name the member file", errno);
+    m_strTempName.clear();
+    return true;
+}

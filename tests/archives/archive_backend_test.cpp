@@ -1,0 +1,229 @@
+// Listing and extraction through each real backend, on archives written
+// by the tests themselves.
+#include "archive_fixtures.h"
+#include "fileaccess/archive_library.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHyouji = "\x95\x5C\x8E\xA6";   // 表示 (trail byte 0x5C)
+const std::string kShiryou = "\x8E\x91\x97\xBF";  // 資料
+constexpr std::uint16_t kDate19970819 = (17 << 9) | (8 << 5) | 19;
+constexpr std::uint16_t kTime1000 = 10 << 11;
+
+struct Listed {
+    std::vector<CDArchiveMemberInfo> members;
+    int last = 0;  // the result that ended the listing
+    std::string error;
+};
+
+Listed ListAll(CDArchiveLibrary& library, const fs::path& archive) {
+    Listed listed;
+    std::unique_ptr<CDArchiveListing> listing = library.OpenArchive(archive.string());
+    if (!listing) {
+        listed.last = -2;
+        return listed;
+    }
+    CDArchiveMemberInfo info;
+    for (int r = listing->FindFirst(info); ; r = listing->FindNext(info)) {
+        if (r != 0 || listed.members.size() > 100) {
+            listed.last = r;
+            break;
+        }
+        listed.members.push_back(info);
+    }
+    listed.error = listing->GetErrorText();
+    return listed;
+}
+
+using ArchiveWriter = void (*)(const fs::path&, const std::vector<FixtureMember>&);
+
+struct BackendCase {
+    const char* label;
+    CDArchiveType type;
+    const char* extension;
+    ArchiveWriter write;
+};
+
+std::ostream& operator<<(std::ostream& out, const BackendCase& c) { return out << c.label; }
+
+class ArchiveBackend : public ::testing::TestWithParam<BackendCase> {
+protected:
+    void SetUp() override {
+        m_library = CreateArchiveLibrary(GetParam().type);
+        ASSERT_TRUE(m_library);
+        ASSERT_TRUE(m_library->Load()) << "backend missing: " << m_library->GetBackendName();
+        fs::create_directory(m_dir / "work");
+        fs::create_directory(m_dir / "outside");
+    }
+
+    fs::path Write(const std::vector<FixtureMember>& members) {
+        fs::path archive = m_dir / (std::string("a.") + GetParam().extension);
+        GetParam().write(archive, members);
+        return archive;
+    }
+
+    std::vector<FixtureMember> Sample() const {
+        FixtureMember readme{"docs\\readme.txt", "hello readme\n"};
+        FixtureMember sjis{kHyouji + "\\" + kShiryou + ".txt", "sjis member\n"};
+        FixtureMember plain{"plain.txt", "plain data"};
+        plain.dosDate = (21 << 9) | (2 << 5) | 3;  // 2001-02-03
+        plain.dosTime = (4 << 11) | (5 << 5) | 3;  // 04:05:06
+        return {readme, sjis, plain};
+    }
+
+    std::string ExtractionDir() const { return (m_dir / "work" / "a").string(); }
+
+    CDExtractResult Extract(const fs::path& archive, const std::string& name) {
+        return m_library->Extract(archive.string(), name, ExtractionDir());
+    }
+
+    // Every file below the test folder except the archive and the folders.
+    std::vector<fs::path> FilesOutsideArchive(const fs::path& archive) const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path())) {
+            if (!entry.is_directory() && entry.path() != archive) files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<CDArchiveLibrary> m_library;
+};
+
+TEST_P(ArchiveBackend, ListsNamesSizesDatesAndAttributes) {
+    Listed listed = ListAll(*m_library, Write(Sample()));
+    EXPECT_EQ(listed.last, 1) << listed.error;
+    ASSERT_EQ(listed.members.size(), 3u);
+    EXPECT_EQ(listed.members[0].strFileName, "docs/readme.txt");
+    EXPECT_EQ(listed.members[0].nOriginalSize, 13u);
+    EXPECT_EQ(listed.members[1].strFileName, kHyouji + "/" + kShiryou + ".txt");
+    EXPECT_EQ(listed.members[1].wDate, kDate19970819);
+    EXPECT_EQ(listed.members[1].wTime, kTime1000);
+    EXPECT_EQ(listed.members[2].wDate, (21 << 9) | (2 << 5) | 3);
+    EXPECT_EQ(listed.members[2].wTime, (4 << 11) | (5 << 5) | 3);
+    EXPECT_EQ(listed.members[2].strAttribute, "A");
+}
+
+TEST_P(ArchiveBackend, ExtractsMembersIntoTheirFoldersWithPlainPermissions) {
+    fs::path archive = Write(Sample());
+    struct Case {
+        std::string name;
+        const char* diskPath;
+        const char* content;
+    } cases[] = {
+        {"docs/readme.txt", "docs/readme.txt", "hello readme\n"},
+        {kHyouji + "/" + kShiryou + ".txt", "表示/資料.txt", "sjis member\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.diskPath);
+        CDExtractResult result = Extract(archive, c.name);
+        ASSERT_EQ(result.status, CDExtractStatus::kOk) << result.strMessage;
+        EXPECT_EQ(result.strOutPath, ExtractionDir() + "/" + c.name);
+        fs::path onDisk = fs::path(ExtractionDir()) / c.diskPath;
+        struct stat st {};
+        ASSERT_EQ(lstat(onDisk.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07111, 0u) << "no execute or special bits";
+        EXPECT_EQ(m_dir.ReadFile(fs::relative(onDisk, m_dir.Path()).string()), c.content);
+    }
+}
+
+TEST_P(ArchiveBackend, MissingMemberIsNotFoundAndWritesNothing) {
+    fs::path archive = Write(Sample());
+    CDExtractResult result = Extract(archive, "docs/other.txt");
+    EXPECT_EQ(result.status, CDExtractStatus::kNotFound);
+    EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+}
+
+TEST_P(ArchiveBackend, UnsafeNamesAreListedButNeverExtracted) {
+    fs::path archive = Write({{"../evil.txt", "evil"},
+                              {"/tmp/pelmor-absolute-evil.txt", "evil"},
+                              {"docs\\..\\..\\evil2.txt", "evil"},
+                              {"ok.txt", "fine"}});
+    Listed listed = ListAll(*m_library, archive);
+    ASSERT_EQ(listed.members.size(), 4u) << listed.error;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(listed.members[i].strFileName);
+        CDExtractResult result = Extract(archive, listed.members[i].strFileName);
+        EXPECT_EQ(result.status, CDExtractStatus::kRefused);
+        EXPECT_FALSE(result.strMessage.empty());
+    }
+    EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+    EXPECT_FALSE(fs::exists("/tmp/pelmor-absolute-evil.txt"));
+    EXPECT_EQ(Extract(archive, "ok.txt").status, CDExtractStatus::kOk);
+}
+
+TEST_P(ArchiveBackend, NothingIsWrittenThroughASymbolicLink) {
+    fs::path archive = Write(Sample());
+    fs::create_directories(ExtractionDir());
+    fs::create_directory_symlink(m_dir / "outside", fs::path(ExtractionDir()) / "docs");
+    m_dir.WriteFile("outside/target.txt", "keep");
+    fs::create_symlink(m_dir / "outside" / "target.txt", fs::path(ExtractionDir()) / "plain.txt");
+
+    EXPECT_EQ(Extract(archive, "docs/readme.txt").status, CDExtractStatus::kRefused);
+    EXPECT_EQ(Extract(archive, "plain.txt").status, CDExtractStatus::kRefused);
+    EXPECT_FALSE(fs::exists(m_dir / "outside" / "readme.txt"));
+    EXPECT_EQ(m_dir.ReadFile("outside/target.txt"), "keep");
+    EXPECT_EQ(fs::directory_iterator(m_dir / "outside")->path().filename(), "target.txt");
+}
+
+TEST_P(ArchiveBackend, DamagedArchivesReportErrorsWithoutCrashing) {
+    fs::path good = Write(Sample());
+    std::string bytes = m_dir.ReadFile(good.filename().string());
+    struct Case {
+        const char* label;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", std::string(300, '\xA5')},
+        {"cut in the first header", bytes.substr(0, 12)},
+        {"cut inside the last member", bytes.substr(0, bytes.find("plain data") + 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::path damaged = m_dir.WriteFile(std::string("damaged.") + GetParam().extension, c.content);
+        Listed listed = ListAll(*m_library, damaged);
+        EXPECT_TRUE(listed.last == -1 || listed.last == -2 || listed.members.size() < 3u)
+            << "last " << listed.last << " members " << listed.members.size();
+        CDExtractResult result = Extract(damaged, "plain.txt");
+        EXPECT_NE(result.status, CDExtractStatus::kOk);
+        EXPECT_FALSE(fs::exists(fs::path(ExtractionDir()) / "plain.txt"));
+    }
+}
+
+TEST_P(ArchiveBackend, CorruptedMemberDataFailsAndLeavesNoFile) {
+    fs::path archive = Write({{"docs\\readme.txt", "hello readme, long enough to find\n"}});
+    std::string bytes = m_dir.ReadFile(archive.filename().string());
+    size_t at = bytes.find("long enough");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'X';
+    m_dir.WriteFile(archive.filename().string(), bytes);
+
+    CDExtractResult result = Extract(archive, "docs/readme.txt");
+    EXPECT_EQ(result.status, CDExtractStatus::kFailed);
+    EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+}
+
+TEST_P(ArchiveBackend, AbortHookStopsExtractionAndLeavesNoFile) {
+    fs::path archive = Write({{"big.txt", std::string(300000, 'x')}});
+    m_library->SetAbortHook([] { return true; });
+    CDExtractResult result = Extract(archive, "big.txt");
+    EXPECT_EQ(result.status, CDExtractStatus::kAborted);
+    EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ArchiveBackend,
+                         ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha},
+                                           BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip},
+                                           BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "archive_fixtures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::uint16_t Crc16(const std::string& bytes) {
+    std::uint16_t crc = 0;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = static_cast<std::uint16_t>((crc >> 1) ^ (0xA001u & (0u - (crc & 1u))));
+    }
+    return crc;
+}
+
+void Put16(std::string& out, std::uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void Save(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write fixture " + file.string());
+}
+
+}  // namespace
+
+void WriteStoredZip(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
+    std::string out;
+    std::string central;
+    for (const FixtureMember& m : members) {
+        std::uint32_t offset = static_cast<std::uint32_t>(out.size());
+        std::uint16_t flags = m.utf8Flag ? 0x800 : 0;
+        std::string common;  // from "version needed" to "extra length"
+        Put16(common, 20);
+        Put16(common, flags);
+        Put16(common, 0);  // stored
+        Put16(common, m.dosTime);
+        Put16(common, m.dosDate);
+        Put32(common, Crc32(m.data));
+        Put32(common, static_cast<std::uint32_t>(m.data.size()));
+        Put32(common, static_cast<std::uint32_t>(m.data.size()));
+        Put16(common, static_cast<std::uint32_t>(m.name.size()));
+        Put16(common, 0);
+        Put32(out, 0x04034b50);
+        out += common + m.name + m.data;
+        Put32(central, 0x02014b50);
+        Put16(central, m.symlink ? (3 << 8) | 20 : 20);  // made by: Unix for links, else DOS
+        central += common;
+        Put16(central, 0);  // comment length
+        Put16(central, 0);  // disk
+        Put16(central, 0);  // internal attributes
+        Put32(central, m.symlink ? 0120777u << 16 : 0x20);
+        Put32(central, offset);
+        central += m.name;
+    }
+    std::uint32_t centralOffset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<std::uint32_t>(members.size()));
+    Put16(out, static_cast<std::uint32_t>(members.size()));
+    Put32(out, static_cast<std::uint32_t>(central.size()));
+    Put32(out, centralOffset);
+    Put16(out, 0);
+    Save(file, out);
+}
+
+void WriteStoredLha(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
+    std::string out;
+    for (const FixtureMember& m : members) {
+        std::string body = "-lh0-";
+        Put32(body, static_cast<std::uint32_t>(m.data.size()));
+        Put32(body, static_cast<std::uint32_t>(m.data.size()));
+        Put16(body, m.dosTime);
+        Put16(body, m.dosDate);
+        body += '\x20';  // attribute: archive
+        body += '\x00';  // header level 0
+        body += static_cast<char>(m.name.size());
+        body += m.name;
+        Put16(body, Crc16(m.data));
+        unsigned sum = 0;
+        for (unsigned char b : body) sum += b;
+        out += static_cast<char>(body.size());
+        out += static_cast<char>(sum & 0xFF);
+        out += body + m.data;
+    }
+    out += '\0';
+    Save(file, out);
+}
+
+namespace {
+
+std::string ArjHeader(std::uint8_t fileType, const FixtureMember& m, std::uint32_t crc) {
+    std::string basic;
+    basic += '\x1E';  // first header size: 30
+    basic += '\x0B';  // made by version 11
+    basic += '\x01';  // needs version 1
+    basic += '\x00';  // host: MS-DOS
+    basic += '\x00';  // flags
+    basic += '\x00';  // method 0: stored
+    basic += static_cast<char>(fileType);
+    basic += '\x00';
+    Put32(basic, (static_cast<std::uint32_t>(m.dosDate) << 16) | m.dosTime);
+    Put32(basic, static_cast<std::uint32_t>(m.data.size()));
+    Put32(basic, static_cast<std::uint32_t>(m.data.size()));
+    Put32(basic, crc);
+    Put16(basic, 0);     // entry name position
+    Put16(basic, 0x20);  // attributes: archive
+    Put16(basic, 0);     // host data
+    basic += m.name + '\0' + '\0';  // name, empty comment
+    std::string header = "\x60\xEA";
+    Put16(header, static_cast<std::uint32_t>(basic.size()));
+    header += basic;
+    Put32(header, Crc32(basic));
+    Put16(header, 0);  // no extended header
+    return header;
+}
+
+}  // namespace
+
+void WriteStoredArj(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
+    FixtureMember main;
+    main.name = "fixture.arj";
+    std::string out = ArjHeader(2, main, 0);
+    for (const FixtureMember& m : members) out += ArjHeader(0, m, Crc32(m.data)) + m.data;
+    out += std::string("\x60\xEA\x00\x00", 4);
+    Save(file, out);
+}
+
+void RunArchiver(const std::filesystem::path& dir, const std::vector<std::string>& argv) {
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (chdir(dir.c_str()) == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 1);
+            execvp(args[0], args.data());
+        }
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        throw std::runtime_error("archiver program missing: " + argv[0] +
+                                 " (install zip, arj and jlha-utils)");
+    if (WEXITSTATUS(status) != 0)
+        throw std::runtime_error(argv[0] + " failed with exit code " +
+                                 std::to_string(WEXITSTATUS(status)));
+}
+
+void SetTestDate(const std::filesystem::path& file) {
+    std::tm local{};
+    local.tm_year = 97;
+    local.tm_mon = 7;
+    local.tm_mday = 19;
+    local.tm_hour = 10;
+    local.tm_isdst = -1;
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::mktime(&local);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the date of " + file.string());
+}

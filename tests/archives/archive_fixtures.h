@@ -1,0 +1,33 @@
+// Archives written byte by byte for the tests (stored members only), so
+// that names, flags and dates can be exactly what a test needs, including
+// hostile names that no archiver would write; and a runner for the real
+// archiver programs that make compressed archives.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct FixtureMember {
+    std::string name;  // stored bytes, as the archive holds them
+    std::string data;
+    std::uint16_t dosDate = (17 << 9) | (8 << 5) | 19;  // 1997-08-19
+    std::uint16_t dosTime = 10 << 11;                   // 10:00:00
+    bool utf8Flag = false;                              // ZIP only
+    bool symlink = false;                               // ZIP only: data is the target
+};
+
+void WriteStoredZip(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+// Level-0 headers, method -lh0-.
+void WriteStoredLha(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+// Made on MS-DOS (host 0), method 0.
+void WriteStoredArj(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+
+// Runs `argv` (argv[0] looked up on PATH) in `dir`; throws with a clear
+// message when the program is missing or fails, so a test never passes
+// silently without its fixture.
+void RunArchiver(const std::filesystem::path& dir, const std::vector<std::string>& argv);
+
+// Sets a file's modification time to local 1997-08-19 10:00:00.
+void SetTestDate(const std::filesystem::path& file);
