@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ini_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

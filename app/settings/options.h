@@ -1,0 +1,121 @@
+// COptions: the program-wide settings that are not part of the search
+// condition, kept in the settings file "PELMOR.INI".
+//
+// Loading fills every keyed field from an INI image (missing keys give the
+// defaults), repairs the few ranges that need it and loads the embedded
+// metacharacter table; saving writes every keyed field back. The settings
+// are read when the object is set up and written at exit, never when a
+// value changes; the caller decides when, with the file helpers of
+// app/settings/settings_files.h.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/metachar_table.h"
+#include "fileaccess/dstring.h"
+
+namespace platform {
+class CIniFile;
+}
+
+// Facts of the running system that loading needs.
+struct COptionsEnvironment {
+    // The primary screen in pixels; they centre the main window by default.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    // Gives the CP932 folder that replaces a work path that is empty or not
+    // an existing directory. Called only then.
+    std::function<std::string()> defaultWorkPath;
+};
+
+class COptions {
+public:
+    // Archive kinds of IsArcTypeEnabled.
+    enum ArcType { kArcLha = 0, kArcZip = 1, kArcArj = 2 };
+
+    // Every field at its default, as loading an empty file gives (the window
+    // position at 0, 0 and an empty work path until Load).
+    COptions();
+
+    // Loads every keyed field, then fixes iReadSize (1 KB to 500 KB, else
+    // 100 KB) and OptDispNum (1 or 2, else 1) and sets iLineTextMax.
+    void Load(const platform::CIniFile& ini, const COptionsEnvironment& environment);
+    // Writes every keyed field, the metacharacter table last.
+    void Save(platform::CIniFile& ini) const;
+
+    // The tag-jump parameter for an editor's file name ("HIDEMARU.EXE"):
+    // the rest, from its first blank on, of the first ExeParam entry whose
+    // program file name, in upper case, begins with the editor's name in
+    // upper case up to its first '.'. Empty when no entry matches.
+    CDString GetJumpParam(const CDString& editorFileName) const;
+
+    // fFTLha, fFTZip or fFTArj for an ArcType; 0 for any other index.
+    int IsArcTypeEnabled(int arcType) const;
+
+    // --- FindOption
+    int fSound;
+    int fToTopWin;
+    int fIcon;
+    int fMetaHelp;
+    int fNoErrDsp;
+    int iReadSize;  // bytes; stored in KB
+    std::vector<CDString> FindFileEnt;
+    std::vector<CDString> ExeParam;
+    CDString Editer;
+    // --- DispOption
+    int fDir;
+    int fFile;
+    // Column captions, set on every load, never stored.
+    CDString strColLine, strColName, strColSize, strColDate, strColAttr, strColPath, strColText;
+    int cxDown;
+    int cxTreePath;
+    int cxTreeFile;
+    int cxTreeLine;
+    int cxListLine;
+    int cxPathPath;
+    int cxPathLine;
+    int cxFileFile;
+    int cxFileLine;
+    int cxName;
+    int cxSize;
+    int cxDate;
+    int cxAttr;
+    int cxPath;
+    int cxLine;
+    int lfHeight;
+    int lfCharSet;
+    int lfPitchAndFamily;
+    CDString lfFaceName;
+    CDString bkColor;  // colour text, see app/settings/colour_text.h
+    CDString frColor;
+    // --- FindOption
+    int OptDispNum;  // 1 line number, 2 byte offset
+    int fDispDoc;
+    int iLineTextMax;  // fixed, never stored
+    int iMaxLines;
+    int fDragServer;
+    int fDefTagAuto;
+    // --- General
+    int fAlwaysTop;
+    int left;
+    int top;
+    int width;
+    int hight;  // the key is spelled "hight"
+    int HeaderBar;
+    // --- FindOption: archives
+    int fFTLha;
+    int fFTZip;
+    int fFTArj;
+    int optFTRemain;
+    CDString strFTWorkPath;
+    // --- FindOption: "MetaChar0" to "MetaChar12"
+    CMetaCharTable metaChars;
+
+private:
+    void SetCaptions();
+    void LoadWorkPath(const platform::CIniFile& ini, const COptionsEnvironment& environment);
+    void LoadWindow(const platform::CIniFile& ini, const COptionsEnvironment& environment);
+    void FixRanges();
+};
