@@ -1,0 +1,47 @@
+// CSearchMethodList: the named search method entries offered by the search
+// dialog, with the selected one. Stored in the settings file, section
+// "StrSpec": "FindStrSel" (the selection, -1 before anything was saved),
+// "FindStrEnt0".. (names) and "FindStrAttr0".. (attribute strings), each
+// list ended by an empty key.
+#pragma once
+
+#include <vector>
+
+#include "engine/search_method.h"
+#include "fileaccess/dstring.h"
+
+namespace platform {
+class CIniFile;
+}
+
+class CSearchMethodList {
+public:
+    // Reads the list; when nothing was saved yet, the two default entries
+    // ("デフォルト" and "ファジー") with the first selected.
+    void Load(const platform::CIniFile& ini);
+    void Save(platform::CIniFile& ini) const;
+
+    // Parses the selected entry's attribute string into the current
+    // attributes and returns them. Without a valid selection, or with an
+    // attribute string shorter than 9 bytes, the current attributes stay
+    // as they were.
+    const CMethodAttributes& GetAttributes();
+
+    int GetSelected() const { return m_nSelected; }
+    void SetSelected(int index) { m_nSelected = index; }
+    int GetCount() const { return static_cast<int>(m_names.size()); }
+    const std::vector<CDString>& GetNames() const { return m_names; }
+    const std::vector<CDString>& GetAttributeStrings() const { return m_attributes; }
+
+    // Replaces the entries (as an entry editor gives them back). The
+    // attribute list is cut or padded with empty strings to the names.
+    void SetEntries(std::vector<CDString> names, std::vector<CDString> attributes, int selected);
+
+private:
+    void SetDefaults();
+
+    int m_nSelected = -1;
+    std::vector<CDString> m_names;
+    std::vector<CDString> m_attributes;
+    CMethodAttributes m_current;
+};
