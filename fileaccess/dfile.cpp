@@ -1,0 +1,215 @@
+#include "fileaccess/dfile.h"
+
+#include "fileaccess/serial_archive.h"
+#include "platform/disk_name.h"
+#include "platform/file_attributes.h"
+#include "platform/file_ops.h"
+#include "platform/local_time.h"
+#include "platform/profile_dir.h"
+
+namespace {
+
+// Longest base name kept, in CP932 bytes, leaving room for "." and a
+// three-letter extension.
+constexpr uint32_t kMaxBaseBytes = 252;
+// Longest file name the file system takes, in on-disk bytes.
+constexpr size_t kMaxDiskNameBytes = 255;
+
+// The first kMaxBaseBytes bytes of `base`, one less when the cut would
+// split a double-byte character.
+CDString CutBase(const char* base) {
+    CDString text(base);
+    if (text.GetLength() <= kMaxBaseBytes) return text;
+    uint32_t keep = text.GetByteKind(kMaxBaseBytes - 1) == 1 ? kMaxBaseBytes - 1 : kMaxBaseBytes;
+    CDString cut;
+    cut.Assign(text.c_str(), keep);
+    return cut;
+}
+
+// Every single-byte character that a file name cannot hold becomes '_'.
+CDString FitForFileName(const CDString& text) {
+    CDString fit;
+    uint32_t pos = 0;
+    while (unsigned code = GetNextChar(text.View(), pos)) {
+        if (IsDoubleByteCode(code)) {
+            fit += static_cast<char>(code >> 8);
+            fit += static_cast<char>(code & 0xFF);
+        } else {
+            fit += IsFileNameChar(code) ? static_cast<char>(code) : '_';
+        }
+    }
+    return fit;
+}
+
+CDString ComposeName(const CDString& base, const CDString& number, const char* extension) {
+    CDString name = base;
+    name += number;
+    name += '.';
+    name += extension;
+    return name;
+}
+
+// Whether base + number stays within the base limit and the whole name
+// within what the file system takes.
+bool NameFits(const CDString& base, const CDString& number, const char* extension) {
+    if (base.GetLength() + number.GetLength() > kMaxBaseBytes) return false;
+    std::string disk;
+    return platform::ToDiskName(ComposeName(base, number, extension).View(), disk) &&
+           disk.size() <= kMaxDiskNameBytes;
+}
+
+}  // namespace
+
+CDFile& CDFile::operator=(const CDFile& other) {
+    if (this != &other) m_path = other.m_path;
+    return *this;
+}
+
+int CDFile::GetNameStart() const {
+    int semicolon = m_path.Find(static_cast<unsigned>(';'));
+    if (semicolon > 0) {
+        int slash = m_path.Find(static_cast<unsigned>('/'));
+        return (slash >= 0 && slash < semicolon) ? slash + 1 : 0;
+    }
+    return m_path.ReverseFind('/') + 1;
+}
+
+CDString CDFile::GetDriveDir() const {
+    return m_path.Left(GetNameStart());
+}
+
+CDString CDFile::GetDriveDirNoSlash() const {
+    CDString dir = GetDriveDir();
+    RemoveBackslash(dir);
+    return dir;
+}
+
+CDString CDFile::GetFileName() const {
+    return m_path.Mid(GetNameStart());
+}
+
+const char* CDFile::GetExtension() const {
+    int dot = m_path.ReverseFind('.');
+    if (dot < 0) return "";
+    return m_path.c_str() + CharToByteOffset(m_path.c_str(), dot + 1);
+}
+
+int CDFile::HasFileName() const {
+    return (!m_path.IsEmpty() && m_path.EndsWith("/") != 0) ? 1 : 0;
+}
+
+void CDFile::SetDir(const char* dir) {
+    CDString path(dir);
+    if (!path.IsEmpty() && path.EndsWith("/") != 0) path += '/';
+    path += GetFileName();
+    m_path = path;
+}
+
+void CDFile::SetName(const char* name) {
+    m_path = GetDriveDir() + name;
+}
+
+int CDFile::Exists() const {
+    return platform::PathExists(m_path.View()) ? 1 : 0;
+}
+
+int CDFile::CountBackslashes() const {
+    int count = 0;
+    uint32_t pos = 0;
+    while (m_path.FindFrom(pos, '/') >= 0) ++count;
+    return count;
+}
+
+int CDFile::MakeTempName(const char* prefix, unsigned number) {
+    std::string dir;
+    if (!platform::EnsureWorkDir(dir)) return 0;
+    if (number == 0) {
+        std::string path;
+        if (!platform::CreateUniqueFile(dir, prefix ? prefix : "", path)) return 0;
+        m_path = CDString(std::string_view(path));
+        return 1;
+    }
+    CDString path{std::string_view(dir)};
+    path += '/';
+    path += prefix;
+    path.AppendULong(number, 16);
+    path += ".tmp";
+    m_path = path;
+    return 1;
+}
+
+// 1. With a directory: SetDir with it.
+// 2. The base keeps at most 252 bytes, never splitting a character.
+// 3. Characters unfit for file names become '_'.
+// 4. The name is base.extension; while an entry of that name exists, a
+//    counter from 0 goes between base and '.'. Whenever base and counter
+//    would pass 252 bytes, or the name would pass the 255 on-disk bytes
+//    the file system takes, the base loses its last character first; a
+//    base that runs empty gives 0.
+int CDFile::MakeUniqueName(const char* base, const char* extension, const char* dir) {
+    if (dir) SetDir(dir);
+    if (!extension) extension = "";
+    CDString name = FitForFileName(CutBase(base));
+    CDString number;
+    for (unsigned long counter = 0;; ++counter) {
+        while (!NameFits(name, number, extension)) {
+            name.DeleteLastChar();
+            if (name.IsEmpty()) return 0;
+        }
+        SetName(ComposeName(name, number, extension));
+        if (!Exists()) return 1;
+        number.Empty();
+        number.AppendULong(counter);
+    }
+}
+
+void CDFile::Store(CSerialWriter& out) const {
+    m_path.Store(out);
+}
+
+void CDFile::Load(CSerialReader& in) {
+    m_path.Load(in);
+}
+
+void CDFileExp::SetFromFindData(const CDFindData& data) {
+    m_attributes = data.attributes;
+    m_time = data.lastWriteTime;
+    m_sizeHigh = data.sizeHigh;
+    m_sizeLow = data.sizeLow;
+}
+
+CDString CDFileExp::GetSizeText() const {
+    CDString text;
+    if (m_sizeHigh != 0) text += '*';
+    text.AppendULong(m_sizeLow);
+    return text;
+}
+
+CDString CDFileExp::GetDateText() const {
+    return CDString(std::string_view(platform::FormatLocalTime(m_time, "%y/%m/%d %H:%M")));
+}
+
+CDString CDFileExp::GetAttrText() const {
+    CDString text;
+    text += (m_attributes & platform::kAttrReadOnly) ? 'R' : ' ';
+    text += (m_attributes & platform::kAttrHidden) ? 'H' : ' ';
+    text += (m_attributes & platform::kAttrSystem) ? 'S' : ' ';
+    text += (m_attributes & platform::kAttrArchive) ? 'A' : ' ';
+    return text;
+}
+
+void CDFileExp::Store(CSerialWriter& out) const {
+    CDFile::Store(out);
+    out.WriteU32(m_attributes);
+    out.WriteI32(static_cast<int32_t>(m_time));
+    out.WriteU32(m_sizeHigh);
+    out.WriteU32(m_sizeLow);
+}
+
+void CDFileExp::Load(CSerialReader& in) {
+    CDFile::Load(in);
+    m_attributes = in.ReadU32();
+    m_time = in.ReadI32();
+    m_sizeHigh = in.ReadU32();
+    m_sizeLow = in.ReadU32();
+}

@@ -1,0 +1,180 @@
+#include "fileaccess/finder.h"
+
+#include "platform/file_attributes.h"
+
+namespace {
+
+CDFindData FromDirEntry(const platform::DirEntry& e) {
+    CDFindData data;
+    data.attributes = e.attributes;
+    data.lastWriteTime = e.lastWriteTime;
+    data.sizeHigh = static_cast<std::uint32_t>(e.size >> 32);
+    data.sizeLow = static_cast<std::uint32_t>(e.size);
+    data.name = e.name;
+    return data;
+}
+
+bool IsCatchAll(const CDString& item) {
+    return item == "*.*" || item == "*";
+}
+
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+int CDFinder::SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom,
+                            std::time_t dateTo, bool keywordEmpty) {
+    Close();
+    m_cond.m_nKindMask = keywordEmpty ? 0 : kindMask;
+    if (patterns) m_cond.m_patterns = patterns;
+    m_cond.m_dateFrom = dateFrom;
+    m_cond.m_dateTo = dateTo;
+    m_cond.m_nAttrRequired = platform::kAttrAnyFile;
+    m_cond.m_nAttrExcluded = 0;
+    CDTokenList& list = m_cond.m_patterns;
+    if (!keywordEmpty && list.GetCount() >= 2 && IsCatchAll(list.GetItem(0))) {
+        // Item 0 ends at the first separator; drop it with that separator.
+        CDString rest = list.Text().Mid(list.Text().Find(static_cast<unsigned>(list.Separator())) + 1);
+        list = rest;
+        list.AddItem("*.*");
+    }
+    return 1;
+}
+
+void CDFinder::SetConditionRecord(const CDFindCond& cond) {
+    Close();
+    m_cond = cond;
+}
+
+CDFinder::SearchState CDFinder::SaveState() const {
+    SearchState state;
+    state.entries = m_entries;
+    state.next = m_next;
+    state.dir = m_dir;
+    state.current = m_current;
+    state.attrRequired = m_cond.m_nAttrRequired;
+    state.attrExcluded = m_cond.m_nAttrExcluded;
+    return state;
+}
+
+void CDFinder::RestoreState(SearchState state) {
+    m_entries = std::move(state.entries);
+    m_next = state.next;
+    m_dir = std::move(state.dir);
+    m_current = std::move(state.current);
+    m_cond.m_nAttrRequired = state.attrRequired;
+    m_cond.m_nAttrExcluded = state.attrExcluded;
+}
+
+int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
+    Close();
+    if (filesOnly) {
+        m_cond.m_nAttrRequired = platform::kAttrAnyFile;
+        m_cond.m_nAttrExcluded = platform::kAttrDirectory;
+    } else {
+        m_cond.m_nAttrRequired = platform::kAttrDirectory;
+        m_cond.m_nAttrExcluded = 0;
+    }
+    CDString path(pathMask);
+    int slash = path.ReverseFind('/');
+    m_dir = path.Left(slash + 1);
+    CDString mask = path.Mid(slash + 1);
+    if (!platform::ListDirectory(m_dir.View(), mask.View(), m_entries)) return 0;
+    return Advance();
+}
+
+int CDFinder::FindNext() {
+    return Advance();
+}
+
+int CDFinder::Advance() {
+    while (m_next < m_entries.size()) {
+        CDFindData data = FromDirEntry(m_entries[m_next++]);
+        if (!Accept(&data)) continue;
+        if (m_entries[m_next - 1].exactName) {
+            m_current = std::move(data);
+            return 1;
+        }
+        if (m_nameErrorSink) m_nameErrorSink(m_dir + data.name.c_str());
+    }
+    Close();
+    return 0;
+}
+
+void CDFinder::Close() {
+    m_entries.clear();
+    m_next = 0;
+}
+
+// The file predicate. The first rule that decides ends the test:
+//  1. a name beginning with '.' is rejected (".", "..", dot files);
+//  2-3. the attribute masks;
+//  4. in a directory enumeration every directory left is accepted;
+//  5. the date range (inclusive bounds, each applied on its own);
+//  6. the patterns: no match rejects, an explicit pattern accepts, a match
+//     only by "*.*" or "*" leaves the decision to the kinds;
+//  7-14. the kinds, in the order below.
+bool CDFinder::Accept(const CDFindData* entry) const {
+    const CDFindData& e = entry ? *entry : m_current;
+    if (!e.name.empty() && e.name[0] == '.') return false;
+    if (!PassesAttributes(e.attributes)) return false;
+    if (m_cond.m_nAttrRequired == platform::kAttrDirectory) return true;
+    if (!PassesDates(e.lastWriteTime)) return false;
+    switch (m_cond.m_patterns.MatchName(e.name.c_str())) {
+        case 0:
+            return false;
+        case 1:
+            return true;
+        default:
+            return PassesKinds(e);
+    }
+}
+
+bool CDFinder::PassesAttributes(std::uint32_t attributes) const {
+    if (attributes != 0 && (attributes & m_cond.m_nAttrRequired) == 0) return false;
+    return (attributes & m_cond.m_nAttrExcluded) == 0;
+}
+
+bool CDFinder::PassesDates(std::time_t lastWrite) const {
+    if (m_cond.m_dateFrom != 0 && lastWrite < m_cond.m_dateFrom) return false;
+    return m_cond.m_dateTo == 0 || lastWrite <= m_cond.m_dateTo;
+}
+
+bool CDFinder::PassesKinds(const CDFindData& e) const {
+    const std::uint32_t kinds = m_cond.m_nKindMask;
+    if (kinds == 0) return true;
+    if ((e.attributes & platform::kAttrHidden) && !(kinds & kKindHidden)) return false;
+    if (e.attributes & platform::kAttrSystem) return (kinds & kKindSystem) != 0;
+    const std::uint32_t allThree = kKindProgram | kKindDocument | kKindOther;
+    if ((kinds & allThree) == allThree) return true;
+    if (IsProgramFile(e.name.c_str())) return (kinds & kKindProgram) != 0;
+    if ((kinds & (kKindDocument | kKindOther)) == (kKindDocument | kKindOther)) return true;
+    if (IsDocumentFile(e.name.c_str())) return (kinds & kKindDocument) != 0;
+    return (kinds & kKindOther) != 0;
+}
+
+bool CDFinder::IsProgramFile(const char* name) {
+    CDString text(name);
+    int dot = text.ReverseFind('.');
+    if (dot < 0) return false;
+    // Upper-case the single-byte letters only; trail bytes stay as they are.
+    CDString ext = text.Mid(dot + 1);
+    CDString upper;
+    uint32_t pos = 0;
+    while (unsigned code = GetNextChar(ext.View(), pos)) {
+        if (IsDoubleByteCode(code)) {
+            upper += static_cast<char>(code >> 8);
+            upper += static_cast<char>(code & 0xFF);
+        } else {
+            upper += AsciiUpper(static_cast<char>(code));
+        }
+    }
+    return upper.StartsWith("EXE") == 0 || upper.StartsWith("COM") == 0 ||
+           upper.StartsWith("CMD") == 0;
+}
+
+bool CDFinder::IsDocumentFile(const char*) {
+    return true;
+}

@@ -1,0 +1,150 @@
+// File conditions and the directory enumerator that applies them.
+//
+// CDFindCond is the condition record: wildcard patterns, file kinds,
+// attribute masks and a last-write date range. CDFinder enumerates one
+// directory at a time and hands out only the entries that Accept takes.
+//
+// Walking a tree pattern by pattern (what a search does):
+//
+//     CDFinder finder;
+//     finder.SetConditions(kinds, "*.txt;*.doc", from, to, keywordEmpty);
+//     finder.SetNameErrorSink([&](const CDString& path) { /* log it */ });
+//     void Walk(CDString dir) {            // dir ends with '/'
+//         CDTokenList patterns(...);       // the same pattern list
+//         for (each pattern p up to the first empty one)
+//             if (finder.FindFirst(dir + p, true)) do {
+//                 use dir + finder.GetCurrent().name;
+//             } while (finder.FindNext());
+//         if (finder.FindFirst(dir + "*.*", false)) do {
+//             CDFinder::SearchState saved = finder.SaveState();
+//             Walk(dir + finder.GetCurrent().name + "/");
+//             finder.RestoreState(std::move(saved));
+//         } while (finder.FindNext());
+//     }
+//
+// The finder keeps no stack: a walk that reuses it for a subdirectory
+// saves the search state first and restores it afterwards.
+//
+// What an enumeration yields (see platform/dir_enum.h for the rules behind
+// it): directories and regular files only, in ascending byte order of
+// their CP932 names; links to files as files; links to directories never.
+// Names beginning with "." are never accepted (so "." and ".." and hidden
+// dot files are skipped, in file and in directory enumeration).
+//
+// A name that has no exact CP932 form cannot be handed out (nothing could
+// open it by that name). When such an entry would otherwise be accepted,
+// the finder passes its directory plus a display form of its name ('?'
+// for each character without a CP932 form) to the name error sink, so the
+// caller can log it like a file that cannot be opened, and goes on.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+#include "fileaccess/dstring.h"
+#include "fileaccess/find_data.h"
+#include "platform/dir_enum.h"
+
+// File kind bits of a kind mask (the same values in the settings, the
+// search condition and the archive handlers).
+enum : std::uint32_t {
+    kKindSystem = 1,
+    kKindHidden = 2,
+    kKindProgram = 4,
+    kKindDocument = 8,
+    kKindOther = 16,
+};
+
+struct CDFindCond {
+    CDTokenList m_patterns{"*.*"};      // a name must match one of these
+    std::uint32_t m_nKindMask = 0;       // kinds to accept; 0 accepts all
+    std::uint32_t m_nAttrRequired = 0x1A7;  // a non-zero attribute word needs one of these
+    std::uint32_t m_nAttrExcluded = 0;   // any of these rejects
+    std::time_t m_dateFrom = 0;          // earliest last-write time; 0 = none
+    std::time_t m_dateTo = 0;            // latest last-write time; 0 = none
+};
+
+class CDFinder {
+public:
+    // Receives the path (directory + display name) of an entry whose name
+    // has no exact CP932 form.
+    using NameErrorSink = std::function<void(const CDString& path)>;
+
+    // An open enumeration: its remaining entries, its current entry and
+    // the attribute masks its FindFirst chose (files or directories).
+    struct SearchState {
+        std::vector<platform::DirEntry> entries;
+        std::size_t next = 0;
+        CDString dir;
+        CDFindData current;
+        std::uint32_t attrRequired = 0x1A7;
+        std::uint32_t attrExcluded = 0;
+    };
+
+    CDFinder() = default;
+    virtual ~CDFinder() = default;
+
+    // Ends any open enumeration; sets the kind mask (0 when keywordEmpty:
+    // a search that only lists files applies no kinds), the patterns when
+    // `patterns` is not null, and both dates (0 = no bound); resets the
+    // attribute masks. Unless keywordEmpty, a list of two or more items
+    // that starts with "*.*" or "*" gets that item moved to the end as
+    // "*.*", so explicit patterns match first and bypass the kind filter.
+    // Returns 1.
+    int SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom,
+                      std::time_t dateTo, bool keywordEmpty);
+
+    const CDFindCond& GetConditions() const { return m_cond; }
+    // Takes a whole condition record as it is (no reordering); ends any
+    // open enumeration.
+    void SetConditionRecord(const CDFindCond& cond);
+
+    void SetNameErrorSink(NameErrorSink sink) { m_nameErrorSink = std::move(sink); }
+
+    // Starts enumerating `pathMask`: a directory, '/', and a wildcard mask
+    // such as "*.*" or "*.txt" (platform/name_mask.h; a mask without
+    // wildcards names one entry). filesOnly selects files; otherwise only
+    // directories are taken. Returns 1 when an accepted entry is current,
+    // 0 when there is none or the directory cannot be read (no message).
+    virtual int FindFirst(const char* pathMask, bool filesOnly);
+    // Moves to the next accepted entry: 1, or 0 at the end (the
+    // enumeration is then closed).
+    virtual int FindNext();
+
+    const CDFindData& GetCurrent() const { return m_current; }
+
+    SearchState SaveState() const;
+    void RestoreState(SearchState state);
+
+    // The file predicate on `entry` (the current entry when null); see the
+    // rules in finder.cpp. Archive handlers call it on member entries.
+    bool Accept(const CDFindData* entry = nullptr) const;
+
+    // A name whose extension (after its last '.') begins with EXE, COM or
+    // CMD in any case.
+    static bool IsProgramFile(const char* name);
+    // Every name is a document file.
+    static bool IsDocumentFile(const char* name);
+
+protected:
+    // For enumerators of other sources (archive members).
+    void SetCurrent(const CDFindData& entry) { m_current = entry; }
+
+    CDFindCond m_cond;
+
+private:
+    void Close();
+    // Steps to the next entry that Accept takes, reporting unnamed ones.
+    int Advance();
+    bool PassesAttributes(std::uint32_t attributes) const;
+    bool PassesDates(std::time_t lastWrite) const;
+    bool PassesKinds(const CDFindData& entry) const;
+
+    std::vector<platform::DirEntry> m_entries;  // the open enumeration
+    std::size_t m_next = 0;
+    CDString m_dir;                             // its directory, with '/'
+    CDFindData m_current;
+    NameErrorSink m_nameErrorSink;
+};

@@ -1,0 +1,135 @@
+// Directory walks with the finder over small trees made by each test.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "fileaccess/finder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Walks `dir` (ending with '/') the way a search does: every pattern's
+// files, then the subdirectories depth first with one shared finder.
+// Paths are recorded relative to `root`.
+void Walk(CDFinder& finder, const CDString& dir, const CDTokenList& patterns, size_t rootLength,
+          std::vector<std::string>& found) {
+    for (int i = 0; i < patterns.GetCount(); ++i) {
+        CDString pattern = patterns.GetItem(i);
+        if (pattern.IsEmpty()) break;
+        if (finder.FindFirst(dir + pattern.c_str(), true)) {
+            do {
+                found.push_back((dir + finder.GetCurrent().name.c_str()).ToStdString().substr(rootLength));
+            } while (finder.FindNext());
+        }
+    }
+    if (finder.FindFirst(dir + "*.*", false)) {
+        do {
+            CDFinder::SearchState saved = finder.SaveState();
+            Walk(finder, dir + finder.GetCurrent().name.c_str() + "/", patterns, rootLength, found);
+            finder.RestoreState(std::move(saved));
+        } while (finder.FindNext());
+    }
+}
+
+class FinderWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.WriteFile("b.txt", "b");
+        dir.WriteFile("a.txt", "a");
+        dir.WriteFile(".hidden.txt", "h");
+        dir.WriteFile("setup.exe", "MZ");
+        dir.WriteFile("x/one.txt", "1");
+        dir.WriteFile("x/deep/two.txt", "2");
+        dir.WriteFile("y/three.txt", "3");
+        dir.WriteFile("z/readme", "r");
+        dir.WriteFile(".git/config.txt", "c");
+        dir.WriteFile("y/\xE3\x80\x9C.txt", "wave dash name");
+        ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+        fs::create_symlink(dir.Path(), dir / "x" / "loop");
+        fs::create_symlink(dir / "a.txt", dir / "z" / "alias.txt");
+        root = CDString(std::string_view(dir.Path().string() + "/"));
+    }
+
+    std::vector<std::string> WalkAll(const char* patterns, std::uint32_t kinds) {
+        CDFinder finder;
+        finder.SetConditions(kinds, patterns, 0, 0, false);
+        finder.SetNameErrorSink([this](const CDString& path) {
+            nameErrors.push_back(path.ToStdString().substr(root.GetLength()));
+        });
+        std::vector<std::string> found;
+        Walk(finder, root, finder.GetConditions().m_patterns, root.GetLength(), found);
+        return found;
+    }
+
+    TempDir dir;
+    CDString root;
+    std::vector<std::string> nameErrors;
+};
+
+TEST_F(FinderWalkTest, WalksFilesPatternByPatternThenSubfoldersInOrder) {
+    // Dot files and folders, the FIFO and the link back to the top are
+    // never visited; the link to a file is; sibling folders x, y, z are all
+    // reached although each descent changes the finder's masks.
+    EXPECT_EQ(WalkAll("*.txt;*.exe", kKindDocument),
+              (std::vector<std::string>{"a.txt", "b.txt", "setup.exe", "x/one.txt",
+                                        "x/deep/two.txt", "y/three.txt", "z/alias.txt"}));
+    EXPECT_EQ(nameErrors, std::vector<std::string>{"y/?.txt"});
+}
+
+TEST_F(FinderWalkTest, CatchAllListWithKindsSkipsProgramsButNotExplicitOnes) {
+    EXPECT_EQ(WalkAll("*.*", kKindDocument),
+              (std::vector<std::string>{"a.txt", "b.txt", "x/one.txt", "x/deep/two.txt",
+                                        "y/three.txt", "z/alias.txt", "z/readme"}));
+    const auto withExe = WalkAll("*.*;*.exe", kKindDocument);
+    // Reordered to "*.exe;*.*": setup.exe is found by "*.exe" first, and
+    // again under "*.*" because the explicit item now matches before it.
+    EXPECT_EQ(withExe.front(), "setup.exe");
+    EXPECT_EQ(std::count(withExe.begin(), withExe.end(), "setup.exe"), 2);
+}
+
+TEST_F(FinderWalkTest, FileSelectedByTwoPatternsIsFoundTwice) {
+    const auto found = WalkAll("*.txt;*.*", 0);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "a.txt"), 2);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "x/deep/two.txt"), 2);
+}
+
+TEST_F(FinderWalkTest, ExactPathLooksUpOneFileThroughTheConditions) {
+    CDFinder finder;
+    finder.SetConditions(kKindDocument, "*.txt", 0, 0, false);
+    EXPECT_EQ(finder.FindFirst(root + "x/one.txt", true), 1);
+    EXPECT_EQ(finder.GetCurrent().name, "one.txt");
+    EXPECT_EQ(finder.GetCurrent().sizeLow, 1u);
+    EXPECT_EQ(finder.FindNext(), 0);
+    EXPECT_EQ(finder.FindFirst(root + "setup.exe", true), 0);  // fails the patterns
+    EXPECT_EQ(finder.FindFirst(root + "gone.txt", true), 0);
+    EXPECT_EQ(finder.FindFirst(root + "pipe.txt", true), 0);
+    EXPECT_EQ(finder.FindFirst(root + "x", true), 0);  // a folder is not a file
+}
+
+TEST_F(FinderWalkTest, DirectoryEnumerationSkipsDotFoldersAndLinks) {
+    CDFinder finder;
+    std::vector<std::string> names;
+    if (finder.FindFirst(root + "x/*.*", false)) {
+        do names.push_back(finder.GetCurrent().name);
+        while (finder.FindNext());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"deep"});
+    names.clear();
+    if (finder.FindFirst(root + "*", false)) {
+        do names.push_back(finder.GetCurrent().name);
+        while (finder.FindNext());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "y", "z"}));
+}
+
+TEST_F(FinderWalkTest, UnreadableFolderGivesNothing) {
+    CDFinder finder;
+    EXPECT_EQ(finder.FindFirst(root + "missing/*.*", true), 0);
+    EXPECT_EQ(finder.FindFirst(root + "a.txt/*.*", true), 0);
+    EXPECT_EQ(finder.FindNext(), 0);
+}
+
+}  // namespace
