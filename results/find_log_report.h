@@ -1,0 +1,28 @@
+// How code below the application shell reports a message that can arise
+// while a search runs (the shell's RunMessage): while a search is running
+// the text always goes into the search log and the message box is left out
+// when the user asked for no error boxes; outside a search the box is shown
+// and nothing is logged. The shell implements it; tests use a recorder.
+#pragma once
+
+// Message box styles and answers, with the values the dialogs use.
+enum : unsigned {
+    kMbOk = 0x00,
+    kMbAbortRetryIgnore = 0x02,
+    kMbIconExclamation = 0x30,
+    kMbIconInformation = 0x40,
+};
+enum : int {
+    kIdOk = 1,
+    kIdAbort = 3,
+    kIdRetry = 4,
+    kIdIgnore = 5,
+};
+
+class IRunMessageSink {
+public:
+    virtual ~IRunMessageSink() = default;
+    // `id` is a string table id; returns the box's answer (kIdOk when no
+    // box was shown).
+    virtual int RunMessage(unsigned id, unsigned style, bool beep) = 0;
+};

@@ -1,0 +1,88 @@
+// CListEntryArray: the results of one search as one flat array of path,
+// file and line entries, in found order, the hierarchy flattened depth
+// first:
+//
+//   path, file, line, line, ..., file, line, ..., path, file, ...
+//
+// A line belongs to the nearest file entry before it and a file to the
+// nearest path entry before it; no entry stores a link. Sorting never
+// moves entries, it only writes ranks into m_nRankOrPos.
+//
+// Slots beyond the count stay constructed and are reused. Storage grows to
+// 4096 slots first and then to the asked size plus 256, so appending
+// thousands of entries reallocates rarely.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "results/list_entry.h"
+
+class CSerialReader;
+class CSerialWriter;
+
+// Entry kinds, also selecting the row image (2 * kind, + 1 when open).
+enum : int {
+    kEntryNone = -1,
+    kEntryLine = 0,
+    kEntryProgram = 1,
+    kEntrySystem = 2,
+    kEntryDocument = 3,
+    kEntryOther = 4,
+    kEntryPath = 5,
+};
+
+// Sort keys of m_nSortKey.
+enum : int { kSortNone = 0, kSortName = 1, kSortExt = 2, kSortSize = 3, kSortDate = 4 };
+
+class CListEntryArray {
+public:
+    CListEntryArray() = default;
+    CListEntryArray(const CListEntryArray&) = delete;
+    CListEntryArray& operator=(const CListEntryArray&) = delete;
+
+    // Makes the count n, growing the storage when needed. 0 (and nothing
+    // changed) when the storage cannot grow.
+    int SetSize(uint32_t n);
+    // Frees every slot and returns to the state of a new array.
+    void RemoveAll();
+
+    uint32_t GetCount() const { return m_nCount; }
+    uint32_t GetAllocated() const { return static_cast<uint32_t>(m_pData.size()); }
+    CListEntry& operator[](uint32_t i) { return m_pData[i]; }
+    const CListEntry& operator[](uint32_t i) const { return m_pData[i]; }
+
+    int GetEntryKind(uint32_t i) const;
+    int GetImageIndex(uint32_t i) const;
+
+    // Nearest entry before i naming a file, or a path; -1 when none.
+    int FindOwnerFile(int i) const;
+    int FindOwnerPath(int i) const;
+    // First entry after i with a non-empty name, or the count: for a file
+    // entry one past its last line.
+    int EndOfBlock(int i) const;
+
+    // Enumeration for display and sorting; -1 when there is none. Unsorted,
+    // the n-th path, or the n-th file of path entry p; sorted, the entry
+    // whose rank is n (FileAt: among all files, used only when sorted).
+    int PathAt(int n) const;
+    int FileInPath(int p, int n) const;
+    int FileAt(int n) const;
+
+    // The tag file's entry part: the count, then per entry its file record,
+    // text, open-or-line and rank-or-pos. Sort fields are not stored.
+    void Store(CSerialWriter& out) const;
+    // Throws CSerialFormatError on short data and std::bad_alloc when the
+    // count cannot be allocated.
+    void Load(CSerialReader& in);
+
+    int m_nSortKey = kSortNone;
+    int m_bAscending = 1;
+
+private:
+    bool IsPathEntry(uint32_t i) const;
+    bool IsFileEntry(uint32_t i) const;
+
+    std::vector<CListEntry> m_pData;
+    uint32_t m_nCount = 0;
+};

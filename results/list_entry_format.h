@@ -1,0 +1,23 @@
+// Plain-text forms of result entries, shared by the text output and the
+// command-line tool:
+//
+//   file row:  "/doc/readme.txt"            path entry's directory + name
+//   line row:  "/doc/readme.txt(12):text"   ... + "(" position "):" + text
+//
+// The position is the line number in decimal (kPositionLine) or the hit's
+// byte offset in upper-case hexadecimal (kPositionOffset).
+#pragma once
+
+#include <cstdint>
+
+#include "fileaccess/dstring.h"
+#include "results/list_entry_array.h"
+
+// The values of the setting OptDispNum.
+enum : int { kPositionLine = 1, kPositionOffset = 2 };
+
+// For a file entry: its path entry's directory followed by its name.
+// Returns false for any other entry.
+bool FormatFileRow(const CListEntryArray& entries, uint32_t index, CDString& out);
+// For a line entry: the form above. Returns false for any other entry.
+bool FormatLineRow(const CListEntryArray& entries, uint32_t index, int dispNum, CDString& out);

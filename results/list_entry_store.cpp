@@ -1,0 +1,239 @@
+#include "results/list_entry_store.h"
+
+#include <algorithm>
+
+#include "platform/cp932.h"
+#include "results/find_log_report.h"
+#include "results/list_entry_source.h"
+#include "results/list_entry_view.h"
+
+CListEntryStore::CListEntryStore(IListEntryView& view, IRunMessageSink& messages)
+    : m_view(view), m_messages(messages), m_pEntries(std::make_unique<CListEntryArray>()) {}
+
+void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
+    counter += static_cast<uint32_t>(delta);
+    m_view.ShowCounter(which, counter);
+}
+
+int CListEntryStore::AddPathFile(IListEntrySource& run, int mode) {
+    m_curEntry.m_pText->Empty();
+    m_curEntry.m_nRankOrPos = -1;
+    m_curEntry.m_nOpenOrLine = 1;
+
+    if (run.IsPathPending()) {
+        NameScratchPath(run);
+        if (mode == kAppendVisible) {
+            if (!AppendVisible()) {
+                return 0;
+            }
+            run.ClearPathPending();
+            Count(m_nPaths, EListCounter::Paths, 1);
+        } else if (!AppendPending()) {
+            return 0;
+        }
+    }
+
+    NameScratchFile(run);
+    if (mode == kAppendVisible) {
+        Count(m_nFiles, EListCounter::Files, 1);
+        return AppendVisible();
+    }
+    return AppendPending();
+}
+
+void CListEntryStore::NameScratchPath(const IListEntrySource& run) {
+    CDFileExp& file = *m_curEntry.m_pFile;
+    if (run.IsInArchive()) {
+        file.SetPath(run.ArchiveDir());
+    } else {
+        file.SetPath(CDFile(run.CurrentPath()).GetDriveDir());
+    }
+}
+
+void CListEntryStore::NameScratchFile(const IListEntrySource& run) {
+    CDFileExp& file = *m_curEntry.m_pFile;
+    if (run.IsInArchive()) {
+        file.SetPath(run.ArchiveDisplayChain());
+        if (!run.NoKeyword()) {
+            *m_curEntry.m_pText = run.ArchiveExtractedChain();
+        }
+        file.SetFromFindData(run.ArchiveMemberFindData());
+    } else {
+        file.SetPath(CDFile(run.CurrentPath()).GetFileName());
+        file.SetFromFindData(run.CurrentFindData());
+    }
+}
+
+int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode) {
+    m_curEntry.m_pFile->SetPath("");
+    m_curEntry.m_nOpenOrLine = 0;
+    // Offsets are kept in 32 bits, as the tag file stores them.
+    m_curEntry.m_nRankOrPos = static_cast<int32_t>(hit.offset);
+    const uint32_t line = hit.lineNumber;
+
+    // Several hits on one line give one entry, holding the first offset.
+    const CDString& path = run.CurrentPath();
+    if (path == m_strLastFile && static_cast<int>(line) == m_nLastLine) {
+        return 1;
+    }
+    m_strLastFile = path;
+    m_nLastLine = static_cast<int>(line);
+
+    m_curEntry.m_nOpenOrLine = line;
+    SetScratchLineText(hit.text);
+
+    if (mode == kAppendVisible) {
+        Count(m_nLines, EListCounter::Lines, 1);
+        return AppendVisible();
+    }
+    return AppendPending();
+}
+
+void CListEntryStore::SetScratchLineText(std::string_view line) {
+    // At most kLineTextMax bytes up to the line end; a double-byte character
+    // is kept only whole. Control bytes become '.' and a tab a blank; trail
+    // bytes are never below 0x40, so the replacement is safe byte by byte.
+    const size_t limit = std::min<size_t>(kLineTextMax, line.size());
+    char text[kLineTextMax];
+    uint32_t n = 0;
+    while (n < limit) {
+        const unsigned char c = static_cast<unsigned char>(line[n]);
+        if (c == '\0' || c == '\r' || c == '\n') {
+            break;
+        }
+        if (platform::IsLeadByte(c)) {
+            if (n + 2 > limit) {
+                break;
+            }
+            text[n] = line[n];
+            text[n + 1] = line[n + 1];
+            n += 2;
+            continue;
+        }
+        text[n++] = static_cast<char>(c);
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if (c < 0x20) {
+            text[k] = c == '\t' ? ' ' : '.';
+        }
+    }
+    m_curEntry.m_pText->Assign(text, n);
+}
+
+bool CListEntryStore::OverLineLimit() {
+    if (m_nLines <= m_nMaxLines) {
+        return false;
+    }
+    Count(m_nLines, EListCounter::Lines, -1);
+    m_messages.RunMessage(kMsgMaxLines, kMbIconInformation, true);
+    return true;
+}
+
+int CListEntryStore::AppendScratch() {
+    const uint32_t index = m_pEntries->GetCount();
+    if (!m_pEntries->SetSize(index + 1)) {
+        m_messages.RunMessage(kMsgListMemory, kMbIconInformation, true);
+        return 0;
+    }
+    (*m_pEntries)[index] = m_curEntry;
+    return 1;
+}
+
+int CListEntryStore::AppendVisible() {
+    if (OverLineLimit() || !AppendScratch()) {
+        return 0;
+    }
+    if (!m_view.ShowRow(m_pEntries->GetCount() - 1)) {
+        return 0;
+    }
+    m_view.RowsAppended();
+    return 1;
+}
+
+int CListEntryStore::AppendPending() {
+    if (!AppendScratch()) {
+        return 0;
+    }
+    ++m_nPending;
+    return 1;
+}
+
+int CListEntryStore::ShowPending(uint32_t index) {
+    if (OverLineLimit() || !m_view.ShowRow(index)) {
+        return 0;
+    }
+    m_view.RowsAppended();
+    return 1;
+}
+
+void CListEntryStore::DropLastPending() {
+    if (m_nPending == 0) {
+        return;
+    }
+    m_pEntries->SetSize(m_pEntries->GetCount() - 1);
+    --m_nPending;
+}
+
+void CListEntryStore::CountCommitted(IListEntrySource& run, uint32_t index) {
+    const int kind = m_pEntries->GetEntryKind(index);
+    if (kind == kEntryLine) {
+        Count(m_nLines, EListCounter::Lines, 1);
+    } else if (kind == kEntryPath) {
+        if (run.IsPathPending()) {
+            Count(m_nPaths, EListCounter::Paths, 1);
+        }
+        run.ClearPathPending();
+    } else {
+        Count(m_nFiles, EListCounter::Files, 1);
+    }
+}
+
+int CListEntryStore::CommitPending(IListEntrySource& run, int ok) {
+    if (m_nPending == 0) {
+        return 1;
+    }
+    const uint32_t first = m_pEntries->GetCount() - static_cast<uint32_t>(m_nPending);
+    uint32_t uncommitted = static_cast<uint32_t>(m_nPending);
+    if (ok == 1) {
+        m_bCommitting = 1;
+        for (uint32_t i = first; i < m_pEntries->GetCount(); ++i) {
+            if (run.PumpMessages()) {
+                break;
+            }
+            CountCommitted(run, i);
+            if (!ShowPending(i)) {
+                break;
+            }
+            --uncommitted;
+        }
+        m_view.CommitFinished();
+    }
+    m_pEntries->SetSize(m_pEntries->GetCount() - uncommitted);
+    m_bCommitting = 0;
+    m_nPending = 0;
+    return ok != 1 || uncommitted == 0 ? 1 : 0;
+}
+
+void CListEntryStore::ResetResults() {
+    m_pEntries->SetSize(0);
+    m_view.ClearRows();
+    m_nFilesSearched = 0;
+    m_nPaths = 0;
+    m_nFiles = 0;
+    m_nLines = 0;
+    m_view.ShowCounter(EListCounter::Paths, 0);
+    m_view.ShowCounter(EListCounter::Files, 0);
+    m_view.ShowCounter(EListCounter::Lines, 0);
+    m_pEntries->m_nSortKey = kSortNone;
+    m_pEntries->m_bAscending = 1;
+    m_nLastLine = -1;
+    m_nPending = 0;
+    m_bCommitting = 0;
+}
+
+std::unique_ptr<CListEntryArray> CListEntryStore::DetachEntries() {
+    auto old = std::move(m_pEntries);
+    m_pEntries = std::make_unique<CListEntryArray>();
+    return old;
+}

@@ -1,0 +1,100 @@
+// CListEntryStore: the result store side of the result list. It owns the
+// entry array, the four result counters, the search log and the append
+// state of a running search (scratch entry, pending count, last line), and
+// decides for every append whether the entry is shown and counted now
+// (mode 1) or kept pending until the file's expression is decided (mode 2).
+// Rows are shown through an IListEntryView; messages go out through an
+// IRunMessageSink.
+//
+// Pending entries always sit at the end of the array: the last m_nPending
+// entries are stored but neither shown nor counted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/hit_sink.h"
+#include "fileaccess/dstring.h"
+#include "results/find_log.h"
+#include "results/list_entry.h"
+#include "results/list_entry_array.h"
+#include "results/list_entry_view.h"
+
+class IListEntrySource;
+class IRunMessageSink;
+
+// String ids of the store's messages.
+enum : unsigned {
+    kMsgListMemory = 629,  // "リスト表示メモリを越えました。..."
+    kMsgMaxLines = 654,    // "リストが、指定した最大表示行数に達しました。"
+};
+
+// Append modes.
+enum : int { kAppendVisible = 1, kAppendPending = 2 };
+
+class CListEntryStore {
+public:
+    // Longest line text kept for a line entry, in bytes.
+    static constexpr uint32_t kLineTextMax = 128;
+
+    CListEntryStore(IListEntryView& view, IRunMessageSink& messages);
+
+    // Most line entries shown in one run (the settings' iMaxLines).
+    void SetMaxLines(uint32_t maxLines) { m_nMaxLines = maxLines; }
+
+    // Each returns 1 to go on, 0 when the run must stop.
+    int AddPathFile(IListEntrySource& run, int mode);
+    // A hit on `line`: one entry per line of a file (the first hit's
+    // offset), its text cut to kLineTextMax bytes at the line end.
+    int AddLine(IListEntrySource& run, const HitLine& line, int mode);
+    int CommitPending(IListEntrySource& run, int ok);
+    void DropLastPending();
+
+    // Empties the store and the window for a new search.
+    void ResetResults();
+    // Hands the current entries to the caller and starts a new, empty array.
+    std::unique_ptr<CListEntryArray> DetachEntries();
+
+    void CountSearchedFile() { ++m_nFilesSearched; }
+
+    CListEntryArray& Entries() { return *m_pEntries; }
+    const CListEntryArray& Entries() const { return *m_pEntries; }
+    CFindLog& Log() { return m_log; }
+    const CFindLog& Log() const { return m_log; }
+
+    uint32_t FilesSearched() const { return m_nFilesSearched; }
+    uint32_t Paths() const { return m_nPaths; }
+    uint32_t Files() const { return m_nFiles; }
+    uint32_t Lines() const { return m_nLines; }
+    int PendingCount() const { return m_nPending; }
+    // True while CommitPending shows the pending entries.
+    bool IsCommitting() const { return m_bCommitting != 0; }
+
+private:
+    int AppendVisible();
+    int AppendPending();
+    int ShowPending(uint32_t index);
+    int AppendScratch();
+    bool OverLineLimit();
+    void NameScratchPath(const IListEntrySource& run);
+    void NameScratchFile(const IListEntrySource& run);
+    void SetScratchLineText(std::string_view line);
+    void Count(uint32_t& counter, EListCounter which, int delta);
+    void CountCommitted(IListEntrySource& run, uint32_t index);
+
+    IListEntryView& m_view;
+    IRunMessageSink& m_messages;
+    std::unique_ptr<CListEntryArray> m_pEntries;
+    CFindLog m_log;
+    uint32_t m_nMaxLines = 5000;
+
+    int m_nLastLine = -1;
+    CDString m_strLastFile;
+    CListEntry m_curEntry;
+    int m_bCommitting = 0;
+    int m_nPending = 0;
+    uint32_t m_nFilesSearched = 0;
+    uint32_t m_nPaths = 0;
+    uint32_t m_nFiles = 0;
+    uint32_t m_nLines = 0;
+};

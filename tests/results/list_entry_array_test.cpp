@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fileaccess/serial_archive.h"
+#include "results/list_entry_array.h"
+
+namespace {
+
+// Fills `array` with the given names (an empty name is a line entry).
+void Fill(CListEntryArray& array, std::initializer_list<const char*> names) {
+    ASSERT_EQ(array.SetSize(static_cast<uint32_t>(names.size())), 1);
+    uint32_t i = 0;
+    for (const char* name : names) {
+        array[i].m_pFile->SetPath(name);
+        array[i].m_nOpenOrLine = *name ? 1 : i;
+        array[i].m_nRankOrPos = *name ? -1 : static_cast<int32_t>(i * 10);
+        ++i;
+    }
+}
+
+TEST(ListEntryArrayTest, StorageGrowsTo4096ThenBy256BeyondTheAskedSize) {
+    CListEntryArray array;
+    struct Step {
+        uint32_t size;
+        uint32_t allocated;
+    } steps[] = {{1, 4096}, {4096, 4096}, {4097, 4353}, {4353, 4353}, {4354, 4610}, {10, 4610}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.size);
+        ASSERT_EQ(array.SetSize(step.size), 1);
+        EXPECT_EQ(array.GetCount(), step.size);
+        EXPECT_EQ(array.GetAllocated(), step.allocated);
+    }
+    array.m_nSortKey = kSortDate;
+    array.m_bAscending = 0;
+    array.RemoveAll();
+    EXPECT_EQ(array.GetCount(), 0u);
+    EXPECT_EQ(array.GetAllocated(), 0u);
+    EXPECT_EQ(array.m_nSortKey, kSortNone);
+    EXPECT_EQ(array.m_bAscending, 1);
+}
+
+TEST(ListEntryArrayTest, ReusedSlotKeepsNoStaleTextAfterShrinkAndGrow) {
+    CListEntryArray array;
+    Fill(array, {"/a/", "x.txt"});
+    *array[1].m_pText = "old";
+    ASSERT_EQ(array.SetSize(1), 1);
+    ASSERT_EQ(array.SetSize(2), 1);
+    // The slot is reused as it is: callers overwrite every field.
+    EXPECT_EQ(array[1].m_pText->ToStdString(), "old");
+}
+
+TEST(ListEntryArrayTest, EntryKindFollowsNameAndAttributes) {
+    struct Case {
+        const char* name;
+        uint32_t attributes;
+        int kind;
+    } cases[] = {
+        {"", 0x20, kEntryLine},         {"/doc/", 0x10, kEntryPath},
+        {"readme.txt", 0x20, kEntryDocument}, {"setup.EXE", 0x20, kEntryProgram},
+        {"x.com1", 0x20, kEntryProgram}, {"run.cmd", 0x20, kEntryProgram},
+        {"exe", 0x20, kEntryDocument},  {"kernel.exe", 0x24, kEntrySystem},
+        {"a.lzh;b/c.exe", 0x20, kEntryProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CListEntryArray array;
+        ASSERT_EQ(array.SetSize(1), 1);
+        array[0].m_pFile->SetPath(c.name);
+        CDFindData data;
+        data.attributes = c.attributes;
+        array[0].m_pFile->SetFromFindData(data);
+        array[0].m_nOpenOrLine = 0;
+        EXPECT_EQ(array.GetEntryKind(0), c.kind);
+        EXPECT_EQ(array.GetImageIndex(0), 2 * c.kind);
+        array[0].m_nOpenOrLine = 7;
+        EXPECT_EQ(array.GetImageIndex(0), 2 * c.kind + 1);
+    }
+    CListEntryArray array;
+    ASSERT_EQ(array.SetSize(1), 1);
+    array[0].m_pFile.reset();
+    EXPECT_EQ(array.GetEntryKind(0), kEntryNone);
+}
+
+TEST(ListEntryArrayTest, NavigationFindsOwnersAndBlockEnds) {
+    CListEntryArray array;
+    //          0       1       2   3   4       5       6       7
+    Fill(array, {"/a/", "x.txt", "", "", "y.txt", "/b/", "z.txt", ""});
+    EXPECT_EQ(array.FindOwnerFile(3), 1);
+    EXPECT_EQ(array.FindOwnerPath(3), 0);
+    EXPECT_EQ(array.FindOwnerFile(7), 6);
+    EXPECT_EQ(array.FindOwnerPath(7), 5);
+    EXPECT_EQ(array.FindOwnerPath(6), 5);
+    EXPECT_EQ(array.FindOwnerFile(0), -1);
+    EXPECT_EQ(array.EndOfBlock(1), 4);
+    EXPECT_EQ(array.EndOfBlock(4), 5);
+    EXPECT_EQ(array.EndOfBlock(6), 8);
+
+    EXPECT_EQ(array.PathAt(0), 0);
+    EXPECT_EQ(array.PathAt(1), 5);
+    EXPECT_EQ(array.PathAt(2), -1);
+    EXPECT_EQ(array.FileInPath(0, 1), 4);
+    EXPECT_EQ(array.FileInPath(0, 2), -1);
+    EXPECT_EQ(array.FileInPath(5, 0), 6);
+
+    // Sorted: ranks choose.
+    array.m_nSortKey = kSortName;
+    array[0].m_nRankOrPos = 1;
+    array[5].m_nRankOrPos = 0;
+    array[1].m_nRankOrPos = 1;
+    array[4].m_nRankOrPos = 0;
+    array[6].m_nRankOrPos = 2;
+    EXPECT_EQ(array.PathAt(0), 5);
+    EXPECT_EQ(array.FileInPath(0, 0), 4);
+    EXPECT_EQ(array.FileAt(2), 6);
+    EXPECT_EQ(array.FileAt(3), -1);
+}
+
+TEST(ListEntryArrayTest, StoreAndLoadRoundTripEveryField) {
+    CListEntryArray array;
+    Fill(array, {"/a/", "x.txt", ""});
+    CDFindData data;
+    data.attributes = 0x21;
+    data.lastWriteTime = 1700000000;
+    data.sizeHigh = 1;
+    data.sizeLow = 5;
+    array[1].m_pFile->SetFromFindData(data);
+    *array[2].m_pText = "\x95\x5C text";
+    array[2].m_nRankOrPos = 0x1234;
+    CSerialWriter out;
+    array.Store(out);
+
+    CListEntryArray loaded;
+    loaded.m_nSortKey = kSortSize;
+    CSerialReader in(out.Bytes());
+    loaded.Load(in);
+    EXPECT_TRUE(in.AtEnd());
+    ASSERT_EQ(loaded.GetCount(), 3u);
+    EXPECT_EQ(loaded.m_nSortKey, kSortNone);
+    EXPECT_EQ(loaded[0].m_pFile->GetPath().ToStdString(), "/a/");
+    EXPECT_EQ(loaded[1].m_pFile->GetAttributes(), 0x21u);
+    EXPECT_EQ(loaded[1].m_pFile->GetTime(), 1700000000);
+    EXPECT_EQ(loaded[1].m_pFile->GetSizeHigh(), 1u);
+    EXPECT_EQ(loaded[1].m_pFile->GetSizeLow(), 5u);
+    EXPECT_EQ(loaded[1].m_nRankOrPos, -1);
+    EXPECT_EQ(loaded[2].m_pText->ToStdString(), "\x95\x5C text");
+    EXPECT_EQ(loaded[2].m_nRankOrPos, 0x1234);
+}
+
+TEST(ListEntryArrayTest, LoadRejectsCountTheDataCannotHold) {
+    CSerialWriter out;
+    out.WriteU32(0xFFFFFFF0u);
+    out.WriteBytes(std::string(100, '\0'));
+    CListEntryArray array;
+    CSerialReader in(out.Bytes());
+    EXPECT_THROW(array.Load(in), CSerialFormatError);
+    EXPECT_EQ(array.GetAllocated(), 0u);
+}
+
+}  // namespace

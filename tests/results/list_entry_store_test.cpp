@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_entry_source.h"
+#include "results/list_entry_store.h"
+
+namespace {
+
+class ListEntryStoreTest : public ::testing::Test {
+protected:
+    CNullListEntryView view;
+    RecordingMessages messages;
+    CListEntryStore store{view, messages};
+    FakeEntrySource run;
+
+    std::string NameAt(uint32_t i) { return store.Entries()[i].m_pFile->GetPath().ToStdString(); }
+    std::string TextAt(uint32_t i) { return store.Entries()[i].m_pText->ToStdString(); }
+};
+
+TEST_F(ListEntryStoreTest, VisibleHitsBuildPathFileLineHierarchy) {
+    run.SetFile("/doc/a.txt", "abc\nxabcx\n");
+    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    ASSERT_EQ(store.AddLine(run, run.Hit(5), kAppendVisible), 1);
+    run.SetFile("/doc/b.txt", "abc");
+    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+
+    ASSERT_EQ(store.Entries().GetCount(), 6u);
+    EXPECT_EQ(NameAt(0), "/doc/");
+    EXPECT_EQ(NameAt(1), "a.txt");
+    EXPECT_EQ(store.Entries()[2].m_nOpenOrLine, 1u);
+    EXPECT_EQ(store.Entries()[3].m_nOpenOrLine, 2u);
+    EXPECT_EQ(store.Entries()[3].m_nRankOrPos, 5);
+    EXPECT_EQ(TextAt(3), "xabcx");
+    EXPECT_EQ(NameAt(4), "b.txt");
+    EXPECT_EQ(store.Entries()[4].m_pFile->GetSizeLow(), 3u);
+    EXPECT_EQ(store.Paths(), 1u);
+    EXPECT_EQ(store.Files(), 2u);
+    EXPECT_EQ(store.Lines(), 3u);
+    EXPECT_FALSE(run.IsPathPending());
+}
+
+TEST_F(ListEntryStoreTest, SecondHitOnSameLineIsDroppedButSameLineOfOtherFileIsKept) {
+    run.SetFile("/d/a.txt", "aa aa\n");
+    store.AddPathFile(run, kAppendVisible);
+    store.AddLine(run, run.Hit(0), kAppendVisible);
+    store.AddLine(run, run.Hit(3), kAppendVisible);
+    run.SetFile("/d/b.txt", "aa aa\n");
+    store.AddPathFile(run, kAppendVisible);
+    store.AddLine(run, run.Hit(3), kAppendVisible);
+
+    EXPECT_EQ(store.Lines(), 2u);
+    ASSERT_EQ(store.Entries().GetCount(), 5u);
+    EXPECT_EQ(store.Entries()[2].m_nRankOrPos, 0);  // first hit's offset
+    EXPECT_EQ(store.Entries()[4].m_nRankOrPos, 3);
+}
+
+TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
+    const std::string dbcs = "\x88\x9f";  // one double-byte character
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {"ascii longer than limit", std::string(200, 'x'), std::string(128, 'x')},
+        {"double-byte fits exactly", std::string(126, 'x') + dbcs + "yy", std::string(126, 'x') + dbcs},
+        {"double-byte would split", std::string(127, 'x') + dbcs, std::string(127, 'x')},
+        {"tab and control bytes", "a\tb\x01" "c\rrest", "a b.c"},
+        {"trail byte 0x5C kept", "\x95\x5C" "z", "\x95\x5C" "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.ResetResults();
+        run.SetFile((std::string("/t/") + c.name).c_str(), c.line.c_str());
+        run.m_pathPending = true;
+        store.AddPathFile(run, kAppendVisible);
+        ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+        EXPECT_EQ(TextAt(2), c.expected);
+    }
+}
+
+TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
+    store.SetMaxLines(3);
+    run.SetFile("/d/a.txt", "1\n2\n3\n4\n5\n");
+    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    for (uint32_t line = 0; line < 3; ++line) {
+        ASSERT_EQ(store.AddLine(run, run.Hit(line * 2), kAppendVisible), 1);
+    }
+    EXPECT_EQ(store.AddLine(run, run.Hit(6), kAppendVisible), 0);
+    EXPECT_EQ(store.Lines(), 3u);
+    EXPECT_EQ(store.Entries().GetCount(), 5u);
+    ASSERT_EQ(messages.ids.size(), 1u);
+    EXPECT_EQ(messages.ids[0], kMsgMaxLines);
+}
+
+TEST_F(ListEntryStoreTest, FailedPendingFileLeavesNoTraceAndPathIsAddedAgain) {
+    run.SetFile("/d/a.txt", "x\ny\n");
+    store.AddPathFile(run, kAppendPending);
+    store.AddLine(run, run.Hit(0), kAppendPending);
+    EXPECT_EQ(store.PendingCount(), 3);
+    EXPECT_EQ(store.CommitPending(run, 0), 1);
+    EXPECT_EQ(store.Entries().GetCount(), 0u);
+    EXPECT_EQ(store.Files(), 0u);
+    EXPECT_TRUE(run.IsPathPending());
+
+    run.SetFile("/d/b.txt", "x\ny\n");
+    store.AddPathFile(run, kAppendPending);
+    store.AddLine(run, run.Hit(2), kAppendPending);
+    EXPECT_EQ(store.CommitPending(run, 1), 1);
+    ASSERT_EQ(store.Entries().GetCount(), 3u);
+    EXPECT_EQ(NameAt(0), "/d/");
+    EXPECT_EQ(NameAt(1), "b.txt");
+    EXPECT_EQ(store.Entries()[2].m_nOpenOrLine, 2u);
+    EXPECT_EQ(store.Paths(), 1u);
+    EXPECT_EQ(store.Files(), 1u);
+    EXPECT_EQ(store.Lines(), 1u);
+    EXPECT_EQ(store.PendingCount(), 0);
+    EXPECT_FALSE(run.IsPathPending());
+}
+
+TEST_F(ListEntryStoreTest, ThreeFilesOfOneDirectoryCommitUnderOnePath) {
+    for (const char* name : {"/d/a.txt", "/d/b.txt", "/d/c.txt"}) {
+        run.SetFile(name, "hit\n");
+        store.AddPathFile(run, kAppendPending);
+        store.AddLine(run, run.Hit(0), kAppendPending);
+        ASSERT_EQ(store.CommitPending(run, 1), 1);
+    }
+    EXPECT_EQ(store.Paths(), 1u);
+    EXPECT_EQ(store.Files(), 3u);
+    EXPECT_EQ(store.Entries().GetCount(), 7u);
+}
+
+TEST_F(ListEntryStoreTest, DropLastPendingWithdrawsOnlyTheLastLine) {
+    run.SetFile("/d/a.txt", "1\n2\n");
+    store.AddPathFile(run, kAppendPending);
+    store.AddLine(run, run.Hit(0), kAppendPending);
+    store.AddLine(run, run.Hit(2), kAppendPending);
+    store.DropLastPending();
+    EXPECT_EQ(store.PendingCount(), 3);
+    store.CommitPending(run, 1);
+    EXPECT_EQ(store.Lines(), 1u);
+    EXPECT_EQ(store.Entries()[2].m_nOpenOrLine, 1u);
+}
+
+TEST_F(ListEntryStoreTest, StopDuringCommitRemovesTheRestAndReportsIt) {
+    run.SetFile("/d/a.txt", "1\n");
+    store.AddPathFile(run, kAppendPending);
+    store.AddLine(run, run.Hit(0), kAppendPending);
+    run.m_stop = true;
+    EXPECT_EQ(store.CommitPending(run, 1), 0);
+    EXPECT_EQ(store.Entries().GetCount(), 0u);
+    EXPECT_EQ(store.PendingCount(), 0);
+}
+
+TEST_F(ListEntryStoreTest, ResetForgetsLastLineAndCounters) {
+    run.SetFile("/d/a.txt", "x\n");
+    store.AddPathFile(run, kAppendVisible);
+    store.AddLine(run, run.Hit(0), kAppendVisible);
+    store.CountSearchedFile();
+    store.ResetResults();
+    EXPECT_EQ(store.Entries().GetCount(), 0u);
+    EXPECT_EQ(store.FilesSearched(), 0u);
+    EXPECT_EQ(store.Lines(), 0u);
+
+    run.m_pathPending = true;
+    store.AddPathFile(run, kAppendVisible);
+    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    EXPECT_EQ(store.Lines(), 1u);  // same file and line as before the reset
+}
+
+TEST_F(ListEntryStoreTest, DetachHandsOverEntriesAndLeavesEmptyArray) {
+    run.SetFile("/d/a.txt");
+    store.AddPathFile(run, kAppendVisible);
+    auto old = store.DetachEntries();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetCount(), 2u);
+    EXPECT_EQ(store.Entries().GetCount(), 0u);
+}
+
+class ArchiveEntrySource : public FakeEntrySource {
+public:
+    bool IsInArchive() const override { return true; }
+    CDString ArchiveDir() const override { return "/arc/"; }
+    CDString ArchiveDisplayChain() const override { return "a.lzh;doc/readme.txt"; }
+    CDString ArchiveExtractedChain() const override { return "/work/1/doc/readme.txt"; }
+};
+
+TEST_F(ListEntryStoreTest, ArchiveMemberIsListedUnderArchiveDirectoryWithChains) {
+    for (bool noKeyword : {false, true}) {
+        SCOPED_TRACE(noKeyword ? "listing only" : "keyword search");
+        ArchiveEntrySource member;
+        member.SetFile("/work/1/doc/readme.txt", "x");
+        member.m_noKeyword = noKeyword;
+        store.ResetResults();
+        ASSERT_EQ(store.AddPathFile(member, kAppendVisible), 1);
+        EXPECT_EQ(NameAt(0), "/arc/");
+        EXPECT_EQ(NameAt(1), "a.lzh;doc/readme.txt");
+        EXPECT_EQ(TextAt(1), noKeyword ? "" : "/work/1/doc/readme.txt");
+        EXPECT_EQ(store.Entries().GetEntryKind(1), kEntryDocument);
+    }
+}
+
+}  // namespace
