@@ -209,25 +209,53 @@ std::vector<std::string> CIniFile::GetKeyNames(std::string_view section,
     return names;
 }
 
+std::vector<CIniFile::Entry> CIniFile::GetEntries(std::string_view section,
+                                                  std::size_t valueBufferSize) const {
+    std::vector<Entry> entries;
+    const std::size_t limit = valueBufferSize == 0 ? 0 : valueBufferSize - 1;
+    bool inSection = false;
+    for (const Line& line : m_lines) {
+        if (line.header) {
+            inSection = SameName(line.name, section);
+        } else if (inSection && line.entry) {
+            entries.push_back({line.name, std::string(CutAtCharBoundary(line.value, limit))});
+        }
+    }
+    return entries;
+}
+
 std::size_t CIniFile::EndOfSection(std::size_t headerIndex) const {
     std::size_t end = headerIndex + 1;
     while (end < m_lines.size() && !m_lines[end].header) ++end;
     return end;
 }
 
-bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
+bool CIniFile::IsStorable(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view trimmedKey = Trim(key);
-    if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value) ||
-        section.find(']') != std::string_view::npos || trimmedKey.empty() ||
-        trimmedKey.front() == '[' || trimmedKey.front() == ';' ||
-        key.find('=') != std::string_view::npos) {
-        return false;
-    }
-    std::string text = std::string(trimmedKey) + "=" + std::string(value);
-    if (Line* line = FindEntry(section, trimmedKey)) {
+    return !HasLineBreakOrNul(section) && !HasLineBreakOrNul(key) && !HasLineBreakOrNul(value) &&
+           section.find(']') == std::string_view::npos && !trimmedKey.empty() &&
+           trimmedKey.front() != '[' && trimmedKey.front() != ';' &&
+           key.find('=') == std::string_view::npos;
+}
+
+bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!IsStorable(section, key, value)) return false;
+    std::string text = std::string(Trim(key)) + "=" + std::string(value);
+    if (Line* line = FindEntry(section, Trim(key))) {
         *line = ParseLine(std::move(text));
-        return true;
+    } else {
+        AddToSection(section, std::move(text));
     }
+    return true;
+}
+
+bool CIniFile::AppendEntry(std::string_view section, std::string_view key, std::string_view value) {
+    if (!IsStorable(section, key, value)) return false;
+    AddToSection(section, std::string(Trim(key)) + "=" + std::string(value));
+    return true;
+}
+
+void CIniFile::AddToSection(std::string_view section, std::string text) {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (!m_lines[i].header || !SameName(m_lines[i].name, section)) continue;
         // After the last non-blank line of the section, so that a blank line
@@ -235,11 +263,10 @@ bool CIniFile::SetString(std::string_view section, std::string_view key, std::st
         std::size_t at = EndOfSection(i);
         while (at > i + 1 && Trim(m_lines[at - 1].text).empty()) --at;
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(std::move(text)));
-        return true;
+        return;
     }
     m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]"));
     m_lines.push_back(ParseLine(std::move(text)));
-    return true;
 }
 
 bool CIniFile::SetInt(std::string_view section, std::string_view key, int value) {

@@ -65,6 +65,15 @@ public:
         std::string_view section,
         std::size_t bufferSize = kDefaultBufferSize) const;
 
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    // Every key of a section in file order with its own value (duplicates
+    // included, each with its value), values cut as by GetString.
+    std::vector<Entry> GetEntries(std::string_view section,
+                                  std::size_t valueBufferSize = kDefaultBufferSize) const;
+
     // Replaces the value of the first key of that name, or adds the key at
     // the end of the section (the section at the end of the file when
     // missing). Returns false, changing nothing, when a name or the value
@@ -73,6 +82,10 @@ public:
     bool SetString(std::string_view section, std::string_view key,
                    std::string_view value);
     bool SetInt(std::string_view section, std::string_view key, int value);
+    // Adds a key at the end of the section even when one of that name (in
+    // any case) exists; the same checks as SetString.
+    bool AppendEntry(std::string_view section, std::string_view key,
+                     std::string_view value);
 
     // Removes every key of that name from the section.
     void DeleteKey(std::string_view section, std::string_view key);
@@ -93,6 +106,9 @@ private:
     const Line* FindEntry(std::string_view section, std::string_view key) const;
     Line* FindEntry(std::string_view section, std::string_view key);
     std::size_t EndOfSection(std::size_t headerIndex) const;
+    static bool IsStorable(std::string_view section, std::string_view key,
+                           std::string_view value);
+    void AddToSection(std::string_view section, std::string text);
     // Drops every line for which remove(line, inSection) holds, where
     // inSection tells whether the line lies in a copy of `section`.
     template <typename Predicate>

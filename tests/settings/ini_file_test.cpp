@@ -91,6 +91,26 @@ TEST(IniFileRead, KeyNamesInFileOrderWithDuplicatesAndBufferLimit) {
     EXPECT_TRUE(ini.GetKeyNames("absent").empty());
 }
 
+TEST(IniFileRead, EntriesKeepTheirOwnValuesWhenNamesDifferOnlyInCase) {
+    TempDir dir;
+    CIniFile ini = LoadText(dir, "[M]\nWin=a\n;x=y\nWIN=b\nlong=" + std::string(300, 'v') + "\n[N]\nz=1\n");
+    const std::vector<CIniFile::Entry> entries = ini.GetEntries("m", 260);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "Win");
+    EXPECT_EQ(entries[0].value, "a");
+    EXPECT_EQ(entries[1].key, "WIN");
+    EXPECT_EQ(entries[1].value, "b");
+    EXPECT_EQ(entries[2].value, std::string(259, 'v'));
+    EXPECT_EQ(ini.GetString("M", "WIN", ""), "a");  // by name: the first wins
+
+    ini.DeleteSection("M");
+    ASSERT_TRUE(ini.AppendEntry("M", "x", "1"));
+    ASSERT_TRUE(ini.AppendEntry("M", "X", "2"));
+    EXPECT_FALSE(ini.AppendEntry("M", "bad=name", "3"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(dir.ReadFile("PELMOR.INI"), "[N]\nz=1\n[M]\nx=1\nX=2\n");
+}
+
 TEST(IniFileWrite, KeepsEveryOtherLineAndComment) {
     TempDir dir;
     CIniFile ini = LoadText(dir,

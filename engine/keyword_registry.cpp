@@ -1,0 +1,127 @@
+#include "engine/keyword_registry.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/metachar_table.h"
+#include "platform/cp932.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+constexpr const char* kSection = "MetaString";
+
+// A piece of a sample entry: a text (UTF-8 in this source) or, when the
+// text is null, the metacharacter of that index.
+struct Piece {
+    const char* text;
+    int meta;
+};
+constexpr Piece T(const char* text) { return {text, -1}; }
+constexpr Piece M(int meta) { return {nullptr, meta}; }
+
+CDString FromUtf8(const char* utf8) {
+    std::string cp932;
+    platform::Utf8ToCp932(utf8, cp932);  // fixed texts, all representable
+    return CDString(std::string_view(cp932));
+}
+
+CDString Compose(const CMetaCharTable& meta, std::initializer_list<Piece> pieces) {
+    CDString text;
+    for (const Piece& piece : pieces) {
+        text += piece.text ? FromUtf8(piece.text) : meta.GetText(piece.meta);
+    }
+    return text;
+}
+
+}  // namespace
+
+CKeywordRegistry::CKeywordRegistry(std::filesystem::path entryFile) : m_path(std::move(entryFile)) {}
+
+void CKeywordRegistry::AddSampleEntries(const CMetaCharTable& meta) {
+    const int OR = CMetaCharTable::kOr;
+    const int PFX = CMetaCharTable::kPrefix;
+    const int OPEN = CMetaCharTable::kBlockOpen;
+    const int ALT = CMetaCharTable::kBlockAlt;
+    const int CLOSE = CMetaCharTable::kBlockClose;
+    Add({FromUtf8("株式会社"),
+         Compose(meta, {T("株式会社 "), M(OR), T(" （株） "), M(OR), T(" "), M(PFX), T("(株"), M(PFX),
+                        T(") "), M(OR), T(" ㈱ "), M(OR), T(" KK.")})});
+    Add({FromUtf8("パソコンの主な接続機器"),
+         Compose(meta, {T("ｷｰﾎﾞｰﾄﾞ "), M(OR), T(" ﾏｳｽ "), M(OR), T(" ﾃﾞｨｽﾌﾟﾚｲ "), M(OR), T(" ｽﾋﾟｰｶｰ "),
+                        M(OR), T(" ﾌﾟﾘﾝﾀ ")})});
+    Add({FromUtf8("ｳｨﾝﾄﾞｳｽﾞ95/NTについての記述"),
+         Compose(meta, {M(OPEN), T("Windows"), M(ALT), T("ウィンドウズ"), M(CLOSE), M(OPEN), T("95"), M(ALT),
+                        T("NT"), M(CLOSE)})});
+    Add({FromUtf8("くまのプーさん登場人物"),
+         Compose(meta, {T("ﾌﾟｰ "), M(OR), T(" ﾃｨｶﾞｰ "), M(OR), T(" ﾗﾋﾞｯﾄ "), M(OR), T(" ｵｳﾙ "), M(OR),
+                        T(" ﾋﾟｸﾞﾚｯﾄ "), M(OR), T(" ｲｰﾖｰ ")})});
+}
+
+void CKeywordRegistry::LoadEntries(const CMetaCharTable& meta) {
+    m_entries.clear();
+    if (!m_path.empty()) {
+        platform::CIniFile ini(m_path);
+        ini.Load();  // an unreadable file counts as a missing one
+        // Each key with its own value, so names that differ only in case
+        // keep their own contents.
+        for (const platform::CIniFile::Entry& entry : ini.GetEntries(kSection, kContentBufferSize)) {
+            int position = -1;
+            Lookup(entry.key, position);
+            if (position < 0) Add({CDString(std::string_view(entry.key)), CDString(std::string_view(entry.value))});
+        }
+    }
+    if (m_entries.empty()) AddSampleEntries(meta);
+}
+
+bool CKeywordRegistry::SaveEntries() const {
+    if (m_path.empty()) return false;
+    platform::CIniFile ini(m_path);
+    if (!ini.Load()) return false;  // never replace a file that could not be read
+    ini.DeleteSection(kSection);
+    bool allStored = true;
+    for (const CKeywordEntry& entry : m_entries) {
+        allStored = ini.AppendEntry(kSection, entry.name.View(), entry.content.View()) && allStored;
+    }
+    return ini.Save() && allStored;
+}
+
+CDString CKeywordRegistry::Lookup(std::string_view name, int& position) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].name.View() == name) {
+            position = static_cast<int>(i);
+            return m_entries[i].content;
+        }
+    }
+    position = -1;
+    return CDString();
+}
+
+bool CKeywordRegistry::IsNameFree(std::string_view name, bool showMessage, int ignoreIndex) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (static_cast<int>(i) != ignoreIndex && m_entries[i].name.View() == name) {
+            if (showMessage) ShowMessage(kMsgNameTaken);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CKeywordRegistry::Insert(int index, CKeywordEntry entry) {
+    const std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), m_entries.size());
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+void CKeywordRegistry::Remove(int index) {
+    m_entries.erase(m_entries.begin() + index);
+}
+
+void CKeywordRegistry::SwapWithNext(int index) {
+    std::swap(m_entries[static_cast<std::size_t>(index)], m_entries[static_cast<std::size_t>(index) + 1]);
+}
+
+void CKeywordRegistry::ShowMessage(unsigned messageId) const {
+    if (m_messageHook) m_messageHook(messageId);
+}

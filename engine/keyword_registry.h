@@ -1,0 +1,83 @@
+// CKeywordRegistry: the named keyword entries that a keyword refers to as
+// [[name]] (with the Standard metacharacters). They live in the entry file
+// "METASTR.INI", section "MetaString": every key an entry name, its value
+// the entry's content, in list order. When the file holds none, four sample
+// entries are made from the current metacharacter table.
+//
+// The keyword registration dialog edits a copy (copying copies every entry)
+// and uses IsNameFree (and the compiler's content check) before saving.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "fileaccess/dstring.h"
+
+class CMetaCharTable;
+
+struct CKeywordEntry {
+    CDString name;
+    CDString content;
+};
+
+class CKeywordRegistry {
+public:
+    // Shows a message of the string table to the user; set by the user
+    // interface (no message is shown without it).
+    using MessageHook = std::function<void(unsigned messageId)>;
+
+    static constexpr unsigned kMsgNameTaken = 648;
+    // Entry contents are read through a buffer of this size, so at most
+    // 259 bytes of a content come back.
+    static constexpr std::size_t kContentBufferSize = 260;
+
+    // A registry without an entry file: it neither loads nor saves.
+    CKeywordRegistry() = default;
+    // `entryFile` is the on-disk path of the entry file; empty for none.
+    explicit CKeywordRegistry(std::filesystem::path entryFile);
+
+    const std::filesystem::path& GetPath() const { return m_path; }
+    void SetMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+
+    // Replaces the entries with those of the file (the first of several
+    // keys with the same name); when none are left, the four sample entries
+    // built from `meta`. Without an entry file only the samples are made.
+    void LoadEntries(const CMetaCharTable& meta);
+    // Rewrites the section with every entry in list order. An entry whose
+    // name or content cannot be stored in the file (a line break, a name
+    // with '=' or starting with '[' or ';') is left out. False when there
+    // is no entry file or anything was not written.
+    bool SaveEntries() const;
+
+    // The content of the first entry named exactly `name` (byte for byte)
+    // and its position; empty content and position -1 when there is none.
+    CDString Lookup(std::string_view name, int& position) const;
+
+    // False when an entry other than the one at ignoreIndex (-1: none) has
+    // exactly this name; with showMessage the user is told (648) first.
+    bool IsNameFree(std::string_view name, bool showMessage, int ignoreIndex) const;
+
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    const CKeywordEntry& GetEntry(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
+    const std::vector<CKeywordEntry>& GetEntries() const { return m_entries; }
+
+    void Add(CKeywordEntry entry) { m_entries.push_back(std::move(entry)); }
+    // Before the entry at `index` (at the end when index is past it).
+    void Insert(int index, CKeywordEntry entry);
+    void Replace(int index, CKeywordEntry entry) { m_entries[static_cast<std::size_t>(index)] = std::move(entry); }
+    void Remove(int index);
+    // Swaps the entries at index and index + 1 (both must exist).
+    void SwapWithNext(int index);
+
+    // Passes a string-table message to the hook, if any.
+    void ShowMessage(unsigned messageId) const;
+
+private:
+    void AddSampleEntries(const CMetaCharTable& meta);
+
+    std::filesystem::path m_path;
+    std::vector<CKeywordEntry> m_entries;
+    MessageHook m_messageHook;
+};

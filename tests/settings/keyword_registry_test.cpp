@@ -1,0 +1,152 @@
+#include "engine/keyword_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/metachar_table.h"
+#include "platform/cp932.h"
+#include "platform/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Cp932(std::string_view utf8) {
+    std::string out;
+    EXPECT_TRUE(platform::Utf8ToCp932(utf8, out));
+    return out;
+}
+
+std::vector<std::string> Names(const CKeywordRegistry& registry) {
+    std::vector<std::string> names;
+    for (const CKeywordEntry& e : registry.GetEntries()) names.push_back(e.name.ToStdString());
+    return names;
+}
+
+const std::vector<std::string> kSampleNames = {
+    Cp932("株式会社"), Cp932("パソコンの主な接続機器"), Cp932("ｳｨﾝﾄﾞｳｽﾞ95/NTについての記述"),
+    Cp932("くまのプーさん登場人物")};
+
+class KeywordRegistryFile : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir / "METASTR.INI"; }
+    TempDir dir;
+    CMetaCharTable standard;
+};
+
+TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
+    CKeywordRegistry registry(File());
+    registry.LoadEntries(standard);
+    EXPECT_EQ(Names(registry), kSampleNames);
+    EXPECT_EQ(registry.GetEntry(0).content.ToStdString(), Cp932("株式会社 || （株） || \\(株\\) || ㈱ || KK."));
+    EXPECT_EQ(registry.GetEntry(1).content.ToStdString(),
+              Cp932("ｷｰﾎﾞｰﾄﾞ || ﾏｳｽ || ﾃﾞｨｽﾌﾟﾚｲ || ｽﾋﾟｰｶｰ || ﾌﾟﾘﾝﾀ "));
+    EXPECT_EQ(registry.GetEntry(2).content.ToStdString(), Cp932("[Windows|ウィンドウズ][95|NT]"));
+    EXPECT_EQ(registry.GetEntry(3).content.ToStdString(),
+              Cp932("ﾌﾟｰ || ﾃｨｶﾞｰ || ﾗﾋﾞｯﾄ || ｵｳﾙ || ﾋﾟｸﾞﾚｯﾄ || ｲｰﾖｰ "));
+
+    CMetaCharTable basic;
+    basic.ApplyBasic();
+    basic.SetText(CMetaCharTable::kPrefix, "#");
+    basic.SetText(CMetaCharTable::kBlockOpen, "{");
+    registry.LoadEntries(basic);
+    EXPECT_EQ(registry.GetEntry(0).content.ToStdString(), Cp932("株式会社 OR （株） OR #(株#) OR ㈱ OR KK."));
+    EXPECT_EQ(registry.GetEntry(2).content.ToStdString(), Cp932("{Windows|ウィンドウズ]{95|NT]"));
+}
+
+TEST_F(KeywordRegistryFile, LoadTakesTheFirstOfDuplicateNamesAndCutsLongContent) {
+    dir.WriteFile("METASTR.INI", "[Other]\nx=1\n[MetaString]\nprinters=canon || epson\nmy entry=a b\n"
+                                 "printers=ignored\nPRINTERS=upper\nlong=" + std::string(300, 'z') + "\n");
+    CKeywordRegistry registry(File());
+    registry.LoadEntries(standard);
+    EXPECT_EQ(Names(registry), (std::vector<std::string>{"printers", "my entry", "PRINTERS", "long"}));
+    int position = -2;
+    EXPECT_EQ(registry.Lookup("printers", position), "canon || epson");
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(registry.Lookup("PRINTERS", position), "upper");
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(registry.Lookup("my entry", position), "a b");
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(registry.Lookup("Printers", position), "");
+    EXPECT_EQ(position, -1);
+    EXPECT_EQ(registry.Lookup("long", position).GetLength(), 259u);
+}
+
+TEST_F(KeywordRegistryFile, SaveRewritesTheSectionAndKeepsTheRest) {
+    dir.WriteFile("METASTR.INI", "; entries\n[MetaString]\nold=gone\n[Other]\nx=1\n");
+    CKeywordRegistry registry(File());
+    registry.LoadEntries(standard);
+    registry.Remove(0);
+    registry.Add({"b", "2 || 3"});
+    registry.Insert(0, {"a", "1"});
+    registry.Add({"B", "upper"});
+    ASSERT_TRUE(registry.SaveEntries());
+    EXPECT_EQ(dir.ReadFile("METASTR.INI"), "; entries\n[Other]\nx=1\n[MetaString]\na=1\nb=2 || 3\nB=upper\n");
+
+    CKeywordRegistry reloaded(File());
+    reloaded.LoadEntries(standard);
+    EXPECT_EQ(Names(reloaded), (std::vector<std::string>{"a", "b", "B"}));
+    int position = 0;
+    EXPECT_EQ(reloaded.Lookup("B", position), "upper");
+}
+
+TEST_F(KeywordRegistryFile, EmptiedRegistryRemovesTheSectionAndSamplesReturn) {
+    CKeywordRegistry registry(File());
+    registry.LoadEntries(standard);
+    while (registry.GetCount() > 0) registry.Remove(0);
+    ASSERT_TRUE(registry.SaveEntries());
+    platform::CIniFile ini(File());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_FALSE(ini.HasSection("MetaString"));
+
+    registry.LoadEntries(standard);
+    EXPECT_EQ(Names(registry), kSampleNames);
+}
+
+TEST_F(KeywordRegistryFile, EntriesThatCannotBeStoredAreLeftOutAndReported) {
+    CKeywordRegistry registry(File());
+    registry.Add({"a=b", "x"});
+    registry.Add({"lines", "one\ntwo"});
+    registry.Add({"good", "kept"});
+    EXPECT_FALSE(registry.SaveEntries());
+    EXPECT_EQ(dir.ReadFile("METASTR.INI"), "[MetaString]\ngood=kept\n");
+}
+
+TEST(KeywordRegistry, WithoutEntryFileOnlySamplesAndNoSave) {
+    CKeywordRegistry registry;
+    registry.LoadEntries(CMetaCharTable());
+    EXPECT_EQ(registry.GetCount(), 4);
+    EXPECT_FALSE(registry.SaveEntries());
+}
+
+TEST(KeywordRegistry, IsNameFreeIgnoresTheGivenIndexAndTellsTheUser) {
+    CKeywordRegistry registry;
+    registry.Add({"alpha", "1"});
+    registry.Add({"beta", "2"});
+    std::vector<unsigned> shown;
+    registry.SetMessageHook([&](unsigned id) { shown.push_back(id); });
+
+    EXPECT_TRUE(registry.IsNameFree("gamma", true, -1));
+    EXPECT_TRUE(registry.IsNameFree("Alpha", true, -1));  // names are case-sensitive
+    EXPECT_TRUE(registry.IsNameFree("beta", true, 1));    // its own name
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(registry.IsNameFree("beta", false, 0));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(registry.IsNameFree("alpha", true, 1));
+    EXPECT_EQ(shown, (std::vector<unsigned>{648}));
+}
+
+TEST(KeywordRegistry, WorkingCopyIsIndependentOfTheOriginal) {
+    CKeywordRegistry original;
+    original.Add({"a", "1"});
+    original.Add({"b", "2"});
+    CKeywordRegistry copy = original;
+    copy.Replace(0, {"a", "changed"});
+    copy.SwapWithNext(0);
+    EXPECT_EQ(Names(copy), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(Names(original), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(original.GetEntry(0).content, "1");
+}
+
+}  // namespace
