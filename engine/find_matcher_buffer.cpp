@@ -1,0 +1,119 @@
+// Block reading, line counting and character boundaries of CScanBuffer.
+#include "engine/find_matcher_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/find_matcher.h"
+#include "engine/find_matcher_lines.h"
+#include "platform/cp932.h"
+
+CScanBuffer::CScanBuffer(std::size_t size)
+    : m_data(new unsigned char[std::max(size, kMinimumSize)]), m_capacity(std::max(size, kMinimumSize)) {
+    StartFile();
+}
+
+void CScanBuffer::StartFile() {
+    m_size = 0;
+    m_newStart = 0;
+    m_shift = 0;
+    m_fileOffset = 0;
+    m_lastRead = 0;
+    m_lastRequest = 0;
+    m_startIsCharStart = true;
+    m_knownCharStart = 0;
+    m_baseLine = 1;
+    m_baseStartsHere = true;
+    m_baseText.clear();
+    ResetLineCursor();
+}
+
+std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
+    std::ptrdiff_t keep = 0;
+    if (m_size > 0) {
+        if (m_lastRead < m_lastRequest) return 0;
+        const std::ptrdiff_t p = m_size - kOverlap;
+        CarryStateTo(p);
+        std::memmove(m_data.get(), m_data.get() + p, kOverlap);
+        m_fileOffset += p;
+        m_shift = p;
+        keep = kOverlap;
+    }
+    m_lastRequest = static_cast<std::ptrdiff_t>(m_capacity - 1) - keep;
+    const std::ptrdiff_t got = reader.ReadBytes(m_data.get() + keep, static_cast<std::size_t>(m_lastRequest));
+    if (got < 0) return -1;
+    m_lastRead = got;
+    m_newStart = keep;
+    m_size = keep + got;
+    m_data[m_size] = 0;
+    return m_size;
+}
+
+void CScanBuffer::CarryStateTo(std::ptrdiff_t p) {
+    m_startIsCharStart = IsCharStart(p);
+    m_knownCharStart = m_startIsCharStart ? 0 : 1;
+
+    AdvanceLineCursor(p);
+    const auto* bytes = reinterpret_cast<const char*>(m_data.get());
+    m_baseLine = m_curLine;
+    if (m_curLineStart >= 0) {
+        const auto length = std::min<std::size_t>(p - m_curLineStart, kLineTextMax);
+        m_baseText.assign(bytes + m_curLineStart, length);
+        m_baseStartsHere = m_curLineStart == p;
+    } else {
+        const std::size_t room = kLineTextMax - std::min(m_baseText.size(), kLineTextMax);
+        m_baseText.append(bytes, std::min<std::size_t>(p, room));
+        m_baseStartsHere = false;
+    }
+    ResetLineCursor();
+}
+
+bool CScanBuffer::IsCharStart(std::ptrdiff_t pos) {
+    if (pos == 0) return m_startIsCharStart;
+    std::ptrdiff_t limit = m_knownCharStart <= pos ? m_knownCharStart : (m_startIsCharStart ? 0 : 1);
+    // Bytes that may be lead bytes pair up from the last place known to
+    // start a character: either limit or the byte after a non-lead byte.
+    std::ptrdiff_t i = pos;
+    const unsigned char* data = m_data.get();
+    while (i > limit && platform::IsLeadByte(data[i - 1])) --i;
+    const bool start = ((pos - i) & 1) == 0;
+    m_knownCharStart = std::max(m_knownCharStart, start ? pos : pos + 1);
+    return start;
+}
+
+void CScanBuffer::ResetLineCursor() {
+    m_curPos = 0;
+    m_curLine = m_baseLine;
+    m_curLineStart = m_baseStartsHere ? 0 : -1;
+}
+
+void CScanBuffer::AdvanceLineCursor(std::ptrdiff_t pos) {
+    if (pos < m_curPos) ResetLineCursor();
+    const unsigned char* from = m_data.get() + m_curPos;
+    const auto length = static_cast<std::size_t>(pos - m_curPos);
+    const std::size_t feeds = CountLineFeeds(from, length);
+    if (feeds > 0) {
+        m_curLine += static_cast<uint32_t>(feeds);
+        const auto* last = static_cast<const unsigned char*>(memrchr(from, '\n', length));
+        m_curLineStart = last - m_data.get() + 1;
+    }
+    m_curPos = pos;
+}
+
+HitLine CScanBuffer::LineOf(std::ptrdiff_t pos) {
+    AdvanceLineCursor(pos);
+    HitLine line;
+    line.offset = m_fileOffset + pos;
+    line.lineNumber = m_curLine;
+    const auto* bytes = reinterpret_cast<const char*>(m_data.get());
+    std::string_view text;
+    if (m_curLineStart >= 0) {
+        text = std::string_view(bytes + m_curLineStart, std::min<std::size_t>(m_size - m_curLineStart, kLineTextMax));
+    } else {
+        m_lineText.assign(m_baseText, 0, kLineTextMax);
+        m_lineText.append(bytes, std::min<std::size_t>(m_size, kLineTextMax - m_lineText.size()));
+        text = m_lineText;
+    }
+    line.text = text.substr(0, std::min(text.find('\n'), text.size()));
+    return line;
+}

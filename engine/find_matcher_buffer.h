@@ -1,0 +1,104 @@
+// CScanBuffer: the read buffer of a search run, the block rule, line
+// numbers and line texts, and the Shift-JIS character boundaries of the
+// bytes in the buffer.
+//
+// The buffer is allocated once per run (the run's read size) and reused for
+// every file. A block holds at most size - 1 bytes, followed by a NUL:
+//
+//   first block:   [ new data ..................................... ]0
+//                  0                                               Size()
+//   later blocks:  [ last 256 bytes of the previous block | new data ]0
+//                  0                                 256 = NewDataStart()
+//
+// The scanner looks only for matches that end in the new data; the 256
+// bytes before it let a match of up to 256 bytes that began in the previous
+// block be found whole. The overlap is kept by moving the last 256 bytes to
+// the front and reading after them, so the file is read straight through
+// (it is never seeked).
+//
+// Line numbers are counted exactly: at every block change the line feeds
+// up to the bytes that stay in the buffer are counted, and the start and
+// first 128 bytes of the line that runs into the next block are kept.
+//
+// Character boundaries (Japanese text): a position is a character start
+// when it does not hold the trail byte of a double-byte character. The
+// state of the buffer's first byte is carried from block to block, so a
+// double-byte character split by the block change is still seen whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/hit_sink.h"
+
+class IBlockReader;
+
+class CScanBuffer {
+public:
+    static constexpr std::ptrdiff_t kOverlap = 256;
+    static constexpr std::size_t kLineTextMax = 128;
+    static constexpr std::size_t kMinimumSize = kOverlap + 2;
+
+    // `size` is the read size: blocks hold up to size - 1 bytes. Sizes below
+    // kMinimumSize are raised to it. Throws std::bad_alloc.
+    explicit CScanBuffer(std::size_t size);
+
+    // Forgets the previous file: the next ReadBlock reads a first block.
+    void StartFile();
+
+    // Reads the next block. Returns the number of bytes now in the buffer
+    // (new data may be empty once, after a full block at the end of the
+    // file), 0 at the end of the file, -1 on a read error.
+    std::ptrdiff_t ReadBlock(IBlockReader& reader);
+
+    const unsigned char* Data() const { return m_data.get(); }
+    std::ptrdiff_t Size() const { return m_size; }
+    std::ptrdiff_t NewDataStart() const { return m_newStart; }
+    // How far buffer positions moved back at the last block change.
+    std::ptrdiff_t Shift() const { return m_shift; }
+    int64_t FileOffset() const { return m_fileOffset; }
+    bool IsFirstBlock() const { return m_fileOffset == 0; }
+    // True when the block was read full, so more data may follow it.
+    bool MayContinue() const { return m_lastRead == m_lastRequest; }
+
+    // Japanese text: whether the byte at pos starts a character.
+    bool IsCharStart(std::ptrdiff_t pos);
+
+    // The line of the byte at pos (a buffer position): file offset, line
+    // number and line text.
+    HitLine LineOf(std::ptrdiff_t pos);
+
+private:
+    void ResetLineCursor();
+    void AdvanceLineCursor(std::ptrdiff_t pos);
+    // Line and character state of position p, which becomes position 0.
+    void CarryStateTo(std::ptrdiff_t p);
+
+    std::unique_ptr<unsigned char[]> m_data;
+    std::size_t m_capacity;
+    std::ptrdiff_t m_size = 0;
+    std::ptrdiff_t m_newStart = 0;
+    std::ptrdiff_t m_shift = 0;
+    int64_t m_fileOffset = 0;
+    std::ptrdiff_t m_lastRead = 0;
+    std::ptrdiff_t m_lastRequest = 0;
+
+    // Character boundaries: state of position 0, and a position known to
+    // start a character.
+    bool m_startIsCharStart = true;
+    std::ptrdiff_t m_knownCharStart = 0;
+
+    // The line that holds position 0: its number, whether it starts at 0,
+    // and its bytes before position 0 (at most kLineTextMax).
+    uint32_t m_baseLine = 1;
+    bool m_baseStartsHere = true;
+    std::string m_baseText;
+    // Line cursor: the line of the byte at m_curPos and where it starts
+    // (-1: before position 0, it is the base line).
+    std::ptrdiff_t m_curPos = 0;
+    uint32_t m_curLine = 1;
+    std::ptrdiff_t m_curLineStart = 0;
+    std::string m_lineText;  // assembled text of a line begun in an earlier block
+};

@@ -1,0 +1,131 @@
+// Building the matcher: options, prepared strings, skip table.
+#include "engine/key_matcher.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/expression_match.h"
+#include "engine/find_matcher_buffer.h"
+#include "engine/folding_units.h"
+#include "engine/key_escape.h"
+#include "engine/key_matcher_word.h"
+#include "engine/key_phrase.h"
+#include "engine/key_string.h"
+#include "engine/metachar_table.h"
+
+namespace {
+
+bool ContainsByteIgnoringCase(std::string_view text, char c) {
+    const auto lower = [](char x) { return (x >= 'A' && x <= 'Z') ? static_cast<char>(x + 0x20) : x; };
+    return std::any_of(text.begin(), text.end(), [&](char x) { return lower(x) == lower(c); });
+}
+
+}  // namespace
+
+CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
+                         const CMetaCharTable* meta)
+    : m_options(options),
+      m_keyword(keyword),
+      m_expression(meta != nullptr ? expression : nullptr),
+      m_meta(meta),
+      m_expressionMode(m_expression != nullptr) {}
+
+CKeyMatcher::~CKeyMatcher() = default;
+
+bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
+    try {
+        const std::vector<FoldedUnit> units =
+            FoldKeyUnits(DecodeKeyString(string.GetText().View(), metaRules ? m_meta : nullptr), m_options);
+        KeyPreparedForm& form = string.m_prepared;
+        const auto count = static_cast<int32_t>(units.size());
+        form.unitCount = count;
+        form.sourceLength = std::max<int32_t>(static_cast<int32_t>(string.GetText().GetLength()), count);
+        form.rowCount = m_options.WidthFolding() ? 4 : 2;
+        form.flags.assign(form.sourceLength + 1, kUnitFlagNone);
+        form.rows.assign(static_cast<std::size_t>(form.rowCount) * form.sourceLength, 0);
+        form.lastWildcard = -1;
+        for (int32_t u = 0; u < count; ++u) {
+            form.flags[u] = units[u].flags;
+            for (int r = 0; r < form.rowCount; ++r) form.rows[r * form.sourceLength + u] = units[u].rows[r];
+            if (units[u].flags == kUnitFlagAnyChar || units[u].flags == kUnitFlagAnyString) form.lastWildcard = u;
+        }
+        // Bytes are counted as the fewest the tail can take in the text.
+        form.tailLength = 0;
+        for (int32_t u = form.lastWildcard + 1; u < count; ++u) {
+            bool single = !m_options.WidthFolding() || units[u].flags != kUnitFlagNone;
+            for (const uint16_t value : units[u].rows) single = single || (value != 0 && value < 256);
+            form.tailLength += single ? 1 : 2;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CKeyMatcher::Build() {
+    try {
+        if (m_options.japanese && !m_keyword.empty()) {
+            const auto first = static_cast<unsigned char>(m_keyword.front());
+            const auto last = static_cast<unsigned char>(m_keyword.back());
+            if (WordClass(first, true) == 2 || WordClass(last, true) == 2) m_options.wordSearch = false;
+        }
+        m_comparer = std::make_unique<CKeyComparer>(m_options);
+        return BuildStrings();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CKeyMatcher::BuildStrings() {
+    std::vector<const KeyPreparedForm*> forms;
+    if (m_expressionMode) {
+        m_match = std::make_unique<CExpressionMatch>(*m_expression);
+        for (CKeyString* string : m_match->Strings()) {
+            if (!PrepareString(*string, true)) return false;
+            forms.push_back(&string->m_prepared);
+        }
+        if (SwitchToSingleString()) m_singleForm = forms.front();
+    } else {
+        m_single = std::make_unique<CKeyString>(m_keyword);
+        if (!PrepareString(*m_single, false)) return false;
+        m_singleForm = &m_single->m_prepared;
+        forms.push_back(m_singleForm);
+    }
+    m_skip = BuildSkipTable(forms, m_options, *m_comparer);
+    return true;
+}
+
+// An expression of one plain string (no NOT, no exclusion, no prefix or
+// wildcard character in it) is searched as a single string.
+bool CKeyMatcher::SwitchToSingleString() {
+    const std::vector<CKeyString*>& strings = m_match->Strings();
+    if (strings.size() != 1 || m_expression->ContainsCode('!') || m_match->HasExclusion()) return false;
+    const std::string_view text = strings.front()->GetText().View();
+    for (const int index : {CMetaCharTable::kPrefix, CMetaCharTable::kAnyChar, CMetaCharTable::kAnyString}) {
+        for (const char c : m_meta->GetText(index).View()) {
+            if (ContainsByteIgnoringCase(text, c)) return false;
+        }
+    }
+    m_expressionMode = false;
+    return true;
+}
+
+int CKeyMatcher::ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
+    buffer.StartFile();
+    return m_expressionMode ? ScanExpression(file, buffer, sink) : ScanSingle(file, buffer, sink);
+}
+
+CKeyMatcher::Verdict CKeyMatcher::CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first,
+                                                  std::ptrdiff_t last) const {
+    if (m_options.japanese && !buffer.IsCharStart(first)) return Verdict::kReject;
+    if (!m_options.wordSearch) return Verdict::kAccept;
+    const unsigned char* data = buffer.Data();
+    const bool japanese = m_options.japanese;
+    const bool startOk = first > 0 ? !InSameWord(data[first - 1], data[first], japanese) : buffer.IsFirstBlock();
+    const bool endOk = !InSameWord(data[last], data[last + 1], japanese);
+    return startOk && endOk ? Verdict::kAccept : Verdict::kReject;
+}
+
+bool CKeyMatcher::WaitsForNextBlock(const CScanBuffer& buffer, std::ptrdiff_t candidate) const {
+    return m_options.wordSearch && candidate == buffer.Size() - 1 && buffer.MayContinue();
+}

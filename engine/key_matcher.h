@@ -1,0 +1,79 @@
+// CKeyMatcher: the scanner of a search run.
+//
+// Built once per run from the keyword and the search method's options, it
+// scans one open file at a time:
+//  - single-string mode (the metacharacter flag off, or an expression that
+//    is one plain string): every byte of the keyword is literal, spaces
+//    included; every hit is listed at once, the path and file entries with
+//    the first;
+//  - expression mode: every string of every keyword of the compiled
+//    expression is tried at every candidate end (engine/expression_match.h
+//    gives the order); hits are listed pending and the expression decides
+//    at the end of the file whether they stay.
+//
+// Candidates are found with a skip table (engine/key_matcher_skip.h) and
+// the strings are compared backwards from them (engine/key_matcher_compare.h).
+// A match must
+//  - with Japanese text, start on a character boundary: a keyword byte must
+//    not be found in the trail byte of a double-byte character (the "A" in
+//    ア, 0x83 0x41, or the "\" in 表, 0x95 0x5C);
+//  - with word search, start and end at word boundaries (engine/key_matcher_word.h).
+// A match failing these counts as a mismatch at its first byte.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/find_matcher.h"
+#include "engine/key_matcher_compare.h"
+#include "engine/key_matcher_options.h"
+#include "engine/key_matcher_skip.h"
+
+class CKeyExpression;
+class CMetaCharTable;
+class CExpressionMatch;
+struct KeyPreparedForm;
+
+class CKeyMatcher : public CFindMatcher {
+public:
+    // `keyword` is the text as typed. With the metacharacter flag on,
+    // `expression` is the compiled keyword and `meta` the metacharacter
+    // table; with it off both are null. Neither is owned; both must outlive
+    // the matcher.
+    CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
+                const CMetaCharTable* meta);
+    ~CKeyMatcher() override;
+
+    bool Build() override;
+    bool PrepareString(CKeyString& string, bool metaRules) override;
+    int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) override;
+
+    bool IsExpressionMode() const { return m_expressionMode; }
+    bool IsWordSearch() const { return m_options.wordSearch; }
+    const SkipTable& GetSkipTable() const { return m_skip; }
+
+private:
+    enum class Verdict { kAccept, kReject };
+
+    bool BuildStrings();
+    bool SwitchToSingleString();
+    int ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
+    int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
+    // Boundary tests of a match from `first` to `last`.
+    Verdict CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first, std::ptrdiff_t last) const;
+    // With word search a candidate at the very end of a full block waits
+    // for the next block, which shows the byte after it.
+    bool WaitsForNextBlock(const CScanBuffer& buffer, std::ptrdiff_t candidate) const;
+
+    KeyMatchOptions m_options;
+    std::string m_keyword;
+    CKeyExpression* m_expression;
+    const CMetaCharTable* m_meta;
+    bool m_expressionMode;
+    std::unique_ptr<CKeyString> m_single;  // the single string when the flag is off
+    const KeyPreparedForm* m_singleForm = nullptr;
+    std::unique_ptr<CKeyComparer> m_comparer;
+    std::unique_ptr<CExpressionMatch> m_match;
+    SkipTable m_skip{};
+};

@@ -1,0 +1,108 @@
+// Backward comparison of a prepared string with the buffer.
+#include "engine/key_matcher_compare.h"
+
+#include "engine/find_matcher_buffer.h"
+#include "engine/folding_units.h"
+#include "engine/key_string.h"
+#include "platform/cp932.h"
+
+namespace {
+
+constexpr unsigned char kLineFeed = '\n';
+constexpr unsigned char kCarriageReturn = '\r';
+constexpr uint16_t kFullWidthSpace = FormValue(0x8140);
+
+// The two bytes ending at t, as a form value.
+inline unsigned PairAt(const unsigned char* data, std::ptrdiff_t t) { return data[t - 1] | (data[t] << 8); }
+
+}  // namespace
+
+CKeyComparer::CKeyComparer(const KeyMatchOptions& options)
+    : m_japanese(options.japanese),
+      m_widthFolding(options.WidthFolding()),
+      m_ignoreCase(options.ignoreCase),
+      m_ignoreLineBreaks(options.ignoreLineBreaks) {
+    if (options.ignoreLineBreaks) m_ignoredByte[kLineFeed] = m_ignoredByte[kCarriageReturn] = true;
+    if (options.ignoreSpaces) m_ignoredByte[' '] = m_ignoredByte['\t'] = true;
+    const std::string& other = options.otherChars;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const auto c = static_cast<unsigned char>(other[i]);
+        if (m_japanese && platform::IsLeadByte(c) && i + 1 < other.size()) {
+            m_ignoredPairs.push_back(FormValue(c * 256u + static_cast<unsigned char>(other[++i])));
+        } else {
+            m_ignoredByte[c] = true;
+        }
+    }
+    // The full-width space is ignored with the spaces, whatever the list holds.
+    if (options.ignoreSpaces && m_japanese) m_ignoredPairs.push_back(kFullWidthSpace);
+}
+
+int CKeyComparer::IgnoredAt(const unsigned char* data, std::ptrdiff_t t) const {
+    if (m_ignoredByte[data[t]]) return 1;
+    if (t >= 1 && !m_ignoredPairs.empty()) {
+        const unsigned pair = PairAt(data, t);
+        for (const uint16_t ignored : m_ignoredPairs) {
+            if (ignored == pair) return 2;
+        }
+    }
+    return 0;
+}
+
+int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, const unsigned char* data, std::ptrdiff_t t) const {
+    const unsigned c = data[t];
+    const uint16_t flags = form.flags[u];
+    if (flags == kUnitFlagLineBreak) {
+        if (c == kLineFeed) return (t >= 1 && data[t - 1] == kCarriageReturn) ? 2 : 1;
+        return (!m_widthFolding && m_ignoreCase && c == kCarriageReturn) ? 1 : 0;
+    }
+    if (flags != kUnitFlagNone) return 0;
+    if (!m_widthFolding) return (form.Row(0, u) == c || (m_ignoreCase && form.Row(1, u) == c)) ? 1 : 0;
+    for (int r = 0; r < form.rowCount; ++r) {
+        const unsigned value = form.Row(r, u);
+        if (value >= 256) {
+            if (t >= 1 && PairAt(data, t) == value) return 2;
+        } else if (value != 0 && value == c) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer& buffer, std::ptrdiff_t end) const {
+    const unsigned char* data = buffer.Data();
+    int u = form.unitCount - 1;
+    std::ptrdiff_t t = end;
+    int star = -1;                 // the any-string unit of star mode
+    std::ptrdiff_t starFrom = 0;   // where the units before it were last tried
+    while (u >= 0) {
+        if (t < 0) return {KeyCompareResult::kOffStart, t};
+        int taken = UnitAt(form, u, data, t);
+        if (taken > 0) {
+            t -= taken;
+            --u;
+            continue;
+        }
+        taken = IgnoredAt(data, t);
+        if (taken > 0) {
+            t -= taken;
+            continue;
+        }
+        const uint16_t flags = form.flags[u];
+        if (flags == kUnitFlagAnyString) {
+            star = u--;
+            starFrom = t;
+            continue;
+        }
+        if (flags == kUnitFlagAnyChar) {
+            taken = (m_japanese && !buffer.IsCharStart(t)) ? 2 : 1;
+            if (t - taken < -1) return {KeyCompareResult::kOffStart, t};
+            t -= taken;
+            --u;
+            continue;
+        }
+        if (star < 0 || (data[starFrom] == kLineFeed && !m_ignoreLineBreaks)) return {KeyCompareResult::kMismatch, t};
+        t = --starFrom;
+        u = star - 1;
+    }
+    return {KeyCompareResult::kMatch, t + 1};
+}

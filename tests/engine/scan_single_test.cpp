@@ -1,0 +1,96 @@
+// Single-string scanning: every row is run with every read size, once as
+// written and once behind 300 bytes of filler lines, so that hits straddle
+// block ends and double-byte characters are split by them.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scan_support.h"
+
+namespace {
+
+struct SingleCase {
+    const char* name;
+    std::string keyword;
+    std::string text;
+    KeyMatchOptions options;
+    std::vector<int64_t> offsets;
+
+    friend void PrintTo(const SingleCase& row, std::ostream* os) { *os << row.name; }
+};
+
+KeyMatchOptions With(KeyMatchOptions options, void (*change)(KeyMatchOptions&)) {
+    change(options);
+    return options;
+}
+
+void IgnoreSpaces(KeyMatchOptions& o) { o.ignoreSpaces = true; }
+void IgnoreLineBreaks(KeyMatchOptions& o) { o.ignoreLineBreaks = true; }
+void WordSearch(KeyMatchOptions& o) { o.wordSearch = true; }
+
+std::vector<SingleCase> Cases() {
+    return {
+        {"OverlappingHitsAreAllListed", "aa", "aaa", English(), {0, 1}},
+        {"CaseMattersByDefault", "abc", "xABCx aBc abc", English(), {10}},
+        {"IgnoreCaseFoldsAsciiLetters", "abc", "xABCx aBc", English(true), {1, 6}},
+        {"IgnoredSpacesAndTabsInsideAMatch", "ab", "a b|a\tb|ab", With(English(), IgnoreSpaces), {0, 4, 8}},
+        {"KeywordSpaceIsLiteralEvenWhenSpacesIgnored", "a b", "ab|a b", With(English(), IgnoreSpaces), {3}},
+        {"FullWidthSpaceIgnoredWithJapaneseText", "ab", "a" + Sjis("　") + "b", With(Japanese(), IgnoreSpaces), {0}},
+        {"IgnoredLineBreaksLetAMatchCrossCrLf", "ab", "a\r\nb", With(English(), IgnoreLineBreaks), {0}},
+        {"LineBreaksMatterByDefault", "ab", "a\r\nb", English(), {}},
+        {"WordSearchNeedsBoundariesOnBothSides", "cat", "concat cat_x cat. (cat)", With(English(), WordSearch),
+         {13, 19}},
+        {"UnderscoreJoinsPunctuation", "_x", "a _x", With(English(), WordSearch), {}},
+        {"WordSearchOffForDoubleByteKeywordEdge", Sjis("日本"), Sjis("日本語"), With(Japanese(), WordSearch), {0}},
+        {"LetterNotFoundInTrailByte", "A", Sjis("ア") + "A", Japanese(), {2}},
+        {"BackslashNotFoundInTrailByte", "\\", Sjis("表") + "\\", Japanese(), {2}},
+        {"EnglishTextKeepsByteSemantics", "A", Sjis("ア") + "A", English(), {1, 2}},
+        {"DoubleByteKeywordNotFoundAcrossCharacters", Sjis("ア"), "\x83" + Sjis("ア"), Japanese(), {}},
+        {"DoubleByteKeywordNotFoundInsideLeadByteRun", "\x9F\x88", "\x88\x9F\x88\x9F\x9F\x88", Japanese(), {4}},
+        {"DoubleByteKeywordAfterLeadByteRun", Sjis("亜"), Sjis("亜亜亜"), Japanese(), {0, 2, 4}},
+        {"WidthFoldingFullKeywordHitsHalfText", Sjis("ＡＢ１"), "AB1 " + Sjis("ＡＢ１"), Japanese(false, true), {0, 4}},
+        {"WidthAndCaseFolding", Sjis("ＡＢ１"), Sjis("Ａb1"), Japanese(true, true), {0}},
+        {"VoicedHalfKanaKeywordHitsBothForms", Sjis("ｶﾞｷﾞ"), Sjis("ガギ ｶﾞｷﾞ"), Japanese(false, true), {0, 5}},
+        {"FullVuHitsHalfSequence", Sjis("ヴ"), Sjis("ｳﾞ"), Japanese(false, true), {0}},
+        {"HalfSequenceVuDoesNotHitFullVu", Sjis("ｳﾞ"), Sjis("ヴ"), Japanese(false, true), {}},
+        {"DashHitsHalfLongVowel", Sjis("―"), Sjis("ｰー"), Japanese(false, true), {0}},
+        {"LongVowelHitsHalfForm", Sjis("ー"), Sjis("ｰ―"), Japanese(false, true), {0}},
+        {"HiraganaNeverHitsKatakana", Sjis("あ"), Sjis("アｱ"), Japanese(true, true), {}},
+        {"CaseWithoutWidthKeepsFullWidth", Sjis("ａ"), Sjis("Ａａa"), Japanese(true), {0, 2}},
+        {"BackslashHitsYenSignWithWidthFolding", "\\", Sjis("￥") + "\\", Japanese(false, true), {0, 2}},
+        {"LineBreakKeywordBytesAreLiteral", "a\\nb", "a\\nb a\nb", English(), {0}},
+    };
+}
+
+// Ten lines of 29 dots: pushes a row's text past the first block.
+const std::string kFiller = [] {
+    std::string filler;
+    for (int i = 0; i < 10; ++i) filler += std::string(29, '.') + "\n";
+    return filler;
+}();
+
+class ScanSingleTest : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(ScanSingleTest, FindsExpectedHitsWithEveryReadSize) {
+    const SingleCase& row = GetParam();
+    const ScanSetup setup{row.keyword, false, row.options};
+    for (const std::size_t size : AllReadSizes()) {
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE("read size " + std::to_string(size) + (filled ? " behind filler" : ""));
+            const int64_t shift = filled ? static_cast<int64_t>(kFiller.size()) : 0;
+            const ScanOutcome outcome = ScanText(setup, filled ? kFiller + row.text : row.text, size);
+            std::vector<int64_t> expected;
+            for (const int64_t offset : row.offsets) expected.push_back(offset + shift);
+            EXPECT_EQ(outcome.result, 1);
+            EXPECT_EQ(outcome.Offsets(), expected);
+            EXPECT_EQ(outcome.listed, !expected.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScanSingleTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "scan_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/find_matcher_buffer.h"
+#include "engine/key_matcher.h"
+#include "platform/cp932.h"
+
+std::ptrdiff_t CMemoryReader::ReadBytes(void* dest, std::size_t size) {
+    std::size_t count = std::min(size, m_bytes.size() - m_pos);
+    if (m_chunk > 0) count = std::min(count, m_chunk);
+    std::memcpy(dest, m_bytes.data() + m_pos, count);
+    m_pos += count;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
+bool CRecordingSink::AddPathFile(HitEntryMode mode) {
+    if (mode == HitEntryMode::kVisible) {
+        fileListed = true;
+    } else {
+        m_pending.push_back({true, {}});
+    }
+    return true;
+}
+
+bool CRecordingSink::AddLine(const HitLine& line, HitEntryMode mode) {
+    RecordedLine recorded{line.offset, line.lineNumber, std::string(line.text)};
+    if (mode == HitEntryMode::kPending) {
+        m_pending.push_back({false, recorded});
+        return true;
+    }
+    if (static_cast<int>(lines.size()) >= refuseAfterLines) return false;
+    lines.push_back(recorded);
+    return true;
+}
+
+void CRecordingSink::DropLastPending() {
+    ++drops;
+    if (!m_pending.empty()) m_pending.pop_back();
+}
+
+bool CRecordingSink::CommitPending(bool keep) {
+    if (keep) {
+        for (const Pending& entry : m_pending) {
+            if (entry.isFile) {
+                fileListed = true;
+            } else {
+                lines.push_back(entry.line);
+            }
+        }
+    }
+    m_pending.clear();
+    return true;
+}
+
+std::vector<int64_t> ScanOutcome::Offsets() const {
+    std::vector<int64_t> offsets;
+    for (const RecordedLine& line : lines) offsets.push_back(line.offset);
+    return offsets;
+}
+
+ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize, std::size_t chunk) {
+    CMetaCharTable meta;
+    CKeyExpression expression;
+    if (setup.expression) {
+        const KeyCompileResult compiled = expression.Compile(setup.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
+        if (!compiled.Ok()) throw std::runtime_error("keyword does not compile: " + setup.keyword);
+    }
+    CKeyMatcher matcher(setup.options, setup.keyword, setup.expression ? &expression : nullptr,
+                        setup.expression ? &meta : nullptr);
+    if (!matcher.Build()) throw std::runtime_error("matcher does not build");
+    CScanBuffer buffer(readSize);
+    CMemoryReader reader(text, chunk);
+    CRecordingSink sink;
+    ScanOutcome outcome;
+    outcome.result = matcher.ScanFile(reader, buffer, sink);
+    outcome.listed = sink.fileListed;
+    outcome.lines = sink.lines;
+    outcome.drops = sink.drops;
+    return outcome;
+}
+
+const std::vector<std::size_t>& AllReadSizes() {
+    static const std::vector<std::size_t> sizes = {65536, 258, 259, 260, 262, 274, 301};
+    return sizes;
+}
+
+KeyMatchOptions Japanese(bool ignoreCase, bool foldWidths) {
+    KeyMatchOptions options;
+    options.japanese = true;
+    options.ignoreCase = ignoreCase;
+    options.foldWidths = foldWidths;
+    return options;
+}
+
+KeyMatchOptions English(bool ignoreCase) {
+    KeyMatchOptions options;
+    options.japanese = false;
+    options.ignoreCase = ignoreCase;
+    return options;
+}
+
+std::string Sjis(std::string_view utf8) {
+    std::string out;
+    if (!platform::Utf8ToCp932(utf8, out)) throw std::runtime_error("not representable in CP932");
+    return out;
+}
