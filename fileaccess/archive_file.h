@@ -1,0 +1,73 @@
+// An opened archive: its path, its type and handler, and the directory its
+// members are extracted into. CDArchiveListFile keeps the member list and
+// steps through the members its handler's conditions accept.
+#pragma once
+
+#include "fileaccess/archive_handler.h"
+#include "fileaccess/dfile.h"
+#include "fileaccess/find_data.h"
+
+#include <vector>
+
+class CDArchiveManager;
+
+class CDArchiveFile : public CDFile {
+public:
+    explicit CDArchiveFile(CDArchiveManager& manager) : m_manager(manager) {}
+    // Removes the extraction directory with everything in it.
+    ~CDArchiveFile() override;
+    CDArchiveFile(const CDArchiveFile&) = delete;
+    CDArchiveFile& operator=(const CDArchiveFile&) = delete;
+
+    // Binds to the manager's handler of `type` and checks that the file
+    // exists. 1 on success.
+    virtual int Open(int type, const CDString& path);
+    virtual int Reset() { return 1; }
+    virtual int FindByName(const char*) { return 1; }
+    virtual int Next(const char* /*name*/) { return 0; }
+    // Extracts `member` into the extraction directory; 1 on success with
+    // `outPath` set to the extracted file.
+    int Extract(const CDString& member, CDString& outPath);
+    virtual const CDFindData* Current() const { return nullptr; }
+    // Removes the extraction directory.
+    virtual void ClearCache();
+
+    int GetType() const { return m_nType; }
+    CDArchiveHandler* GetHandler() const { return m_pHandler; }
+    const CDString& GetExtractionDir() const { return m_strExtractionDir; }
+    void SetExtractionDir(const CDString& dir) { m_strExtractionDir = dir; }
+
+    // Set while the walk is inside this archive, so that a chain of nested
+    // archives never enters the same archive twice.
+    bool m_fWalking = false;
+
+protected:
+    CDArchiveManager& m_manager;
+    int m_nType = -1;
+    CDArchiveHandler* m_pHandler = nullptr;
+    CDString m_strExtractionDir;
+};
+
+class CDArchiveListFile : public CDArchiveFile {
+public:
+    using CDArchiveFile::CDArchiveFile;
+
+    // Lists the archive into the member list; 1 also for an empty list.
+    int Open(int type, const CDString& path) override;
+    int Reset() override;
+    // 1 when a member has exactly this name; the position stays.
+    int FindByName(const char* name) override;
+    // With a name: FindByName. Without: moves to the next member that the
+    // handler's conditions accept (starting over after the end); 1, or 0
+    // at the end of the list.
+    int Next(const char* name) override;
+    const CDFindData* Current() const override;
+    // Frees the member list.
+    void ClearCache() override;
+
+    int GetMemberCount() const { return static_cast<int>(m_members.size()); }
+
+private:
+    std::vector<CDFindData> m_members;
+    int m_nCurrent = -1;
+};

@@ -1,0 +1,173 @@
+#include "fileaccess/archive_handler.h"
+
+#include "fileaccess/archive_names.h"
+#include "platform/cp932.h"
+#include "platform/disk_name.h"
+#include "platform/local_time.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// Bytes of `name` that fit a field of `limit` bytes without splitting a
+// double-byte character.
+size_t FittingLength(const std::string& name, size_t limit) {
+    size_t length = 0;
+    while (length < name.size()) {
+        size_t next = length + (platform::IsLeadByte(static_cast<unsigned char>(name[length])) ? 2 : 1);
+        if (next > limit) break;
+        length = next;
+    }
+    return length < name.size() ? length : name.size();
+}
+
+std::time_t TimeFromDos(std::uint16_t date, std::uint16_t time) {
+    if (date == 0) return 0;
+    platform::LocalDateTime local;
+    local.year = 1980 + (date >> 9);
+    local.month = (date >> 5) & 0x0F;
+    local.day = date & 0x1F;
+    local.hour = time >> 11;
+    local.minute = (time >> 5) & 0x3F;
+    local.second = (time & 0x1F) * 2;
+    std::time_t result = 0;
+    return platform::FromLocalDateTime(local, result) ? result : 0;
+}
+
+// A regular file (not a link) at the CP932 path: an earlier extraction.
+bool IsExtractedFile(const CDString& path) {
+    std::string disk;
+    struct stat st {};
+    return platform::ToDiskName(path.View(), disk) && lstat(disk.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+// The part after the last '/'.
+CDString NamePart(const CDString& path) {
+    int slash = path.ReverseFind('/');
+    return path.Mid(slash + 1);
+}
+
+CDString Lower(const CDString& text) { return CDString(LowerCaseName(text.View())); }
+
+}  // namespace
+
+int CDArchiveHandler::FindFirst(const char*, bool) { return 1; }
+
+int CDArchiveHandler::FindNext() { return 0; }
+
+int CDArchiveHandler::Load(int type, const char* workDir, bool loadLibrary) {
+    if (type != -1) m_nType = type;
+    if (m_strWorkDir.IsEmpty() && workDir != nullptr && *workDir != '\0') {
+        m_strWorkDir = workDir;
+        RemoveBackslash(m_strWorkDir);
+    }
+    if (!loadLibrary) return 1;
+    return LoadLibrary() ? 1 : 0;
+}
+
+int CDArchiveHandler::EnsureLoaded() {
+    if (IsLibraryLoaded()) return 1;
+    return Load(-1, nullptr, true);
+}
+
+int CDArchiveHandler::ArchiveExists(const CDString& path) {
+    if (!IsLibraryLoaded()) return 0;
+    m_archive.SetPath(path);
+    return m_archive.Exists();
+}
+
+bool CDArchiveLibHandler::LoadLibrary() {
+    if (m_library) return true;
+    std::unique_ptr<CDArchiveLibrary> library =
+        CreateArchiveLibrary(static_cast<CDArchiveType>(m_nType));
+    if (!library || !library->Load()) return false;
+    library->SetAbortHook([this] { return m_hooks.Stopped(); });
+    m_library = std::move(library);
+    return true;
+}
+
+const char* CDArchiveLibHandler::GetBackendName() const {
+    return m_library ? m_library->GetBackendName() : "";
+}
+
+CDFindData CDArchiveLibHandler::MemberEntry(const CDArchiveMemberInfo& info) {
+    CDFindData entry;
+    entry.attributes = AttributesFromText(info.strAttribute);
+    entry.name = info.strFileName.substr(0, FittingLength(info.strFileName, CDFindData::kNameField - 1));
+    entry.sizeLow = static_cast<std::uint32_t>(info.nOriginalSize);
+    entry.sizeHigh = static_cast<std::uint32_t>(info.nOriginalSize >> 32);
+    entry.lastWriteTime = TimeFromDos(info.wDate, info.wTime);
+    return entry;
+}
+
+int CDArchiveLibHandler::FindFirst(const char*, bool) {
+    m_listing.reset();
+    if (!m_library) return 0;
+    m_listing = m_library->OpenArchive(m_archive.GetPath().ToStdString());
+    if (!m_listing) {
+        m_hooks.Log(m_archive.GetPath() + ": the archive cannot be opened");
+        return 0;
+    }
+    CDArchiveMemberInfo info;
+    return TakeListingResult(m_listing->FindFirst(info), info);
+}
+
+int CDArchiveLibHandler::FindNext() {
+    if (!m_listing) return 0;
+    CDArchiveMemberInfo info;
+    return TakeListingResult(m_listing->FindNext(info), info);
+}
+
+int CDArchiveLibHandler::TakeListingResult(int result, const CDArchiveMemberInfo& info) {
+    if (result == 0) {
+        SetCurrent(MemberEntry(info));
+        return 1;
+    }
+    if (result < 0)
+        m_hooks.Log(m_archive.GetPath() + ": " + CDString(m_listing->GetErrorText().c_str()));
+    m_listing.reset();
+    return 0;
+}
+
+int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
+                                 CDString& extractionDir) {
+    if (!m_library) return -1;
+    if (extractionDir.IsEmpty()) {
+        if (m_strWorkDir.IsEmpty()) {
+            m_hooks.Log(m_archive.GetPath() + ": no work directory for extracting");
+            return -1;
+        }
+        extractionDir = m_strWorkDir + "/" + m_archive.GetFileName();
+    }
+    CDMemberPath target = MemberPathBelow(extractionDir.View(), member.View());
+    CDString chain = m_archive.GetPath() + ";" + member;
+    if (!target.strRefusal.empty()) {
+        m_hooks.Log(chain + ": refused, " + CDString(target.strRefusal.c_str()));
+        return -1;
+    }
+    outPath = CDString(target.strOutPath.c_str());
+    if (IsExtractedFile(outPath)) return 0;
+
+    CDString status = Lower(m_archive.GetFileName()) + ";" + Lower(NamePart(member)) + " ";
+    CDString extracting;
+    extracting.LoadString(664);
+    status += extracting + "...";
+    m_hooks.Status(status);
+    CDExtractResult result = m_library->Extract(m_archive.GetPath().ToStdString(),
+                                                member.ToStdString(), extractionDir.ToStdString());
+    if (result.status != CDExtractStatus::kOk) {
+        if (result.status != CDExtractStatus::kAborted)
+            m_hooks.Log(chain + ": " + CDString(result.strMessage.c_str()));
+        return -1;
+    }
+    m_hooks.Status(status + "OK");
+    return 0;
+}
+
+int CDArchivePlaceholderHandler::Load(int type, const char* workDir, bool) {
+    CDArchiveHandler::Load(type, workDir, false);
+    return 1;
+}
+
+int CDArchivePlaceholderHandler::Extract(const CDString&, CDString&, CDString&) { return -1; }

@@ -1,0 +1,31 @@
+// What the archive classes need from the program around them: a status
+// line, a log for members that are refused or fail, the stop state of the
+// running search, and the settings flag of each archive type.
+#pragma once
+
+#include "fileaccess/dstring.h"
+
+#include <functional>
+
+struct CDArchiveHooks {
+    // Shows a status text (pane 0); CP932.
+    std::function<void(const CDString& text)> status;
+    // Receives a line for the search log (CP932): a member refused for an
+    // unsafe name, an extraction or listing that failed.
+    std::function<void(const CDString& text)> log;
+    // Lets the program take its messages during long work; true when the
+    // running search has been stopped. Extraction stops when it says so.
+    std::function<bool()> stopped;
+    // The settings flag of an archive type (fFTLha, fFTZip, fFTArj);
+    // every type counts as switched on when no source is set.
+    std::function<bool(int type)> typeFlag;
+
+    void Status(const CDString& text) const {
+        if (status) status(text);
+    }
+    void Log(const CDString& text) const {
+        if (log) log(text);
+    }
+    bool Stopped() const { return stopped && stopped(); }
+    bool TypeFlag(int type) const { return !typeFlag || typeFlag(type); }
+};

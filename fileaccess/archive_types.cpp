@@ -1,0 +1,23 @@
+#include "fileaccess/archive_types.h"
+
+#include "fileaccess/dstring.h"
+
+namespace {
+
+constexpr const char* kExtensions[kArchiveTypeCount] = {"lzh", "zip", "arj", "doc"};
+
+}  // namespace
+
+const char* ArchiveTypeExtension(int type) {
+    return type >= 0 && type < kArchiveTypeCount ? kExtensions[type] : "";
+}
+
+int GetTypeOfExt(const char* extension) {
+    std::string lower = LowerCaseName(extension != nullptr ? extension : "");
+    for (int type = 0; type < kArchiveTypeCount; ++type) {
+        if (lower == kExtensions[type]) return type;
+    }
+    return kArchiveTypeCount;
+}
+
+bool IsArchiveExt(const char* extension) { return GetTypeOfExt(extension) <= kArchiveArj; }

@@ -1,0 +1,286 @@
+// The archive manager and walker on archives in a temporary folder.
+#include "archive_fixtures.h"
+#include "fileaccess/archive_manager.h"
+#include "fileaccess/archive_walker.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string ZipBytes(const TempDir& dir, const std::vector<FixtureMember>& members) {
+    fs::path scratch = dir / "scratch.zip";
+    WriteStoredZip(scratch, members);
+    std::string bytes = Slurp(scratch);
+    fs::remove(scratch);
+    return bytes;
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+// One thing the walk handed out.
+struct Yield {
+    std::string display;
+    std::string file;
+    bool member;
+};
+
+class ArchiveWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(m_dir / "work");
+        fs::create_directory(m_dir / "area");
+        m_manager = std::make_unique<CDArchiveManager>();
+        m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+        m_manager->Hooks().status = [this](const CDString& text) {
+            m_status.push_back(text.ToStdString());
+        };
+        m_manager->CreateHandlers(WorkDir().c_str());
+    }
+
+    std::string WorkDir() const { return (m_dir / "work").string(); }
+
+    // The run's use: the user's patterns plus the enabled archive patterns.
+    CDFindCond Conditions(const char* patterns) const {
+        CDFindCond cond;
+        CDTokenList list(patterns);
+        list.AddItems(m_manager->GetEnabledPatterns());
+        cond.m_patterns = list.Text();
+        return cond;
+    }
+
+    std::vector<Yield> Walk(const fs::path& found, const CDFindCond& cond, bool listOnly = false,
+                            bool inArchive = true) {
+        CDArchiveWalker walker(*m_manager);
+        CDArchiveItem item;
+        CDFile file(found.c_str());
+        item.pFile = &file;
+        walker.Init(item, listOnly, inArchive, &cond);
+        std::vector<Yield> yields;
+        for (int more = walker.Start(item); more && yields.size() < 20; more = walker.Next(item)) {
+            yields.push_back({item.displayChain.Text().ToStdString(),
+                              file.GetPath().ToStdString(), item.fMember});
+            if (item.fMember && !listOnly) m_contents.push_back(Slurp(file.GetPath().c_str()));
+            m_lastExtractedChain = item.extractedChain.Text().ToStdString();
+            file.SetPath(found.c_str());
+        }
+        return yields;
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<CDArchiveManager> m_manager;
+    std::vector<std::string> m_log;
+    std::vector<std::string> m_status;
+    std::vector<std::string> m_contents;
+    std::string m_lastExtractedChain;
+};
+
+TEST_F(ArchiveWalk, OnlyMembersMatchingTheFileTypeAreRead) {
+    fs::path zip = m_dir / "area" / "x.zip";
+    WriteStoredZip(zip, {{"a.txt", "A text"}, {"b.doc", "B doc"}});
+    std::vector<Yield> yields = Walk(zip, Conditions("*.txt"));
+    ASSERT_EQ(yields.size(), 1u);
+    EXPECT_EQ(yields[0].display, "x.zip;a.txt");
+    EXPECT_TRUE(yields[0].member);
+    EXPECT_EQ(yields[0].file, WorkDir() + "/x.zip/a.txt");
+    EXPECT_EQ(m_contents, std::vector<std::string>{"A text"});
+    EXPECT_NE(std::find(m_status.begin(), m_status.end(), "x.zip Scan...."), m_status.end());
+    EXPECT_NE(std::find(m_status.begin(), m_status.end(),
+                        "x.zip;a.txt \x89\xF0\x93\x80\x92\x86...OK"),
+              m_status.end());
+}
+
+TEST_F(ArchiveWalk, PlainFilesAndArchivesNotEnteredAreReadThemselves) {
+    fs::path text = m_dir.WriteFile("area/plain.txt", "plain");
+    fs::path zip = m_dir / "area" / "x.zip";
+    WriteStoredZip(zip, {{"a.txt", "A"}});
+    struct Case {
+        const char* label;
+        fs::path found;
+        bool inArchive;
+    } cases[] = {{"plain file", text, true}, {"archive flag off", zip, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Yield> yields = Walk(c.found, Conditions("*.txt"), false, c.inArchive);
+        ASSERT_EQ(yields.size(), 1u);
+        EXPECT_FALSE(yields[0].member);
+        EXPECT_EQ(yields[0].file, c.found.string());
+        EXPECT_EQ(yields[0].display, "");
+    }
+}
+
+TEST_F(ArchiveWalk, NestedArchivesAreEnteredAndTheWalkResumesAfterThem) {
+    FixtureMember inner{"inner.zip", ZipBytes(m_dir, {{"member.txt", "deep"}, {"skip.doc", "no"}})};
+    FixtureMember empty{"empty.zip", ZipBytes(m_dir, {{"b.doc", "no"}})};
+    fs::path outer = m_dir / "area" / "outer.lzh";
+    WriteStoredLha(outer, {inner, empty, {"next.txt", "next"}});
+
+    std::vector<Yield> yields = Walk(outer, Conditions("*.txt"));
+    ASSERT_EQ(yields.size(), 2u);
+    EXPECT_EQ(yields[0].display, "outer.lzh;inner.zip;member.txt");
+    EXPECT_EQ(yields[1].display, "outer.lzh;next.txt");
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"deep", "next"}));
+    EXPECT_EQ(m_lastExtractedChain, WorkDir() + "/outer.lzh/next.txt");
+}
+
+TEST_F(ArchiveWalk, ListOnlyNamesMembersWithoutExtracting) {
+    fs::path zip = m_dir / "area" / "x.zip";
+    WriteStoredZip(zip, {{"docs\\readme.txt", "R"}, {"c.txt", "C"}});
+    std::vector<Yield> yields = Walk(zip, Conditions("*.txt"), true, true);
+    ASSERT_EQ(yields.size(), 2u);
+    EXPECT_EQ(yields[0].file, "docs/readme.txt");
+    EXPECT_EQ(yields[0].display, "x.zip;docs/readme.txt");
+    EXPECT_EQ(yields[1].file, "c.txt");
+    EXPECT_TRUE(fs::is_empty(m_dir / "work"));
+}
+
+TEST_F(ArchiveWalk, MemberDatesMeetTheDateCondition) {
+    fs::path zip = m_dir / "area" / "d.zip";
+    FixtureMember old{"old.txt", "old"};
+    old.dosDate = (21 << 9) | (2 << 5) | 3;
+    WriteStoredZip(zip, {{"that-day.txt", "day"}, old});
+    CDFindCond cond = Conditions("*.txt");
+    cond.m_dateFrom = LocalTime(1997, 8, 19, 0, 0, 0);
+    cond.m_dateTo = LocalTime(1997, 8, 19, 23, 59, 59);
+    std::vector<Yield> yields = Walk(zip, cond);
+    ASSERT_EQ(yields.size(), 1u);
+    EXPECT_EQ(yields[0].display, "d.zip;that-day.txt");
+}
+
+TEST_F(ArchiveWalk, UnsafeMembersAreSkippedAndLogged) {
+    fs::path zip = m_dir / "area" / "u.zip";
+    WriteStoredZip(zip, {{"sub/../../evil.txt", "evil"}, {"ok.txt", "ok"}});
+    std::vector<Yield> yields = Walk(zip, Conditions("*.txt"));
+    ASSERT_EQ(yields.size(), 1u);
+    EXPECT_EQ(yields[0].display, "u.zip;ok.txt");
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_NE(m_log[0].find("sub/../../evil.txt: refused"), std::string::npos) << m_log[0];
+    EXPECT_FALSE(fs::exists(m_dir / "evil.txt"));
+    EXPECT_FALSE(fs::exists(m_dir / "work" / "evil.txt"));
+}
+
+TEST_F(ArchiveWalk, ArchivesWithTheSameNameGetTheirOwnExtractionDirectories) {
+    fs::create_directories(m_dir / "area" / "one");
+    fs::create_directories(m_dir / "area" / "two");
+    WriteStoredZip(m_dir / "area" / "one" / "a.zip", {{"x.txt", "first"}});
+    WriteStoredZip(m_dir / "area" / "two" / "a.zip", {{"x.txt", "second"}});
+    Walk(m_dir / "area" / "one" / "a.zip", Conditions("*.txt"));
+    Walk(m_dir / "area" / "two" / "a.zip", Conditions("*.txt"));
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ArchiveWalk, ExtractedMembersAreReusedAndRemovedAtExit) {
+    fs::path zip = m_dir / "area" / "r.zip";
+    WriteStoredZip(zip, {{"a.txt", "before"}});
+    Walk(zip, Conditions("*.txt"));
+    // A changed archive is not read again: the member list and the
+    // extracted file of the first walk are reused.
+    WriteStoredZip(zip, {{"a.txt", "after!"}});
+    Walk(zip, Conditions("*.txt"));
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"before", "before"}));
+    EXPECT_TRUE(fs::exists(m_dir / "work" / "r.zip" / "a.txt"));
+
+    m_manager.reset();
+    EXPECT_TRUE(fs::is_empty(m_dir / "work"));
+}
+
+TEST_F(ArchiveWalk, ReExtractRestoresAMemberWhoseFileIsGone) {
+    FixtureMember inner{"inner.zip", ZipBytes(m_dir, {{"member.txt", "deep"}})};
+    WriteStoredLha(m_dir / "area" / "outer.lzh", {inner});
+    Walk(m_dir / "area" / "outer.lzh", Conditions("*.txt"));
+    fs::remove_all(m_dir / "work");
+    fs::create_directory(m_dir / "work");
+
+    CDFile target;
+    CDTokenList display("outer.lzh;inner.zip;member.txt");
+    CDTokenList extracted("old1;old2");
+    std::string dir = (m_dir / "area").string() + "/";
+    ASSERT_EQ(m_manager->ReExtract(target, dir.c_str(), display, extracted, true), 1);
+    EXPECT_EQ(Slurp(target.GetPath().c_str()), "deep");
+    EXPECT_EQ(extracted.GetItem(0).ToStdString(), WorkDir() + "/outer.lzh/inner.zip");
+    EXPECT_EQ(extracted.GetItem(1), target.GetPath());
+
+    CDTokenList missing("outer.lzh;inner.zip;gone.txt");
+    EXPECT_EQ(m_manager->ReExtract(target, dir.c_str(), missing, extracted, true), 0);
+}
+
+TEST(ArchiveTypes, ExtensionsCompareWithoutCase) {
+    struct Case {
+        const char* extension;
+        int type;
+    } cases[] = {{"lzh", 0}, {"LZH", 0}, {"Zip", 1}, {"arj", 2}, {"DOC", 3}, {"txt", 4}, {"", 4},
+                 {"lzhx", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        EXPECT_EQ(GetTypeOfExt(c.extension), c.type);
+        EXPECT_EQ(IsArchiveExt(c.extension), c.type <= 2);
+    }
+}
+
+TEST(ArchiveManager, EnabledTypesFollowFlagsAndBackends) {
+    TempDir dir;
+    CDArchiveManager manager;
+    bool zipFlag = true;
+    manager.Hooks().typeFlag = [&zipFlag](int type) { return type != kArchiveZip || zipFlag; };
+    // Without 7zz on PATH, ARJ stays unavailable.
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dir.Path().c_str(), 1);
+    manager.CreateHandlers(dir.Path().c_str());
+    setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_TRUE(manager.IsTypeEnabled(kArchiveLha));
+    EXPECT_FALSE(manager.IsTypeEnabled(kArchiveArj));
+    EXPECT_FALSE(manager.IsTypeEnabled(kArchiveDoc));
+    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh;*.zip");
+    EXPECT_TRUE(manager.IsSearchableExt("ZIP", true));
+    EXPECT_FALSE(manager.IsSearchableExt("zip", false));
+    EXPECT_FALSE(manager.IsSearchableExt("arj", true));
+    EXPECT_FALSE(manager.IsSearchableExt("txt", true));
+
+    zipFlag = false;
+    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh");
+    EXPECT_FALSE(manager.IsSearchableExt("zip", true));
+    EXPECT_TRUE(manager.IsAnyTypeEnabled());
+}
+
+TEST(ArchiveMemberEntry, RecordBecomesFinderEntry) {
+    CDArchiveMemberInfo info;
+    info.strAttribute = "RA";
+    info.nOriginalSize = (std::uint64_t{1} << 32) + 5;
+    info.wDate = (17 << 9) | (8 << 5) | 19;
+    info.wTime = 10 << 11;
+    // 130 double-byte characters: 260 bytes, cut to 258 so none is split.
+    for (int i = 0; i < 130; ++i) info.strFileName += "\x8E\x91";
+    CDFindData entry = CDArchiveLibHandler::MemberEntry(info);
+    EXPECT_EQ(entry.attributes, 0x21u);
+    EXPECT_EQ(entry.sizeHigh, 1u);
+    EXPECT_EQ(entry.sizeLow, 5u);
+    EXPECT_EQ(entry.lastWriteTime, LocalTime(1997, 8, 19, 10, 0, 0));
+    EXPECT_EQ(entry.name.size(), 258u);
+}
+
+}  // namespace
