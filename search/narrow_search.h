@@ -1,0 +1,37 @@
+// The narrowing search: a search whose area is the files of the current
+// result list instead of a directory. The run detaches the list's entries,
+// resets the results, and walks the old entries here; only files that
+// still exist and pass the current patterns and file conditions are
+// searched again.
+#pragma once
+
+#include "fileaccess/dstring.h"
+
+class CDFinder;
+class CListEntryArray;
+struct CDFindData;
+
+// What the walk needs from the search run.
+class INarrowSearchRun {
+public:
+    virtual ~INarrowSearchRun() = default;
+    // Lets the user interface take its events; true when the run must stop.
+    virtual bool PumpMessages() = 0;
+    // A path entry of the old list: sets path entry pending and shows the
+    // directory in the status bar.
+    virtual void EnterDirectory(const CDString& dir) = 0;
+    // The run's finder, with the current patterns and file conditions.
+    virtual CDFinder& Finder() = 0;
+    // Counts and searches one file as the directory walk does for a file
+    // it found (no archive walker): 1 to go on, 0 to stop.
+    virtual int SearchFile(const CDString& path, const CDFindData& found) = 0;
+};
+
+// Walks `old` in store order: path entries set the directory, file entries
+// are looked up again with the finder and searched, line entries are
+// ignored. Returns 1 at the end, 0 when the run stopped.
+int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run);
+
+// Looks up exactly the file at `path` with the finder's conditions (files
+// only). A name that holds wildcard characters matches only itself.
+bool FindExactFile(CDFinder& finder, const CDString& path, CDFindData& found);

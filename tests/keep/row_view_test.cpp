@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry_table.h"
+#include "results/row_view.h"
+#include "results/sort.h"
+
+namespace {
+
+//  0 /a/        open
+//  1   x.txt    open
+//  2     line
+//  3     line
+//  4   y.txt    collapsed
+//  5     line
+//  6 /b/        collapsed
+//  7   z.txt    open
+//  8     line
+//  9   e.txt    open, no lines
+std::vector<EntryRow> SampleStore() {
+    return {Path("/a/"),         File("x.txt"), Line(1, 0, "x1"), Line(2, 9, "x2"),
+            File("y.txt", 0, 0, false), Line(3, 4, "y3"), Path("/b/", false),
+            File("z.txt"),       Line(4, 1, "z4"), File("e.txt")};
+}
+
+CRowOptions Type(bool paths, bool files) {
+    CRowOptions options;
+    options.showPaths = paths;
+    options.showFiles = files;
+    return options;
+}
+
+TEST(BuildRowsTest, DisplayTypesAndFoldStatesChooseTheRows) {
+    struct Case {
+        const char* what;
+        CRowOptions options;
+        std::vector<uint32_t> rows;
+    };
+    CRowOptions noPosition = Type(true, true);
+    noPosition.optDispNum = 0;
+    noPosition.dispDoc = false;
+    CRowOptions textOnly = Type(false, false);
+    textOnly.optDispNum = 0;
+    const Case cases[] = {
+        {"tree", Type(true, true), {0, 1, 2, 3, 4, 6}},
+        {"by path: no file rows, a collapsed file hides nothing", Type(true, false), {0, 2, 3, 5, 6}},
+        {"list: every line, folds ignored", Type(false, false), {2, 3, 5, 8}},
+        {"by file: files and lines of open files", Type(false, true), {1, 2, 3, 4, 7, 8, 9}},
+        {"no position and no text: no line rows", noPosition, {0, 1, 4, 6}},
+        {"text alone still shows lines", textOnly, {2, 3, 5, 8}},
+    };
+    CListEntryArray entries;
+    FillEntries(entries, SampleStore());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BuildRows(entries, c.options), c.rows);
+    }
+}
+
+TEST(BuildRowsTest, SearchWithoutKeywordShowsFilesEvenWhenFileRowsAreOff) {
+    CListEntryArray entries;
+    FillEntries(entries, {Path("/a/"), File("p"), File("q"), Path("/b/"), File("r")});
+    CRowOptions list = Type(false, false);
+    EXPECT_EQ(BuildRows(entries, list), (std::vector<uint32_t>{}));
+    list.noKeyword = true;
+    EXPECT_EQ(BuildRows(entries, list), (std::vector<uint32_t>{1, 2, 4}));
+}
+
+TEST(BuildRowsTest, SortedStoreIsEnumeratedByRank) {
+    CListEntryArray entries;
+    FillEntries(entries, {Path("/b/"), File("y"), Line(1, 0, "y"), File("x"), Path("/a/"), File("w"),
+                          Line(2, 0, "w")});
+    const EscTest noEsc = [] { return false; };
+    ASSERT_EQ(SortBy(entries, kSortName, true, noEsc), 1);
+    EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{4, 5, 6, 0, 3, 1, 2}));
+
+    ASSERT_EQ(SortBy(entries, kSortName, false, noEsc), 1);  // descending, all files together
+    EXPECT_EQ(BuildRows(entries, Type(false, true)), (std::vector<uint32_t>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(BuildRows(entries, Type(false, false)), (std::vector<uint32_t>{2, 6}));
+}
+
+TEST(SetExpansionTest, FoldCommandsSetOpenFlags) {
+    struct Case {
+        const char* what;
+        bool paths;
+        bool files;
+        bool noKeyword;
+        std::vector<uint32_t> openFlags;  // of entries 0, 1, 4, 6, 7, 9
+    };
+    const Case cases[] = {
+        {"fold to paths", false, false, false, {0, 0, 0, 0, 0, 1}},
+        {"fold to files", true, false, false, {1, 0, 0, 1, 0, 1}},
+        {"show all", true, true, false, {1, 1, 1, 1, 1, 1}},
+        {"fold to files without keyword opens files", true, false, true, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CListEntryArray entries;
+        FillEntries(entries, SampleStore());
+        SetExpansion(entries, c.paths, c.files, c.noKeyword);
+        std::vector<uint32_t> flags;
+        for (uint32_t i : {0u, 1u, 4u, 6u, 7u, 9u}) flags.push_back(entries[i].m_nOpenOrLine);
+        EXPECT_EQ(flags, c.openFlags);
+        EXPECT_EQ(entries[2].m_nOpenOrLine, 1u);  // line numbers untouched
+        EXPECT_EQ(entries[8].m_nOpenOrLine, 4u);
+    }
+}
+
+TEST(SetExpansionTest, FoldedTreeShowsOnlyPaths) {
+    CListEntryArray entries;
+    FillEntries(entries, SampleStore());
+    SetExpansion(entries, false, false, false);
+    EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{0, 6}));
+    SetExpansion(entries, true, false, false);
+    EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{0, 1, 4, 6, 7, 9}));
+}
+
+}  // namespace
