@@ -1,0 +1,231 @@
+#include "search/find_run.h"
+
+#include <cstdio>
+#include <new>
+
+#include "results/find_log.h"
+#include "results/list_entry_store.h"
+#include "search/search_shell.h"
+
+namespace {
+
+constexpr std::uint32_t kAttrDirectory = 0x10;
+
+}  // namespace
+
+CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
+    // A name without an exact CP932 form cannot be opened; it is logged
+    // like a file that cannot be opened, and the walk goes on.
+    m_finder.SetNameErrorSink([this](const CDString& path) { LogOpenError(path); });
+}
+
+bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings& settings) {
+    if (condition.m_area.IsEmpty()) {
+        return false;
+    }
+    m_condition = condition;
+    m_settings = settings;
+    m_patterns = condition.m_typeList.c_str();
+    m_finder.SetConditions(condition.m_nKindMask, m_patterns.Text(), condition.m_dateFrom,
+                           condition.m_dateTo, condition.NoKeyword());
+    return true;
+}
+
+int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill) {
+    if (readSize != 0 && !AllocBuffer(readSize, minFill)) {
+        return 0;
+    }
+    m_pMatcher = matcher;
+    m_store.SetMaxLines(m_settings.iMaxLines);
+    m_shell.SetNoErrorBoxes(m_settings.fNoErrDsp);
+
+    CFindLog& log = m_store.Log();
+    log.ClearLog();
+    log.AppendLogLine(FindLogHeader(m_condition.m_strKeyword, m_patterns.Text(),
+                                    CDFile(m_condition.m_area).GetDriveDir(), m_condition.fSubDir),
+                      false);
+    m_shell.SetStatusText("", kPaneText);
+    m_shell.SetStatusText(m_condition.NoKeyword() ? m_patterns.Text().c_str()
+                                                  : m_condition.m_strKeyword.c_str(),
+                          kPaneKeyword);
+
+    const int result = SearchArea(m_condition.m_area);
+
+    const CDString summary =
+        FindLogSummary(result ? FindOutcome::Finished : FindOutcome::Stopped, m_store.Paths(),
+                       m_store.Files(), m_store.Lines());
+    log.AppendLogLine(summary, true);
+    m_shell.SetStatusText(summary, kPaneText);
+    if (m_settings.fSound) {
+        m_shell.Beep();
+    }
+    return result;
+}
+
+bool CFindRun::AllocBuffer(std::uint32_t size, std::uint32_t minFill) {
+    if (size <= minFill) {
+        return false;
+    }
+    m_buffer.reset();
+    try {
+        m_buffer = std::make_unique<CScanBuffer>(size);
+    } catch (const std::bad_alloc&) {
+        m_shell.ShowMessage(kMsgReadBuffer, kMbIconInformation, true, true, false);
+        return false;
+    }
+    return true;
+}
+
+int CFindRun::SearchArea(const CDString& path) {
+    m_store.ResetResults();
+    return WalkDirectory(path);
+}
+
+int CFindRun::WalkDirectory(const CDString& path) {
+    m_pathPending = true;
+    m_shell.SetStatusText(path, kPaneText);
+    if (!WalkFiles(path)) {
+        return 0;
+    }
+    return m_condition.fSubDir ? WalkSubdirectories(path) : 1;
+}
+
+int CFindRun::WalkFiles(const CDString& path) {
+    for (int i = 0; i < m_patterns.GetCount(); ++i) {
+        const CDString pattern = m_patterns.GetItem(i);
+        if (pattern.IsEmpty()) {
+            break;
+        }
+        if (!m_finder.FindFirst(path + pattern, true)) {
+            continue;
+        }
+        do {
+            if (PumpMessages()) {
+                return 0;
+            }
+            const CDFindData entry = m_finder.GetCurrent();
+            if (!SearchItem(path + entry.name.c_str(), entry)) {
+                return StopWalk();
+            }
+        } while (m_finder.FindNext());
+    }
+    return 1;
+}
+
+int CFindRun::WalkSubdirectories(const CDString& path) {
+    if (!m_finder.FindFirst(path + "*.*", false)) {
+        return 1;
+    }
+    do {
+        const CDFindData& entry = m_finder.GetCurrent();
+        if (entry.name.empty() || entry.name[0] == '.' || !(entry.attributes & kAttrDirectory)) {
+            continue;
+        }
+        if (PumpMessages()) {
+            return 0;
+        }
+        CDString sub = path + entry.name.c_str();
+        sub += '/';
+        CDFinder::SearchState saved = m_finder.SaveState();
+        const int result = WalkDirectory(sub);
+        m_finder.RestoreState(std::move(saved));
+        if (!result) {
+            return 0;
+        }
+    } while (m_finder.FindNext());
+    return 1;
+}
+
+int CFindRun::StopWalk() {
+    m_shell.StopSearch();
+    return 0;
+}
+
+int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
+    // Archive members will be stepped through here, each extracted and
+    // searched like a file of its own.
+    m_currentFind = entry;
+    m_shell.SetStatusText(item, kPaneText);
+    m_store.CountSearchedFile();
+    char searched[16];
+    std::snprintf(searched, sizeof searched, "%6u", m_store.FilesSearched());
+    m_shell.SetStatusText(searched, kPaneSearched);
+    if (m_condition.NoKeyword()) {
+        m_file.SetPath(item);
+        return m_store.AddPathFile(*this, kAppendVisible);
+    }
+    return ScanItem(item);
+}
+
+int CFindRun::ScanItem(const CDString& item) {
+    switch (OpenFile(item)) {
+        case kOpenOk:
+            break;
+        case kOpenSkip:
+            return 1;
+        default:
+            return 0;
+    }
+    int result = 0;
+    try {
+        result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
+    } catch (const std::bad_alloc&) {
+        m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
+    } catch (const CDStringException&) {
+        m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
+    }
+    CloseFile();
+    return result;
+}
+
+int CFindRun::OpenFile(const CDString& name) {
+    m_file.Close();
+    m_file.SetPath(name);
+    for (;;) {
+        if (m_file.OpenRead()) {
+            return kOpenOk;
+        }
+        if (m_settings.fNoErrDsp) {
+            LogOpenError(name);
+            return kOpenSkip;
+        }
+        CDString text;
+        text.LoadString(kMsgOpenError);
+        text += name;
+        const int answer =
+            m_shell.ShowText(text, kMbAbortRetryIgnore | kMbIconExclamation, false, true, false);
+        if (answer == kIdRetry) {
+            continue;
+        }
+        LogOpenError(name);
+        return answer == kIdAbort ? kOpenStop : kOpenSkip;
+    }
+}
+
+void CFindRun::LogOpenError(const CDString& name) {
+    CDString message;
+    message.LoadString(kMsgOpenErrorLog);
+    CFindLog& log = m_store.Log();
+    log.AppendLog(name, true);
+    log.AppendLogLine(message, true);
+}
+
+bool CFindRun::PumpMessages() { return m_shell.PumpMessages() != 0; }
+
+bool CFindRun::AddPathFile(HitEntryMode mode) {
+    return m_store.AddPathFile(*this, static_cast<int>(mode)) == 1;
+}
+
+bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) {
+    return m_store.AddLine(*this, line, static_cast<int>(mode)) == 1;
+}
+
+void CFindRun::DropLastPending() { m_store.DropLastPending(); }
+
+bool CFindRun::CommitPending(bool keep) {
+    return m_store.CommitPending(*this, keep ? 1 : 0) == 1;
+}
+
+std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {
+    return static_cast<std::ptrdiff_t>(m_file.Read(dest, size));
+}

@@ -1,0 +1,122 @@
+// CFindRun: carries out one search from its set-up to the summary line.
+//
+// The walk, for an area /a/ with patterns "*.txt;*.ini" and subdirectories:
+//
+//   /a/  *.txt files (finder order), then *.ini files, then each
+//        subdirectory depth first: /a/x/ (its files, its subdirectories),
+//        /a/y/ ...
+//
+// A file two patterns select is searched once for each. Each selected file
+// is either listed without being read (empty keyword) or opened and handed
+// to the matcher, which reports hits through the run (IHitSink) to the
+// result store. Between files the run lets the user interface take its
+// events (CSearchShell::PumpMessages); a stop request, a refusing store or
+// a failed read ends every level of the walk.
+//
+// Not here yet: searching inside archives (members will enter at
+// SearchItem, with the store's archive names from IListEntrySource) and
+// the narrowing search over the current results (an empty area).
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+
+#include "engine/find_matcher.h"
+#include "engine/find_matcher_buffer.h"
+#include "engine/hit_sink.h"
+#include "fileaccess/dfile.h"
+#include "fileaccess/dstring.h"
+#include "fileaccess/finder.h"
+#include "results/list_entry_source.h"
+
+class CListEntryStore;
+class CSearchShell;
+
+// The search condition as the run takes it (the search dialog's fields).
+struct CFindRunCondition {
+    CDString m_strKeyword;    // as typed; empty lists files only
+    CDString m_typeList;      // ';'-separated patterns, lower case, never empty
+    CDString m_area;          // the area directory, ending in '/'
+    bool fSubDir = true;
+    bool fArc = false;
+    std::uint32_t m_nKindMask = 0;  // file kinds (finder.h bits)
+    std::time_t m_dateFrom = 0;     // last-write range; 0 = no bound
+    std::time_t m_dateTo = 0;
+
+    bool NoKeyword() const { return m_strKeyword.IsEmpty(); }
+};
+
+// Settings the run reads.
+struct CFindRunSettings {
+    std::uint32_t iMaxLines = 5000;
+    bool fNoErrDsp = true;
+    bool fSound = false;
+};
+
+// String ids of the run's messages.
+enum : unsigned {
+    kMsgReadBuffer = 634,  // "検索用ﾘｰﾄﾞﾊﾞｯﾌｧのﾒﾓﾘが確保できませんでした。..."
+    kMsgOpenError = 644,   // "ファイルオープンエラー：..." followed by the name
+    kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
+};
+
+// OpenFile results.
+enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };
+
+class CFindRun : public IListEntrySource, public IHitSink, public IBlockReader {
+public:
+    CFindRun(CSearchShell& shell, CListEntryStore& store);
+
+    // Takes the condition and sets up the finder. False when the run cannot
+    // start (no area).
+    bool Setup(const CFindRunCondition& condition, const CFindRunSettings& settings);
+
+    // Runs the search to its end: the log header, the walk, the summary.
+    // `matcher` is null (and readSize 0) for a search without keyword.
+    // Returns 1 when the walk ran to its end, 0 when it stopped early.
+    int Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill);
+
+    int SearchArea(const CDString& path);
+    int WalkDirectory(const CDString& path);
+    int OpenFile(const CDString& name);
+    void CloseFile() { m_file.Close(); }
+    bool AllocBuffer(std::uint32_t size, std::uint32_t minFill);
+
+    // IListEntrySource
+    bool IsPathPending() const override { return m_pathPending; }
+    void ClearPathPending() override { m_pathPending = false; }
+    const CDString& CurrentPath() const override { return m_file.GetPath(); }
+    const CDFindData& CurrentFindData() const override { return m_currentFind; }
+    bool NoKeyword() const override { return m_condition.NoKeyword(); }
+
+    // IHitSink (and the store's pump)
+    bool PumpMessages() override;
+    bool AddPathFile(HitEntryMode mode) override;
+    bool AddLine(const HitLine& line, HitEntryMode mode) override;
+    void DropLastPending() override;
+    bool CommitPending(bool keep) override;
+
+    // IBlockReader
+    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
+
+private:
+    int WalkFiles(const CDString& path);
+    int WalkSubdirectories(const CDString& path);
+    int SearchItem(const CDString& item, const CDFindData& entry);
+    int ScanItem(const CDString& item);
+    void LogOpenError(const CDString& name);
+    int StopWalk();
+
+    CSearchShell& m_shell;
+    CListEntryStore& m_store;
+    CFindRunCondition m_condition;
+    CFindRunSettings m_settings;
+    CDTokenList m_patterns;
+    CDFinder m_finder;
+    CDFile m_file;
+    CDFindData m_currentFind;
+    bool m_pathPending = false;
+    CFindMatcher* m_pMatcher = nullptr;
+    std::unique_ptr<CScanBuffer> m_buffer;
+};

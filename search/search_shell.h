@@ -1,0 +1,77 @@
+// CSearchShell: the application-shell routines the search run relies on,
+// without any user-interface toolkit: the searching flag, the message
+// routines (ShowMessage, MessageBoxId, RunMessage), the status panes and
+// the message pump. The toolkit side plugs in through IShellUi: the GUI
+// shows real message boxes and takes window events; the command-line tool
+// writes to stderr and watches its interrupt flag.
+#pragma once
+
+#include "fileaccess/dstring.h"
+#include "results/find_log_report.h"
+
+class CFindLog;
+
+// Status bar panes.
+enum : int {
+    kPaneText = 0,      // prompts, progress, the summary
+    kPanePaths = 1,
+    kPaneFiles = 2,
+    kPaneLines = 3,
+    kPaneSearched = 4,
+    kPaneKeyword = 5,   // the keyword, or the file types without keyword
+};
+
+class IShellUi {
+public:
+    virtual ~IShellUi() = default;
+    // Shows `text` in a box of `style` and returns the answer. `logged`
+    // tells that the same text also went into the search log.
+    virtual int MessageBox(const CDString& text, unsigned style, bool logged) = 0;
+    virtual void MessageBeep() = 0;
+    // A null text clears panes 1 to 5.
+    virtual void SetStatusText(const char* text, int pane) = 0;
+    // Takes pending user-interface events; a stop request (Esc, the stop
+    // command, an interrupt) calls CSearchShell::StopSearch.
+    virtual void ProcessEvents() = 0;
+};
+
+class CSearchShell : public IRunMessageSink {
+public:
+    explicit CSearchShell(IShellUi& ui) : m_ui(ui) {}
+
+    // The search log of the current result list; messages are logged there.
+    void SetLog(CFindLog* log) { m_log = log; }
+
+    // The search is pending or running. Cleared by a stop request, by a
+    // walk that stops and by the end of the search.
+    bool IsSearching() const { return m_fSearching != 0; }
+    void StartSearch() { m_fSearching = 1; }
+    void StopSearch() { m_fSearching = 0; }
+
+    // No message boxes while a search runs (the setting fNoErrDsp).
+    void SetNoErrorBoxes(bool on) { m_fNoErrDsp = on; }
+
+    // Loads string `id`; logs it as a line when `log`; when `show`, beeps
+    // first if asked and returns the box's answer, else returns kIdOk.
+    int ShowMessage(unsigned id, unsigned style, bool beep, bool show, bool log);
+    // The same for a text already built (a message with a name after it).
+    int ShowText(const CDString& text, unsigned style, bool beep, bool show, bool log);
+    int MessageBoxId(unsigned id, unsigned style);
+    // During a search: always logged, shown unless no error boxes are
+    // wanted. Outside a search: shown, not logged.
+    int RunMessage(unsigned id, unsigned style, bool beep) override;
+    int RunText(const CDString& text, unsigned style, bool beep);
+
+    void SetStatusText(const char* text, int pane) { m_ui.SetStatusText(text, pane); }
+    void Beep() { m_ui.MessageBeep(); }
+
+    // Nonzero when the run must stop: lets the user interface take its
+    // events unless the search was already stopped.
+    int PumpMessages();
+
+private:
+    IShellUi& m_ui;
+    CFindLog* m_log = nullptr;
+    int m_fSearching = 0;
+    bool m_fNoErrDsp = true;
+};
