@@ -21,3 +21,14 @@ int GetTypeOfExt(const char* extension) {
 }
 
 bool IsArchiveExt(const char* extension) { return GetTypeOfExt(extension) <= kArchiveArj; }
+
+bool IsArchiveOnlyTypeList(const CDTokenList& types) {
+    int count = types.GetCount();
+    if (count == 0) return false;
+    for (int i = 0; i < count; ++i) {
+        CDString item = types.GetItem(i);
+        int dot = item.ReverseFind('.');
+        if (dot < 0 || !IsArchiveExt(item.Mid(dot + 1))) return false;
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileaccess/archive_member.h"
+#include "fileaccess/dstring.h"
 
 // The extension of a type ("lzh", "zip", "arj", "doc"); "" for others.
 const char* ArchiveTypeExtension(int type);
@@ -13,3 +14,8 @@ int GetTypeOfExt(const char* extension);
 
 // True for "lzh", "zip" and "arj" in any case, whether enabled or not.
 bool IsArchiveExt(const char* extension);
+
+// True when the file type list has items and the extension of every item
+// is an archive extension ("*.lzh", "*.zip;*.LZH"): a search for such a
+// list looks inside the archives rather than at them.
+bool IsArchiveOnlyTypeList(const CDTokenList& types);

@@ -3,6 +3,8 @@
 #include "fileaccess/archive_file.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_types.h"
+#include "fileaccess/dir_helpers.h"
+#include "platform/file_ops.h"
 
 namespace {
 
@@ -67,6 +69,14 @@ int CDArchiveWalker::Next(CDArchiveItem& item) {
 int CDArchiveWalker::MapResult(int advanced, CDArchiveItem& item) {
     if (advanced == 1) item.fMember = true;
     return advanced >= 0 ? 1 : 0;
+}
+
+void CDArchiveWalker::RemoveReadMember(const CDArchiveItem& item, int remainMode,
+                                       bool addedLines) const {
+    if (!item.fMember || m_fListOnly || item.pFile == nullptr) return;
+    if (remainMode == 1 && addedLines) return;
+    const CDString& path = item.pFile->GetPath();
+    if (IsDeletablePath(path)) platform::RemoveFile(path.View());
 }
 
 int CDArchiveWalker::Advance(CDArchiveItem& item) {

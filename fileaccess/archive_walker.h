@@ -46,6 +46,14 @@ public:
     // member, 0 at the end.
     int Next(CDArchiveItem& item);
 
+    // After a member was read: removes its extracted file when
+    // `remainMode` (optFTRemain) is 0 (minimal work area), or when it is 1
+    // (speed) and reading added no line. Nothing is removed for a plain
+    // file or a listed-only member, nor anything that breaks the deletion
+    // rule; errors are ignored. Files that stay go with their archive's
+    // extraction directory at exit.
+    void RemoveReadMember(const CDArchiveItem& item, int remainMode, bool addedLines) const;
+
     bool IsListOnly() const { return m_fListOnly; }
     bool IsInArchive() const { return m_fInArchive; }
 

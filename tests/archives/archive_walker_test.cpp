@@ -228,6 +228,43 @@ TEST_F(ArchiveWalk, ReExtractRestoresAMemberWhoseFileIsGone) {
     EXPECT_EQ(m_manager->ReExtract(target, dir.c_str(), missing, extracted, true), 0);
 }
 
+TEST_F(ArchiveWalk, ReadMembersAreRemovedAsTheWorkAreaModeSays) {
+    fs::path zip = m_dir / "area" / "m.zip";
+    WriteStoredZip(zip, {{"a.txt", "A"}});
+    struct Case {
+        int remainMode;
+        bool addedLines;
+        bool kept;
+    } cases[] = {{0, false, false}, {0, true, false}, {1, false, false}, {1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.remainMode << " lines " << c.addedLines);
+        CDArchiveWalker walker(*m_manager);
+        CDArchiveItem item;
+        CDFile file(zip.c_str());
+        item.pFile = &file;
+        CDFindCond cond = Conditions("*.txt");
+        walker.Init(item, false, true, &cond);
+        ASSERT_EQ(walker.Start(item), 1);
+        ASSERT_TRUE(item.fMember);
+        std::string extracted = file.GetPath().ToStdString();
+        ASSERT_TRUE(fs::exists(extracted));
+        walker.RemoveReadMember(item, c.remainMode, c.addedLines);
+        EXPECT_EQ(fs::exists(extracted), c.kept);
+    }
+}
+
+TEST(ArchiveTypes, ArchiveOnlyTypeLists) {
+    struct Case {
+        const char* list;
+        bool archiveOnly;
+    } cases[] = {{"*.lzh", true}, {"*.zip;*.LZH", true}, {"*.lzh;*.txt", false},
+                 {"*.*", false}, {"", false}, {"readme", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(IsArchiveOnlyTypeList(CDTokenList(c.list)), c.archiveOnly);
+    }
+}
+
 TEST(ArchiveTypes, ExtensionsCompareWithoutCase) {
     struct Case {
         const char* extension;
