@@ -57,9 +57,8 @@ CDExtractResult CDLibArchiveLibrary::Extract(const std::string& path, const std:
     CDLibArchiveReader reader(m_type, disk);
     CDArchiveMemberInfo info;
     bool regularFile = false;
-    int found;
-    while ((found = reader.Next(info, regularFile)) == 0 && info.strFileName != name) {
-    }
+    int found = reader.Next(info, regularFile);
+    while (found == 0 && info.strFileName != name) found = reader.Next(info, regularFile);
     if (found < 0) return Outcome(CDExtractStatus::kFailed, reader.GetErrorText());
     if (found > 0) return Outcome(CDExtractStatus::kNotFound, "no such member");
     if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");

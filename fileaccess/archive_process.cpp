@@ -129,9 +129,9 @@ CDProcessResult RunProcess(const std::string& program, const std::vector<std::st
     out.CloseRead();
     err.CloseRead();
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) result.nExitCode = WEXITSTATUS(status);
+    pid_t waited = waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR) waited = waitpid(pid, &status, 0);
+    if (waited == pid && WIFEXITED(status)) result.nExitCode = WEXITSTATUS(status);
     return result;
 }
 

@@ -199,6 +199,28 @@ TEST_P(ArchiveBackend, DamagedArchivesReportErrorsWithoutCrashing) {
     }
 }
 
+TEST_P(ArchiveBackend, DamageAnywhereNeverCrashesOrWritesOutside) {
+    fs::path good = Write(Sample());
+    const std::string bytes = m_dir.ReadFile(good.filename().string());
+    const std::string name = std::string("hit.") + GetParam().extension;
+    // Twelve bytes spread over the archive, each in turn becomes 0xFF.
+    const size_t step = bytes.size() / 12 + 1;
+    for (size_t at = 0; at < bytes.size(); at += step) {
+        SCOPED_TRACE(at);
+        std::string damaged = bytes;
+        damaged[at] = '\xFF';
+        fs::path archive = m_dir.WriteFile(name, damaged);
+        for (const CDArchiveMemberInfo& member : ListAll(*m_library, archive).members)
+            Extract(archive, member.strFileName);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path())) {
+        fs::path relative = fs::relative(entry.path(), m_dir.Path());
+        bool inside = relative.begin()->string() == "work" || entry.path().parent_path() == m_dir.Path();
+        EXPECT_TRUE(inside) << entry.path();
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir / "outside"));
+}
+
 TEST_P(ArchiveBackend, CorruptedMemberDataFailsAndLeavesNoFile) {
     fs::path archive = Write({{"docs\\readme.txt", "hello readme, long enough to find\n"}});
     std::string bytes = m_dir.ReadFile(archive.filename().string());
