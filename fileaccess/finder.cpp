@@ -81,7 +81,8 @@ int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
     int slash = path.ReverseFind('/');
     m_dir = path.Left(slash + 1);
     CDString mask = path.Mid(slash + 1);
-    if (!platform::ListDirectory(m_dir.View(), mask.View(), m_entries)) return 0;
+    const auto kinds = filesOnly ? platform::EntryKinds::kFiles : platform::EntryKinds::kDirectories;
+    if (!platform::ListDirectory(m_dir.View(), mask.View(), kinds, m_entries)) return 0;
     return Advance();
 }
 

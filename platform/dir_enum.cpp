@@ -40,12 +40,26 @@ bool DescribeEntry(const std::string& diskPath, DirEntry& entry) {
     return true;
 }
 
+bool IsWanted(const DirEntry& entry, EntryKinds kinds) {
+    bool isDir = (entry.attributes & kAttrDirectory) != 0;
+    return kinds == EntryKinds::kAll || isDir == (kinds == EntryKinds::kDirectories);
+}
+
+// Whether the type that readdir reports already rules the entry out, so
+// that it need not be examined (examining costs a system call).
+bool TypeRulesOut(unsigned char type, EntryKinds kinds) {
+    if (kinds == EntryKinds::kFiles) return type == DT_DIR;
+    if (kinds == EntryKinds::kDirectories) return type != DT_DIR && type != DT_UNKNOWN;
+    return false;
+}
+
 std::string DiskDirPrefix(const std::string& diskDir) {
     if (diskDir.empty()) return {};
     return diskDir.back() == '/' ? diskDir : diskDir + '/';
 }
 
-bool LookUpOne(const std::string& diskDir, std::string_view name, std::vector<DirEntry>& out) {
+bool LookUpOne(const std::string& diskDir, std::string_view name, EntryKinds kinds,
+               std::vector<DirEntry>& out) {
     std::string diskName;
     if (!ToDiskName(name, diskName)) return false;
     struct stat st {};
@@ -55,23 +69,25 @@ bool LookUpOne(const std::string& diskDir, std::string_view name, std::vector<Di
     entry.name = name;
     bool plainName = !name.empty() && name != "." && name != ".." &&
                      name.find('/') == std::string_view::npos;
-    if (plainName && DescribeEntry(DiskDirPrefix(diskDir) + diskName, entry))
+    if (plainName && DescribeEntry(DiskDirPrefix(diskDir) + diskName, entry) &&
+        IsWanted(entry, kinds))
         out.push_back(std::move(entry));
     return true;
 }
 
-bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask,
+bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask, EntryKinds kinds,
                         std::vector<DirEntry>& out) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(diskDir.empty() ? "." : diskDir.c_str()));
     if (!dir) return false;
     const std::string prefix = DiskDirPrefix(diskDir);
     while (const dirent* d = readdir(dir.get())) {
         std::string_view diskName = d->d_name;
-        if (diskName == "." || diskName == "..") continue;
+        if (diskName == "." || diskName == ".." || TypeRulesOut(d->d_type, kinds)) continue;
         DirEntry entry;
         entry.exactName = FromDiskName(diskName, entry.name);
         if (!MatchesNameMask(mask, entry.name)) continue;
-        if (DescribeEntry(prefix + std::string(diskName), entry)) out.push_back(std::move(entry));
+        if (DescribeEntry(prefix + std::string(diskName), entry) && IsWanted(entry, kinds))
+            out.push_back(std::move(entry));
     }
     std::sort(out.begin(), out.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -80,12 +96,13 @@ bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask,
 
 }  // namespace
 
-bool ListDirectory(std::string_view dir, std::string_view mask, std::vector<DirEntry>& out) {
+bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
+                   std::vector<DirEntry>& out) {
     out.clear();
     std::string diskDir;
     if (!ToDiskName(dir, diskDir)) return false;
-    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, out)
-                                : LookUpOne(diskDir, mask, out);
+    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, kinds, out)
+                                : LookUpOne(diskDir, mask, kinds, out);
     if (!ok) out.clear();
     return ok;
 }

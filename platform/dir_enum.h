@@ -34,12 +34,20 @@ struct DirEntry {
     std::uint64_t size = 0;        // 0 for directories
 };
 
+enum class EntryKinds {
+    kAll,
+    kFiles,        // regular files (and links to them) only
+    kDirectories,  // directories only
+};
+
 // Lists the entries of the directory `dir` (a CP932 path; empty means the
-// current directory) whose names match `mask` (name_mask.h). A mask
-// without wildcards looks up that one name without reading the directory.
-// Returns false, with `out` empty, when the directory cannot be read (no
-// such directory, not a directory, no permission, a path that is not valid
-// CP932). A readable directory without matching entries returns true.
-bool ListDirectory(std::string_view dir, std::string_view mask, std::vector<DirEntry>& out);
+// current directory) of the wanted kinds whose names match `mask`
+// (name_mask.h). A mask without wildcards looks up that one name without
+// reading the directory. Returns false, with `out` empty, when the
+// directory cannot be read (no such directory, not a directory, no
+// permission, a path that is not valid CP932). A readable directory
+// without matching entries returns true.
+bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
+                   std::vector<DirEntry>& out);
 
 }  // namespace platform

@@ -47,6 +47,7 @@ protected:
         dir.WriteFile("z/readme", "r");
         dir.WriteFile(".git/config.txt", "c");
         dir.WriteFile("y/\xE3\x80\x9C.txt", "wave dash name");
+        dir.WriteFile("y/\xC2\xA5" "dir/lost.txt", "under a yen-sign folder");
         ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
         fs::create_symlink(dir.Path(), dir / "x" / "loop");
         fs::create_symlink(dir / "a.txt", dir / "z" / "alias.txt");
@@ -76,7 +77,8 @@ TEST_F(FinderWalkTest, WalksFilesPatternByPatternThenSubfoldersInOrder) {
     EXPECT_EQ(WalkAll("*.txt;*.exe", kKindDocument),
               (std::vector<std::string>{"a.txt", "b.txt", "setup.exe", "x/one.txt",
                                         "x/deep/two.txt", "y/three.txt", "z/alias.txt"}));
-    EXPECT_EQ(nameErrors, std::vector<std::string>{"y/?.txt"});
+    // Names without a CP932 form are reported, files and folders alike.
+    EXPECT_EQ(nameErrors, (std::vector<std::string>{"y/?.txt", "y/?dir"}));
 }
 
 TEST_F(FinderWalkTest, CatchAllListWithKindsSkipsProgramsButNotExplicitOnes) {

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr auto kAll = platform::EntryKinds::kAll;
+
 std::vector<std::string> Names(const std::vector<platform::DirEntry>& entries) {
     std::vector<std::string> names;
     for (const auto& e : entries) names.push_back(e.name);
@@ -49,7 +51,7 @@ protected:
 
 TEST_F(DirEnumTest, ListsDirectoriesAndRegularFilesInByteOrder) {
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries));
     // No FIFO, no dangling link, no "." or ".."; dot files are left to the
     // finder.
     EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt",
@@ -58,7 +60,7 @@ TEST_F(DirEnumTest, ListsDirectoriesAndRegularFilesInByteOrder) {
 
 TEST_F(DirEnumTest, MapsAttributesSizesAndLinksToFiles) {
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries));
     const auto* b = FindEntry(entries, "b.txt");
     const auto* link = FindEntry(entries, "link-to-file");
     const auto* exe = FindEntry(entries, "setup.exe");
@@ -75,11 +77,25 @@ TEST_F(DirEnumTest, MapsAttributesSizesAndLinksToFiles) {
     EXPECT_EQ(b->lastWriteTime, st.st_mtime);
 }
 
+TEST_F(DirEnumTest, KindsSelectFilesOrDirectories) {
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles,
+                                        entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt",
+                                                        "link-to-file", "setup.exe"}));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*",
+                                        platform::EntryKinds::kDirectories, entries));
+    EXPECT_EQ(Names(entries), std::vector<std::string>{"sub"});
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "sub", platform::EntryKinds::kFiles,
+                                        entries));
+    EXPECT_TRUE(entries.empty());
+}
+
 TEST_F(DirEnumTest, LinkToDirectoryIsNeverListed) {
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "*.*", entries));
+    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "*.*", kAll, entries));
     EXPECT_EQ(Names(entries), std::vector<std::string>{"inner.txt"});
-    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "loop", entries));
+    ASSERT_TRUE(platform::ListDirectory((dir / "sub").string(), "loop", kAll, entries));
     EXPECT_TRUE(entries.empty());
 }
 
@@ -93,7 +109,7 @@ TEST_F(DirEnumTest, SocketIsNeverListed) {
     path.copy(addr.sun_path, path.size());
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     std::vector<platform::DirEntry> entries;
-    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "s*", entries));
+    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "s*", kAll, entries));
     close(fd);
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"setup.exe", "sub"}));
 }
@@ -114,7 +130,7 @@ TEST_F(DirEnumTest, MaskSelectsNamesAndPlainNameLooksUpOneEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
         std::vector<platform::DirEntry> entries;
-        EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), c.mask, entries));
+        EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), c.mask, kAll, entries));
         EXPECT_EQ(Names(entries), c.names);
     }
 }
@@ -126,7 +142,7 @@ TEST(DirEnum, OrdersByCp932BytesNotByDiskBytes) {
     dir.WriteFile("\xE6\xBC\xBE", "");
     dir.WriteFile("\xEF\xBD\xB1", "");
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries));
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"\xB1", "\xE0\x40"}));
 }
 
@@ -134,7 +150,7 @@ TEST(DirEnum, NameWithoutCp932FormIsReportedNotDropped) {
     TempDir dir;
     dir.WriteFile("a\xE3\x80\x9C" "b.txt", "x");  // wave dash
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", kAll, entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_FALSE(entries[0].exactName);
     EXPECT_EQ(entries[0].name, "a?b.txt");
@@ -145,10 +161,10 @@ TEST(DirEnum, UnreadableDirectoryFails) {
     TempDir dir;
     dir.WriteFile("file", "x");
     std::vector<platform::DirEntry> entries{{}};
-    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "*", entries));
+    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "*", kAll, entries));
     EXPECT_TRUE(entries.empty());
-    EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", entries));
-    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "file", entries));
+    EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", kAll, entries));
+    EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "file", kAll, entries));
 }
 
 }  // namespace
