@@ -1,0 +1,229 @@
+#include "results/tag_file.h"
+
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <system_error>
+
+#include "fileaccess/dfile.h"
+#include "fileaccess/serial_archive.h"
+#include "platform/disk_name.h"
+#include "platform/file_io.h"
+#include "platform/file_ops.h"
+#include "results/list_entry_store.h"
+
+namespace {
+
+// Every entry has a file record; a line follows its file or another line;
+// a file has a path before it; any other name is neither. These are what
+// the result list and its readers rely on when they relate entries by
+// position.
+bool EntriesInOrder(const CListEntryArray& entries) {
+    bool pathSeen = false;
+    bool fileOrLineBefore = false;
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        const CDFileExp& file = *entries[i].m_pFile;
+        const auto time = file.GetTime();
+        if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
+            return false;
+        }
+        if (file.GetPath().IsEmpty()) {
+            if (!fileOrLineBefore) {
+                return false;
+            }
+        } else if (file.HasFileName()) {
+            if (!pathSeen) {
+                return false;
+            }
+            fileOrLineBefore = true;
+        } else if (file.GetNameStart() > 0) {
+            pathSeen = true;
+            fileOrLineBefore = false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReadContents(CSerialReader& in, CTagContents& out) {
+    out.m_nFilesSearched = in.ReadU32();
+    out.m_nPaths = in.ReadU32();
+    out.m_nFiles = in.ReadU32();
+    out.m_nLines = in.ReadU32();
+    out.m_pEntries->Load(in);
+    if (!EntriesInOrder(*out.m_pEntries)) {
+        throw CSerialFormatError("entries out of order");
+    }
+    out.m_strLog.Load(in);
+    out.m_condition.Load(in);
+}
+
+// Reads a whole file into `bytes`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    platform::File file;
+    if (!file.OpenRead(path)) {
+        return false;
+    }
+    bytes.clear();
+    char block[65536];
+    for (;;) {
+        const int64_t n = file.Read(block, sizeof block);
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        bytes.append(block, static_cast<size_t>(n));
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    std::string diskFrom;
+    std::string diskTo;
+    if (!platform::ToDiskName(from, diskFrom) || !platform::ToDiskName(to, diskTo)) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(diskFrom, diskTo, error);
+    return !error;
+}
+
+// Writes `bytes` to a new file in the target's folder and renames it over
+// the target, so the previous file survives any failure.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string temporary;
+    if (!platform::CreateUniqueFile(FolderOf(path), "." + NameOf(path) + ".", temporary)) {
+        return false;
+    }
+    platform::File file;
+    const bool written = file.OpenWrite(temporary) && file.Write(bytes.data(), bytes.size());
+    file.Close();
+    if (!written || !RenameOver(temporary, path)) {
+        platform::RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+void StoreFields(CSerialWriter& out, const uint32_t (&counters)[4], const CListEntryArray& entries,
+                 const CDString& log, const CFindCondition& condition) {
+    out.WriteU16(kTagFileVersion);
+    for (uint32_t counter : counters) {
+        out.WriteU32(counter);
+    }
+    entries.Store(out);
+    log.Store(out);
+    condition.Store(out);
+}
+
+}  // namespace
+
+void StoreTagFile(CSerialWriter& out, const CListEntryStore& store, const CFindCondition& condition) {
+    const uint32_t counters[] = {store.FilesSearched(), store.Paths(), store.Files(), store.Lines()};
+    StoreFields(out, counters, store.Entries(), store.Log().Text(), condition);
+}
+
+void StoreTagFile(CSerialWriter& out, const CTagContents& contents) {
+    const uint32_t counters[] = {contents.m_nFilesSearched, contents.m_nPaths, contents.m_nFiles,
+                                 contents.m_nLines};
+    StoreFields(out, counters, *contents.m_pEntries, contents.m_strLog, contents.m_condition);
+}
+
+std::vector<unsigned> TagReadMessages(ETagRead result) {
+    switch (result) {
+    case ETagRead::Version:
+        return {kMsgTagVersion, kMsgUnexpectedFormat};
+    case ETagRead::Format:
+        return {kMsgUnexpectedFormat};
+    case ETagRead::Ok:
+    case ETagRead::Unreadable:
+        break;
+    }
+    return {};
+}
+
+void ApplyTagCondition(const CFindCondition& loaded, CFindCondition& live) {
+    live.m_strKeyword = loaded.m_strKeyword;
+    live.m_typeList = loaded.m_typeList.Text().c_str();
+    live.m_area.SetPath(loaded.m_area.GetPath());
+    live.fSubDir = loaded.fSubDir;
+    live.m_fNoKeyword = loaded.m_fNoKeyword;
+    live.fArc = loaded.fArc;
+    live.PushHistories();
+}
+
+ETagRead LoadTagFile(std::string_view bytes, CTagContents& out) {
+    CSerialReader in(bytes);
+    CTagContents read;
+    try {
+        const uint16_t version = in.ReadU16();
+        if (version < kTagFileOldestVersion || version > kTagFileVersion) {
+            return ETagRead::Version;
+        }
+        ReadContents(in, read);
+    } catch (const CSerialFormatError&) {
+        return ETagRead::Format;
+    } catch (const CDStringException&) {
+        return ETagRead::Format;
+    } catch (const std::bad_alloc&) {
+        // The count fits the file, yet its storage cannot be had: the file
+        // cannot be taken in, like any other unusable file.
+        return ETagRead::Format;
+    }
+    out = std::move(read);
+    return ETagRead::Ok;
+}
+
+bool WriteTagFile(const std::string& path, const CListEntryStore& store,
+                  const CFindCondition& condition) {
+    CSerialWriter bytes;
+    StoreTagFile(bytes, store, condition);
+    return ReplaceFile(path, bytes.Bytes());
+}
+
+bool WriteTagFile(const std::string& path, const CTagContents& contents) {
+    CSerialWriter bytes;
+    StoreTagFile(bytes, contents);
+    return ReplaceFile(path, bytes.Bytes());
+}
+
+ETagRead ReadTagFile(const std::string& path, CTagContents& out) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        return ETagRead::Unreadable;
+    }
+    return LoadTagFile(bytes, out);
+}
+
+std::string AutoTagPath(const std::string& profileDir) {
+    std::string path = profileDir;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    return path + kAutoTagFileName;
+}
+
+bool SaveNeedsNewName(const std::string& documentPath, const std::string& autoTagPath) {
+    return documentPath.empty() || documentPath == autoTagPath;
+}
+
+bool ProposeTagFileName(const CDString& keyword, const CDString& dir, CDString& proposal) {
+    CDFile file;
+    if (!file.MakeUniqueName(keyword, kTagFileExtension, dir)) {
+        return false;
+    }
+    proposal = file.GetPath();
+    return true;
+}
