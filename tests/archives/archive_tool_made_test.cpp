@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     // the archives the tests write themselves.
     ::testing::Values(ToolCase{"ZipDeflate", kArchiveZip, "t.zip", {"zip", "-q", "-9"}, true, true},
                       ToolCase{"LhaLh5", kArchiveLha, "t.lzh", {"jlha", "ao5"}, true, false},
+                      ToolCase{"LhaLh6", kArchiveLha, "t.lzh", {"jlha", "ao6"}, true, false},
+                      ToolCase{"LhaLh7", kArchiveLha, "t.lzh", {"jlha", "ao7"}, true, false},
                       // arj on Linux stores Unix times, which 7zz does not show.
                       ToolCase{"ArjMethod1", kArchiveArj, "t.arj", {"arj", "a", "-m1", "-y"}, false, true}),
     [](const auto& info) { return std::string(info.param.label); });
