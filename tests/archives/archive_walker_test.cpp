@@ -114,6 +114,24 @@ TEST_F(ArchiveWalk, OnlyMembersMatchingTheFileTypeAreRead) {
               m_status.end());
 }
 
+TEST_F(ArchiveWalk, EveryArchiveTypeIsWalked) {
+    struct Case {
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+    } cases[] = {{"x.lzh", WriteStoredLha}, {"x.zip", WriteStoredZip}, {"x.arj", WriteStoredArj}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        m_contents.clear();
+        fs::path archive = m_dir / "area" / c.archive;
+        c.write(archive, {{"docs\\a.txt", "member a"}, {"b.doc", "B"}});
+        std::vector<Yield> yields = Walk(archive, Conditions("*.txt"));
+        ASSERT_EQ(yields.size(), 1u);
+        EXPECT_EQ(yields[0].display, std::string(c.archive) + ";docs/a.txt");
+        EXPECT_EQ(yields[0].file, WorkDir() + "/" + c.archive + "/docs/a.txt");
+        EXPECT_EQ(m_contents, std::vector<std::string>{"member a"});
+    }
+}
+
 TEST_F(ArchiveWalk, PlainFilesAndArchivesNotEnteredAreReadThemselves) {
     fs::path text = m_dir.WriteFile("area/plain.txt", "plain");
     fs::path zip = m_dir / "area" / "x.zip";
