@@ -69,6 +69,14 @@ void CDFinder::RestoreState(SearchState state) {
 }
 
 int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
+    return Open(pathMask, filesOnly, platform::ListDirectory);
+}
+
+int CDFinder::FindExact(const char* path, bool filesOnly) {
+    return Open(path, filesOnly, platform::LookUpEntry);
+}
+
+int CDFinder::Open(const char* path, bool filesOnly, const Lister& list) {
     Close();
     if (filesOnly) {
         m_cond.m_nAttrRequired = platform::kAttrAnyFile;
@@ -77,12 +85,12 @@ int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
         m_cond.m_nAttrRequired = platform::kAttrDirectory;
         m_cond.m_nAttrExcluded = 0;
     }
-    CDString path(pathMask);
-    int slash = path.ReverseFind('/');
-    m_dir = path.Left(slash + 1);
-    CDString mask = path.Mid(slash + 1);
+    CDString text(path);
+    int slash = text.ReverseFind('/');
+    m_dir = text.Left(slash + 1);
+    CDString name = text.Mid(slash + 1);
     const auto kinds = filesOnly ? platform::EntryKinds::kFiles : platform::EntryKinds::kDirectories;
-    if (!platform::ListDirectory(m_dir.View(), mask.View(), kinds, m_entries)) return 0;
+    if (!list(m_dir.View(), name.View(), kinds, m_entries)) return 0;
     return Advance();
 }
 

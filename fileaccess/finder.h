@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "fileaccess/dstring.h"
@@ -113,6 +114,11 @@ public:
     // enumeration is then closed).
     virtual int FindNext();
 
+    // Like FindFirst on one exact path, with '*' and '?' taken literally
+    // (file names may hold them): 1 when that entry exists and is
+    // accepted, so it is current; 0 otherwise. FindNext then gives 0.
+    int FindExact(const char* path, bool filesOnly);
+
     const CDFindData& GetCurrent() const { return m_current; }
 
     SearchState SaveState() const;
@@ -135,6 +141,12 @@ protected:
     CDFindCond m_cond;
 
 private:
+    using Lister = bool (*)(std::string_view, std::string_view, platform::EntryKinds,
+                            std::vector<platform::DirEntry>&);
+
+    // Starts an enumeration of the entries that `list` gives for the
+    // directory and name parts of `path`.
+    int Open(const char* path, bool filesOnly, const Lister& list);
     void Close();
     // Steps to the next entry that Accept takes, reporting unnamed ones.
     int Advance();

@@ -107,4 +107,15 @@ bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds
     return ok;
 }
 
+bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
+                 std::vector<DirEntry>& out) {
+    out.clear();
+    std::string diskDir;
+    if (!ToDiskName(dir, diskDir) || !LookUpOne(diskDir, name, kinds, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -50,4 +50,10 @@ enum class EntryKinds {
 bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
                    std::vector<DirEntry>& out);
 
+// Looks up the entry `name` of `dir` literally ('*' and '?' are ordinary
+// characters here, as they may be in a file name). Returns like
+// ListDirectory, with at most one entry.
+bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
+                 std::vector<DirEntry>& out);
+
 }  // namespace platform

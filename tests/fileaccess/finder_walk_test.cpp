@@ -111,6 +111,26 @@ TEST_F(FinderWalkTest, ExactPathLooksUpOneFileThroughTheConditions) {
     EXPECT_EQ(finder.FindFirst(root + "x", true), 0);  // a folder is not a file
 }
 
+TEST_F(FinderWalkTest, FindExactTakesWildcardCharactersLiterally) {
+    dir.WriteFile("q?.txt", "literal");
+    dir.WriteFile("qq.txt", "other");
+    CDFinder finder;
+    finder.SetConditions(0, "*.txt", 0, 0, false);
+    ASSERT_EQ(finder.FindExact(root + "q?.txt", true), 1);
+    EXPECT_EQ(finder.GetCurrent().name, "q?.txt");
+    EXPECT_EQ(finder.FindNext(), 0);
+    EXPECT_EQ(finder.FindExact(root + "q*.txt", true), 0);
+    EXPECT_EQ(finder.FindExact(root + "x", false), 1);  // a folder, for folders
+    EXPECT_EQ(finder.FindExact(root + "missing/q?.txt", true), 0);
+    // As a mask, the same text selects both.
+    std::vector<std::string> names;
+    if (finder.FindFirst(root + "q?.txt", true)) {
+        do names.push_back(finder.GetCurrent().name);
+        while (finder.FindNext());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"q?.txt", "qq.txt"}));
+}
+
 TEST_F(FinderWalkTest, DirectoryEnumerationSkipsDotFoldersAndLinks) {
     CDFinder finder;
     std::vector<std::string> names;
