@@ -1,0 +1,229 @@
+#include "cli_options.h"
+
+#include <charconv>
+#include <functional>
+
+namespace {
+
+// Reads a whole decimal number in [low, high].
+bool ReadNumber(const std::string& text, unsigned low, unsigned high, unsigned& out) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+using ValueHandler = std::function<bool(CliOptions&, const std::string&, std::string&)>;
+using FlagHandler = std::function<void(CliOptions&)>;
+
+struct OptionSpec {
+    const char* longName;
+    char shortName;  // 0: long form only
+    ValueHandler onValue;  // set for options that take a value
+    FlagHandler onFlag;    // set for options that take none
+};
+
+bool NumberOption(const char* name, unsigned low, unsigned high, const std::string& value,
+                  std::optional<unsigned>& out, std::string& error) {
+    unsigned n = 0;
+    if (!ReadNumber(value, low, high, n)) {
+        error = std::string("--") + name + " needs a number from " + std::to_string(low) +
+                " to " + std::to_string(high) + ", not \"" + value + "\"";
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> specs = {
+        {"type", 't', [](CliOptions& o, const std::string& v, std::string&) { o.type = v; return true; }, {}},
+        {"subdirs", 0, {}, [](CliOptions& o) { o.subDirs = true; }},
+        {"no-subdirs", 0, {}, [](CliOptions& o) { o.subDirs = false; }},
+        {"kinds", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             return NumberOption("kinds", 1, 31, v, o.kinds, e);
+         },
+         {}},
+        {"date-from", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateFrom = v; return true; }, {}},
+        {"date-to", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateTo = v; return true; }, {}},
+        {"profile", 0, [](CliOptions& o, const std::string& v, std::string&) { o.profile = v; return true; }, {}},
+        {"encoding", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             if (v == "utf-8" || v == "utf8") {
+                 o.encoding = CliOptions::Encoding::Utf8;
+             } else if (v == "cp932") {
+                 o.encoding = CliOptions::Encoding::Cp932;
+             } else {
+                 e = "--encoding must be utf-8 or cp932, not \"" + v + "\"";
+                 return false;
+             }
+             return true;
+         },
+         {}},
+        {"expr", 'e', {}, [](CliOptions& o) { o.expression = true; }},
+        {"method", 'm', [](CliOptions& o, const std::string& v, std::string&) { o.method = v; return true; }, {}},
+        {"method-attrs", 0,
+         [](CliOptions& o, const std::string& v, std::string&) { o.methodAttrs = v; return true; }, {}},
+        {"offsets", 0, {}, [](CliOptions& o) { o.offsets = true; }},
+        {"max-lines", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             return NumberOption("max-lines", 1, 0x7FFFFFFF, v, o.maxLines, e);
+         },
+         {}},
+        {"read-size", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             return NumberOption("read-size", 1, 500, v, o.readSizeKb, e);
+         },
+         {}},
+        {"help", 'h', {}, [](CliOptions& o) { o.help = true; }},
+        {"version", 'V', {}, [](CliOptions& o) { o.version = true; }},
+    };
+    return specs;
+}
+
+const OptionSpec* FindLong(const std::string& name) {
+    for (const OptionSpec& spec : Options()) {
+        if (name == spec.longName) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char name) {
+    for (const OptionSpec& spec : Options()) {
+        if (spec.shortName != 0 && spec.shortName == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+class Parser {
+public:
+    Parser(const std::vector<std::string>& args, CliOptions& out, std::string& error)
+        : m_args(args), m_out(out), m_error(error) {}
+
+    bool Parse() {
+        bool optionsEnded = false;
+        for (m_i = 0; m_i < m_args.size(); ++m_i) {
+            const std::string& arg = m_args[m_i];
+            if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+                m_positional.push_back(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (!(arg[1] == '-' ? ParseLong(arg.substr(2)) : ParseShort(arg.substr(1)))) {
+                return false;
+            }
+        }
+        if (m_out.help || m_out.version) {
+            return true;
+        }
+        if (m_positional.size() != 2) {
+            m_error = m_positional.size() < 2 ? "KEYWORD and AREA are required"
+                                              : "too many arguments: \"" + m_positional[2] + "\"";
+            return false;
+        }
+        m_out.keyword = m_positional[0];
+        m_out.area = m_positional[1];
+        return true;
+    }
+
+private:
+    bool ParseLong(const std::string& body) {
+        const size_t eq = body.find('=');
+        const std::string name = body.substr(0, eq);
+        const OptionSpec* spec = FindLong(name);
+        if (!spec) {
+            m_error = "unknown option --" + name;
+            return false;
+        }
+        if (!spec->onValue) {
+            if (eq != std::string::npos) {
+                m_error = "--" + name + " takes no value";
+                return false;
+            }
+            spec->onFlag(m_out);
+            return true;
+        }
+        if (eq != std::string::npos) {
+            return spec->onValue(m_out, body.substr(eq + 1), m_error);
+        }
+        return TakeNextValue(*spec, "--" + name);
+    }
+
+    bool ParseShort(const std::string& body) {
+        for (size_t k = 0; k < body.size(); ++k) {
+            const OptionSpec* spec = FindShort(body[k]);
+            if (!spec) {
+                m_error = std::string("unknown option -") + body[k];
+                return false;
+            }
+            if (!spec->onValue) {
+                spec->onFlag(m_out);
+                continue;
+            }
+            if (k + 1 < body.size()) {
+                return spec->onValue(m_out, body.substr(k + 1), m_error);
+            }
+            return TakeNextValue(*spec, std::string("-") + body[k]);
+        }
+        return true;
+    }
+
+    bool TakeNextValue(const OptionSpec& spec, const std::string& shown) {
+        if (m_i + 1 >= m_args.size()) {
+            m_error = shown + " needs a value";
+            return false;
+        }
+        return spec.onValue(m_out, m_args[++m_i], m_error);
+    }
+
+    const std::vector<std::string>& m_args;
+    CliOptions& m_out;
+    std::string& m_error;
+    std::vector<std::string> m_positional;
+    size_t m_i = 0;
+};
+
+}  // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error) {
+    return Parser(args, out, error).Parse();
+}
+
+const char* CliUsageText() {
+    return "Usage: pelmor-cli [OPTIONS] KEYWORD AREA\n"
+           "Searches the files below the directory AREA for KEYWORD and prints the\n"
+           "hit lines as PATH(POSITION):TEXT. An empty KEYWORD (\"\") lists the files\n"
+           "that the file type and file conditions select, without reading them.\n"
+           "\n"
+           "  -t, --type LIST        file type patterns, e.g. \"*.txt;*.ini\" (default *.*)\n"
+           "      --subdirs          search subdirectories too\n"
+           "      --no-subdirs       search AREA only (default: the last search's choice)\n"
+           "      --kinds MASK       file kinds: 1 system, 2 hidden, 4 program,\n"
+           "                         8 document, 16 other (sum; default from settings)\n"
+           "      --date-from TEXT   only files written at or after \"YY/MM/DD [HH:MM]\"\n"
+           "      --date-to TEXT     only files written at or before \"YY/MM/DD [HH:MM]\"\n"
+           "  -e, --expr             KEYWORD is an expression (and, or, wildcards...);\n"
+           "                         without it KEYWORD is one literal string\n"
+           "  -m, --method NAME      search method entry (default: the selected one)\n"
+           "      --method-attrs A   search method attribute string, e.g. 111001010\n"
+           "      --offsets          print byte offsets (hexadecimal) instead of lines\n"
+           "      --max-lines N      stop after N hit lines\n"
+           "      --read-size KB     read buffer size, 1 to 500 KB\n"
+           "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
+           "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
+           "      --encoding ENC     output encoding: utf-8 (default) or cp932\n"
+           "  -h, --help             show this text\n"
+           "  -V, --version          show the version\n"
+           "  --                     end of options\n"
+           "\n"
+           "The search log goes to stderr. Exit status: 0 something listed, 1 nothing\n"
+           "found, 2 usage or set-up error, 130 interrupted.\n";
+}

@@ -1,0 +1,40 @@
+// The command line of pelmor-cli: KEYWORD AREA plus options, parsed into a
+// plain value. Options may stand before, between or after the two
+// arguments; "--" ends the options. Texts stay as given (UTF-8).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliOptions {
+    enum class Encoding { Utf8, Cp932 };
+
+    std::string keyword;
+    std::string area;
+
+    std::optional<std::string> type;       // -t, --type
+    std::optional<bool> subDirs;           // --subdirs / --no-subdirs
+    std::optional<unsigned> kinds;         // --kinds
+    std::optional<std::string> dateFrom;   // --date-from
+    std::optional<std::string> dateTo;     // --date-to
+    std::optional<std::string> profile;    // --profile
+    Encoding encoding = Encoding::Utf8;    // --encoding
+
+    bool expression = false;                 // -e, --expr
+    std::optional<std::string> method;       // -m, --method
+    std::optional<std::string> methodAttrs;  // --method-attrs
+    bool offsets = false;                    // --offsets
+    std::optional<unsigned> maxLines;        // --max-lines
+    std::optional<unsigned> readSizeKb;      // --read-size
+
+    bool help = false;
+    bool version = false;
+};
+
+// Parses args (without the program name). Returns false with a one-line
+// reason in `error` when the command line is not usable.
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error);
+
+// The text of --help.
+const char* CliUsageText();

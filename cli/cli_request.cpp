@@ -1,0 +1,163 @@
+#include "cli_request.h"
+
+#include "fileaccess/date_text.h"
+#include "fileaccess/dir_helpers.h"
+#include "platform/cp932.h"
+
+namespace {
+
+bool ToCp932(const std::string& utf8, const char* what, CDString& out, std::string& error) {
+    std::string cp932;
+    if (!platform::Utf8ToCp932(utf8, cp932)) {
+        error = std::string(what) + " \"" + utf8 + "\" has characters without a CP932 form";
+        return false;
+    }
+    out = CDString(std::string_view(cp932));
+    return true;
+}
+
+// The area as an absolute directory path ending in '/'.
+bool ReadArea(const std::string& text, CDString& area, std::string& error) {
+    if (text.empty()) {
+        error = "the area is empty";
+        return false;
+    }
+    if (!ToCp932(text, "area", area, error)) {
+        return false;
+    }
+    if (area.View().front() != '/') {
+        CDString absolute = GetCurDir();
+        if (absolute.IsEmpty()) {
+            error = "cannot read the current directory";
+            return false;
+        }
+        if (absolute.View().back() != '/') {
+            absolute += '/';
+        }
+        absolute += area;
+        area = absolute;
+    }
+    if (area.View().back() != '/') {
+        area += '/';
+    }
+    if (!DirExists(area)) {
+        error = "the area \"" + text + "\" does not exist or is not a directory";
+        return false;
+    }
+    return true;
+}
+
+// "YY/MM/DD" or "YY/MM/DD HH:MM": date and time texts of the file
+// conditions dialog, split at the first blank.
+bool ReadDate(const std::string& text, DateBoundKind kind, std::time_t& bound,
+              std::string& error) {
+    const size_t blank = text.find(' ');
+    const std::string date = text.substr(0, blank);
+    const std::string time = blank == std::string::npos ? "" : text.substr(blank + 1);
+    if (date.empty() || !ReadDateBound(date, time, kind, bound)) {
+        error = "\"" + text + "\" is not a date such as 26/12/15 or 26/12/15 09:30";
+        return false;
+    }
+    return true;
+}
+
+bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliRequest& request,
+                  std::string& error) {
+    CSearchMethodList& methods = condition.m_methodEnt;
+    condition.m_iMethod = methods.GetSelected();
+    if (options.method) {
+        CDString name;
+        if (!ToCp932(*options.method, "method", name, error)) {
+            return false;
+        }
+        condition.m_iMethod = -1;
+        for (int i = 0; i < methods.GetCount(); ++i) {
+            if (methods.GetNames()[static_cast<size_t>(i)] == name) {
+                condition.m_iMethod = i;
+                break;
+            }
+        }
+        if (condition.m_iMethod < 0) {
+            error = "no search method entry is named \"" + *options.method + "\"";
+            return false;
+        }
+    }
+    methods.SetSelected(condition.m_iMethod);
+    request.method = methods.GetAttributes();
+    if (options.methodAttrs) {
+        if (options.methodAttrs->size() < CMethodAttributes::kMinTextLength) {
+            error = "--method-attrs needs at least 9 characters (text type and eight flags)";
+            return false;
+        }
+        CDString attrs;
+        if (!ToCp932(*options.methodAttrs, "method attributes", attrs, error)) {
+            return false;
+        }
+        CMethodAttributes::Parse(attrs.View(), request.method);
+    }
+    return true;
+}
+
+// The compiler's message for a keyword that is not a valid expression.
+std::string CompileErrorText(const KeyCompileResult& result) {
+    CDString text;
+    text.LoadString(result.m_nMessageId);
+    if (!result.m_strDetail.IsEmpty()) {
+        text += " (";
+        text += result.m_strDetail;
+        text += ")";
+    }
+    return platform::Cp932ToUtf8Lossy(text.View());
+}
+
+bool Confirm(CCliSettings& settings, CliRequest& request, std::string& error) {
+    CFindCondition& condition = settings.m_condition;
+    const auto compile = [&](const CDString& keyword) {
+        request.expression = std::make_unique<CKeyExpression>();
+        const KeyCompileResult result =
+            request.expression->Compile(keyword.View(), settings.m_options.metaChars, &settings.m_registry);
+        if (!result.Ok()) {
+            error = CompileErrorText(result);
+        }
+        return result.Ok();
+    };
+    switch (condition.Confirm(compile)) {
+        case CFindCondition::ConfirmResult::kOk:
+            return true;
+        case CFindCondition::ConfirmResult::kKeywordTooLong:
+            error = "the keyword is longer than 255 characters";
+            return false;
+        case CFindCondition::ConfirmResult::kCompileFailed:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliRequest& request,
+                    std::string& error) {
+    CFindCondition& condition = settings.m_condition;
+    CDString keyword;
+    CDString type;
+    CDString area;
+    if (!ToCp932(options.keyword, "keyword", keyword, error) ||
+        !ToCp932(options.type.value_or("*.*"), "file type", type, error) ||
+        !ReadArea(options.area, area, error)) {
+        return false;
+    }
+    if ((options.dateFrom && !ReadDate(*options.dateFrom, DateBoundKind::kStart, request.dateFrom, error)) ||
+        (options.dateTo && !ReadDate(*options.dateTo, DateBoundKind::kEnd, request.dateTo, error))) {
+        return false;
+    }
+    request.kindMask = options.kinds.value_or(settings.m_kinds.GetKindMask());
+    if (!ChooseMethod(options, condition, request, error)) {
+        return false;
+    }
+    condition.m_strKeyword = keyword;
+    condition.m_strType = type;
+    condition.m_strArea = area;
+    condition.fSubDir = options.subDirs.value_or(condition.fSubDir != 0) ? 1 : 0;
+    condition.fMetaChars = options.expression ? 1 : 0;
+    return Confirm(settings, request, error);
+}

@@ -1,0 +1,96 @@
+#include "cli_search.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli_terminal.h"
+#include "engine/key_matcher.h"
+#include "results/list_entry_format.h"
+#include "results/list_entry_store.h"
+#include "results/list_entry_view.h"
+#include "search/find_run.h"
+#include "search/method_options.h"
+#include "search/search_shell.h"
+
+namespace {
+
+constexpr unsigned kMsgOutOfMemory = 631;  // "メモリ不足で、アクションを実行できませんでした。..."
+
+CFindRunCondition RunCondition(const CFindCondition& condition, const CliRequest& request) {
+    CFindRunCondition run;
+    run.m_strKeyword = condition.m_strKeyword;
+    run.m_typeList = condition.m_typeList.Text();
+    run.m_area = condition.m_area.GetPath();
+    run.fSubDir = condition.fSubDir != 0;
+    run.fArc = condition.fArc != 0;
+    run.m_nKindMask = request.kindMask;
+    run.m_dateFrom = request.dateFrom;
+    run.m_dateTo = request.dateTo;
+    return run;
+}
+
+CFindRunSettings RunSettings(const COptions& options, const CliOptions& cli) {
+    CFindRunSettings settings;
+    settings.iMaxLines = cli.maxLines.value_or(static_cast<unsigned>(options.iMaxLines));
+    settings.fNoErrDsp = options.fNoErrDsp != 0;
+    return settings;
+}
+
+// Every file row (a listing) or line row (a keyword search), one a line.
+void WriteRows(const CListEntryArray& entries, bool listing, int dispNum,
+               CliOptions::Encoding encoding) {
+    CDString row;
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        const bool ok = listing ? FormatFileRow(entries, i, row) : FormatLineRow(entries, i, dispNum, row);
+        if (ok) {
+            row += '\n';
+            WriteTerminalText(stdout, row.View(), encoding);
+        }
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& request) {
+    const CFindCondition& condition = settings.m_condition;
+    CCliShellUi ui(options.encoding);
+    CSearchShell shell(ui);
+    ui.SetShell(shell);
+    CNullListEntryView view;
+    CListEntryStore store(view, shell);
+    shell.SetLog(&store.Log());
+    CFindRun run(shell, store);
+
+    shell.StartSearch();
+    if (!run.Setup(RunCondition(condition, request), RunSettings(settings.m_options, options))) {
+        return kExitError;
+    }
+    std::unique_ptr<CKeyMatcher> matcher;
+    int result = 0;
+    if (condition.m_fNoKeyword) {
+        result = run.Run(nullptr, 0, 0);
+    } else {
+        const bool meta = condition.fMetaChars != 0;
+        matcher = std::make_unique<CKeyMatcher>(MatchOptionsFor(request.method), condition.m_strKeyword.View(),
+                                                meta ? request.expression.get() : nullptr,
+                                                meta ? &settings.m_options.metaChars : nullptr);
+        if (!matcher->Build()) {
+            shell.ShowMessage(kMsgOutOfMemory, kMbIconInformation, false, true, false);
+            return kExitError;
+        }
+        const std::uint32_t readSize =
+            options.readSizeKb ? *options.readSizeKb * 1024u : static_cast<std::uint32_t>(settings.m_options.iReadSize);
+        result = run.Run(matcher.get(), readSize, 1);
+    }
+    shell.StopSearch();
+
+    WriteRows(store.Entries(), condition.m_fNoKeyword != 0,
+              options.offsets ? kPositionOffset : kPositionLine, options.encoding);
+    WriteTerminalText(stderr, store.Log().Text().View(), options.encoding);
+
+    if (!result && InterruptRequested()) {
+        return kExitInterrupted;
+    }
+    return store.Entries().GetCount() > 0 ? kExitListed : kExitNothing;
+}

@@ -1,0 +1,56 @@
+#include "cli_terminal.h"
+
+#include <string>
+
+#include "platform/cp932.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+std::string WithLfLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void WriteTerminalText(std::FILE* out, std::string_view text, CliOptions::Encoding encoding) {
+    const std::string lf = WithLfLineEnds(text);
+    const std::string bytes =
+        encoding == CliOptions::Encoding::Utf8 ? platform::Cp932ToUtf8Lossy(lf) : lf;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+}
+
+void InstallInterruptHandler() {
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool InterruptRequested() { return g_interrupted != 0; }
+
+int CCliShellUi::MessageBox(const CDString& text, unsigned style, bool logged) {
+    if (!logged) {
+        WriteTerminalText(stderr, "pelmor-cli: ", m_encoding);
+        WriteTerminalText(stderr, text.View(), m_encoding);
+        WriteTerminalText(stderr, "\n", m_encoding);
+    }
+    return (style & 0x0F) == kMbAbortRetryIgnore ? kIdIgnore : kIdOk;
+}
+
+void CCliShellUi::ProcessEvents() {
+    if (g_interrupted && m_shell) {
+        m_shell->StopSearch();
+    }
+}

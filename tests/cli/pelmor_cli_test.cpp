@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli_runner.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PelmorCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("PELMOR_CLI"), nullptr) << "PELMOR_CLI must name the built pelmor-cli";
+        fs::create_directory(dir / "area");
+    }
+
+    CliResult Run(const std::vector<std::string>& args) { return RunPelmorCli(args, dir.Path(), dir / "profile"); }
+    std::string Area() const { return (dir / "area").string() + "/"; }
+    void Write(const char* name, std::string_view bytes) { dir.WriteFile(std::string("area/") + name, bytes); }
+
+    TempDir dir;
+};
+
+TEST_F(PelmorCliTest, EmptyKeywordListsExactlyTheSelectedFilesInWalkOrder) {
+    for (const char* name : {"b.txt", "a.txt", "c.ini", ".hidden.txt", "setup.exe", "sub/z.txt",
+                             "sub/deeper/y.ini", "asub/m.txt", ".git/x.txt"}) {
+        Write(name, "text\n");
+    }
+    ASSERT_EQ(mkfifo((dir / "area/pipe.txt").c_str(), 0600), 0);
+    fs::create_symlink(dir / "area/a.txt", dir / "area/link.txt");
+    fs::create_directory_symlink(dir / "area", dir / "area/sub/loop");
+
+    const CliResult result = Run({"", "area", "--type", "*.TXT;*.ini", "--subdirs"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string a = Area();
+    EXPECT_EQ(result.out, a + "a.txt\n" + a + "b.txt\n" + a + "link.txt\n" + a + "c.ini\n" + a +
+                              "asub/m.txt\n" + a + "sub/z.txt\n" + a + "sub/deeper/y.ini\n");
+    EXPECT_EQ(result.err, "[KeyWord]  [FileType] *.txt;*.ini\n[Paths]   " + a +
+                              "\n 検索終了: 4 paths - 7 files - 0 lines Found\n");
+}
+
+TEST_F(PelmorCliTest, KeywordHitsPrintPathPositionAndLineText) {
+    // "日本語 abc" and a second line, in CP932.
+    Write("j.txt", "\x93\xfa\x96\x7b\x8c\xea abc\r\nx\tabc\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"abc", "area"}, "j.txt(1):日本語 abc\n" + Area() + "j.txt(2):x abc\n"},
+        {{"--offsets", "abc", "area"}, "j.txt(7):日本語 abc\n" + Area() + "j.txt(E):x abc\n"},
+        {{"日本", "area", "--encoding", "cp932"}, "j.txt(1):\x93\xfa\x96\x7b\x8c\xea abc\n"},
+        {{"-e", "abc && 日本語", "area", "--max-lines", "1"}, "j.txt(1):日本語 abc\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.out, Area() + c.expected) << result.err;
+    }
+}
+
+TEST_F(PelmorCliTest, ExitStatusTellsListedNothingAndErrors) {
+    Write("a.txt", "abc\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errPart;
+    } cases[] = {
+        {{"abc", "area"}, 0, "検索終了"},
+        {{"zzz", "area"}, 1, "見つかりませんでした: 0 paths - 0 files - 0 lines Found"},
+        {{"abc", "missing"}, 2, "\"missing\" does not exist"},
+        {{"abc"}, 2, "KEYWORD and AREA are required"},
+        {{"--read-size", "501", "abc", "area"}, 2, "--read-size needs a number from 1 to 500"},
+        {{"--nope", "abc", "area"}, 2, "unknown option --nope"},
+        {{"-e", "((abc", "area"}, 2, "正規表現の文法エラー"},
+        {{"-m", "no such", "abc", "area"}, 2, "no search method entry"},
+        {{"--", "-x", "area"}, 1, "[KeyWord] -x "},
+        {{"--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(PelmorCliTest, SettingsAreCreatedAndHistoriesUpdatedAsByTheSearchDialog) {
+    Write("a.txt", "abc\n");
+    ASSERT_EQ(Run({"abc", "area", "-t", "*.TXT", "--no-subdirs"}).status, 0);
+    ASSERT_EQ(Run({"", "area", "-t", "*.ini"}).status, 1);
+    const std::string ini = ReadWhole(dir / "profile/PELMOR.INI");
+    for (const std::string& line : {std::string("Str0=abc"), std::string("File0=*.ini"),
+                                    std::string("File1=*.txt"), "Path0=" + Area(),
+                                    std::string("fSubDir=0"), std::string("iMaxLines=5000")}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(ini.find("\n" + line + "\n"), std::string::npos) << ini;
+    }
+    EXPECT_EQ(ini.find("Str1="), std::string::npos);  // the empty keyword is not pushed
+}
+
+}  // namespace
