@@ -48,11 +48,12 @@ void CDFinder::SetConditionRecord(const CDFindCond& cond) {
     m_cond = cond;
 }
 
-CDFinder::SearchState CDFinder::SaveState() const {
+CDFinder::SearchState CDFinder::SaveState() {
     SearchState state;
-    state.entries = m_entries;
+    state.entries = std::move(m_entries);
     state.next = m_next;
     state.dir = m_dir;
+    Close();
     state.current = m_current;
     state.attrRequired = m_cond.m_nAttrRequired;
     state.attrExcluded = m_cond.m_nAttrExcluded;

@@ -9,21 +9,26 @@
 //     CDFinder finder;
 //     finder.SetConditions(kinds, "*.txt;*.doc", from, to, keywordEmpty);
 //     finder.SetNameErrorSink([&](const CDString& path) { /* log it */ });
-//     void Walk(CDString dir) {            // dir ends with '/'
-//         CDTokenList patterns(...);       // the same pattern list
-//         for (each pattern p up to the first empty one)
+//
+//     bool Walk(const CDString& dir) {      // dir ends with '/'
+//         for (each item p of the search's pattern list, up to the first
+//              empty one)
 //             if (finder.FindFirst(dir + p, true)) do {
-//                 use dir + finder.GetCurrent().name;
+//                 search dir + finder.GetCurrent().name;
 //             } while (finder.FindNext());
 //         if (finder.FindFirst(dir + "*.*", false)) do {
 //             CDFinder::SearchState saved = finder.SaveState();
-//             Walk(dir + finder.GetCurrent().name + "/");
+//             Walk(dir + finder.GetCurrent().name.c_str() + "/");
 //             finder.RestoreState(std::move(saved));
 //         } while (finder.FindNext());
 //     }
 //
 // The finder keeps no stack: a walk that reuses it for a subdirectory
-// saves the search state first and restores it afterwards.
+// saves the search state first and restores it afterwards. A file that two
+// patterns select is found once for each. Paths reach the file system
+// unchanged (it is case sensitive); only the masks and patterns compare
+// names without regard to ASCII case. To re-check one known file, use
+// FindExact, which takes '*' and '?' in the name literally.
 //
 // What an enumeration yields (see platform/dir_enum.h for the rules behind
 // it): directories and regular files only, in ascending byte order of
@@ -121,7 +126,9 @@ public:
 
     const CDFindData& GetCurrent() const { return m_current; }
 
-    SearchState SaveState() const;
+    // Moves the open enumeration out (the finder is then closed, but its
+    // current entry stays readable) and puts it back.
+    SearchState SaveState();
     void RestoreState(SearchState state);
 
     // The file predicate on `entry` (the current entry when null); see the

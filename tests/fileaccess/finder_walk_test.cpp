@@ -147,6 +147,19 @@ TEST_F(FinderWalkTest, DirectoryEnumerationSkipsDotFoldersAndLinks) {
     EXPECT_EQ(names, (std::vector<std::string>{"x", "y", "z"}));
 }
 
+TEST_F(FinderWalkTest, SavedStateResumesWhereItWasTaken) {
+    CDFinder finder;
+    ASSERT_EQ(finder.FindFirst(root + "*.*", false), 1);
+    CDFinder::SearchState saved = finder.SaveState();
+    EXPECT_EQ(finder.GetCurrent().name, "x");  // still readable
+    EXPECT_EQ(finder.FindNext(), 0);           // but the enumeration left
+    ASSERT_EQ(finder.FindFirst(root + "x/*.txt", true), 1);  // a nested walk
+    finder.RestoreState(std::move(saved));
+    EXPECT_EQ(finder.GetCurrent().name, "x");
+    ASSERT_EQ(finder.FindNext(), 1);
+    EXPECT_EQ(finder.GetCurrent().name, "y");
+}
+
 TEST_F(FinderWalkTest, UnreadableFolderGivesNothing) {
     CDFinder finder;
     EXPECT_EQ(finder.FindFirst(root + "missing/*.*", true), 0);
