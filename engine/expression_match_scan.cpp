@@ -11,11 +11,16 @@ namespace {
 
 // Where the last pending hit ended: its candidate end in the buffer, or
 // none. A string of an exclusion keyword that matches right after it and
-// makes the keyword fail withdraws that hit.
+// makes the keyword fail withdraws that hit. The mark follows the bytes
+// across a block change, so the withdrawal does not depend on where a
+// block ends.
 class CPendingMark {
 public:
     void Set(std::ptrdiff_t end) { m_end = end; }
     void Clear() { m_end = kNone; }
+    void MoveBack(std::ptrdiff_t shift) {
+        if (m_end != kNone) m_end = m_end - shift >= -1 ? m_end - shift : kNone;
+    }
     bool IsRightBefore(std::ptrdiff_t first) const { return m_end != kNone && m_end == first - 1; }
 
 private:
@@ -49,7 +54,7 @@ int CKeyMatcher::ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSin
             match.SettleForEnd();
             return sink.CommitPending(match.Evaluate() == kKeyTrue) ? 1 : 0;
         }
-        mark.Clear();
+        mark.MoveBack(buffer.Shift());
         t -= buffer.Shift();
         const unsigned char* data = buffer.Data();
         for (;;) {

@@ -21,6 +21,12 @@ struct SingleCase {
     friend void PrintTo(const SingleCase& row, std::ostream* os) { *os << row.name; }
 };
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 KeyMatchOptions With(KeyMatchOptions options, void (*change)(KeyMatchOptions&)) {
     change(options);
     return options;
@@ -49,6 +55,10 @@ std::vector<SingleCase> Cases() {
         {"EnglishTextKeepsByteSemantics", "A", Sjis("ア") + "A", English(), {1, 2}},
         {"DoubleByteKeywordNotFoundAcrossCharacters", Sjis("ア"), "\x83" + Sjis("ア"), Japanese(), {}},
         {"DoubleByteKeywordNotFoundInsideLeadByteRun", "\x9F\x88", "\x88\x9F\x88\x9F\x9F\x88", Japanese(), {4}},
+        // Runs of bytes that may all be lead bytes, longer than a block's
+        // overlap: the character boundary is carried from block to block.
+        {"TrailByteAfterLongLeadByteRunIsRejected", "A", Repeat(Sjis("亜"), 200) + Sjis("ア") + "A", Japanese(), {402}},
+        {"DoubleByteKeywordNotFoundAcrossPairsInLongRun", "\x88\x9F", "x" + Repeat("\x9F\x88", 150), Japanese(), {}},
         {"DoubleByteKeywordAfterLeadByteRun", Sjis("亜"), Sjis("亜亜亜"), Japanese(), {0, 2, 4}},
         {"WidthFoldingFullKeywordHitsHalfText", Sjis("ＡＢ１"), "AB1 " + Sjis("ＡＢ１"), Japanese(false, true), {0, 4}},
         {"WidthAndCaseFolding", Sjis("ＡＢ１"), Sjis("Ａb1"), Japanese(true, true), {0}},
