@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/key_expression.h"
+#include "engine/key_matcher.h"
+#include "engine/metachar_table.h"
+#include "search_fixture.h"
+
+namespace {
+
+class FindRunScanTest : public ::testing::Test, public SearchFixture {
+protected:
+    void SetUp() override {
+        dir.WriteFile("a.txt", "abc def\nno\nabc abc\n");
+        dir.WriteFile("b.txt", "only abc\n");
+        dir.WriteFile("sub/c.txt", "def\nabc\n");
+        dir.WriteFile("sub/d.txt", "nothing\n");
+    }
+
+    int Search(const char* keyword, bool expression) {
+        CFindRunCondition condition;
+        condition.m_strKeyword = keyword;
+        condition.m_typeList = "*.txt";
+        condition.m_area = Area();
+        if (expression) {
+            compiled = std::make_unique<CKeyExpression>();
+            EXPECT_TRUE(compiled->Compile(keyword, meta, nullptr).Ok());
+        }
+        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword,
+                                                expression ? compiled.get() : nullptr,
+                                                expression ? &meta : nullptr);
+        EXPECT_TRUE(matcher->Build());
+        return RunSearch(condition, matcher.get());
+    }
+
+    CMetaCharTable meta;
+    std::unique_ptr<CKeyExpression> compiled;
+    std::unique_ptr<CKeyMatcher> matcher;
+};
+
+TEST_F(FindRunScanTest, SingleStringHitsAreListedOncePerLine) {
+    EXPECT_EQ(Search("abc", false), 1);
+    const std::vector<std::string> expected = {
+        "a.txt(1):abc def", "a.txt(3):abc abc", "b.txt(1):only abc", "sub/c.txt(2):abc",
+    };
+    EXPECT_EQ(LineRows(), expected);
+    EXPECT_EQ(store.Paths(), 2u);
+    EXPECT_EQ(store.Files(), 3u);
+    EXPECT_EQ(store.Lines(), 4u);
+    EXPECT_EQ(store.FilesSearched(), 4u);
+    EXPECT_NE(Log().find(" " + LoadText(kMsgSearchDone) + ": 2 paths - 3 files - 4 lines Found\r\n"),
+              std::string::npos);
+}
+
+TEST_F(FindRunScanTest, ExpressionKeepsOnlyFilesWhereItHolds) {
+    EXPECT_EQ(Search("abc && def", true), 1);
+    const std::vector<std::string> expected = {
+        "a.txt(1):abc def", "a.txt(3):abc abc", "sub/c.txt(1):def", "sub/c.txt(2):abc",
+    };
+    EXPECT_EQ(LineRows(), expected);
+    EXPECT_EQ(store.Paths(), 2u);
+    EXPECT_EQ(store.Files(), 2u);
+    EXPECT_EQ(store.PendingCount(), 0);
+}
+
+TEST_F(FindRunScanTest, LineLimitStopsTheRunAndIsLogged) {
+    settings.iMaxLines = 2;
+    EXPECT_EQ(Search("abc", false), 0);
+    EXPECT_EQ(store.Lines(), 2u);
+    EXPECT_FALSE(shell.IsSearching());
+    const std::string log = Log();
+    const size_t message = log.find(" " + LoadText(kMsgMaxLines) + "\r\n");
+    const size_t summary = log.find(" " + LoadText(kMsgInterrupted) + ": 1 paths - 2 files - 2 lines Found");
+    ASSERT_NE(message, std::string::npos) << log;
+    ASSERT_NE(summary, std::string::npos) << log;
+    EXPECT_LT(message, summary);
+    EXPECT_TRUE(ui.boxes.empty());  // no boxes with fNoErrDsp
+}
+
+}  // namespace
