@@ -39,13 +39,15 @@ public:
 
     // Set while the walk is inside this archive, so that a chain of nested
     // archives never enters the same archive twice.
-    bool m_fWalking = false;
+    bool IsWalking() const { return m_fWalking; }
+    void SetWalking(bool walking) { m_fWalking = walking; }
 
 protected:
     CDArchiveManager& m_manager;
     int m_nType = -1;
     CDArchiveHandler* m_pHandler = nullptr;
     CDString m_strExtractionDir;
+    bool m_fWalking = false;
 };
 
 class CDArchiveListFile : public CDArchiveFile {

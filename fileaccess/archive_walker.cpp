@@ -82,11 +82,11 @@ void CDArchiveWalker::RemoveReadMember(const CDArchiveItem& item, int remainMode
 int CDArchiveWalker::Advance(CDArchiveItem& item) {
     CDArchiveFile* archive = m_manager.GetArchive(item.pFile->GetPath(), m_fInArchive);
     // An archive already open further up this chain is read as a file.
-    if (archive == nullptr || archive->m_fWalking) return 0;
+    if (archive == nullptr || archive->IsWalking()) return 0;
     if (item.pOuterArchive == nullptr) item.pOuterArchive = archive;
-    archive->m_fWalking = true;
+    archive->SetWalking(true);
     int result = AdvanceIn(*archive, item);
-    archive->m_fWalking = false;
+    archive->SetWalking(false);
     return result;
 }
 
