@@ -109,6 +109,7 @@ bool CIniFile::Load() {
     m_lines.clear();
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return !ec;
+    if (std::filesystem::is_directory(m_path, ec)) return false;
     std::ifstream in(m_path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
