@@ -206,10 +206,11 @@ void COptions::SetCaptions() {
 
 void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& environment) {
     LoadInts(*this, ini, kFindFlags);
-    // Kilobytes in the file; widened so that a huge stored value cannot
-    // overflow before the range fix rejects it.
+    // Kilobytes in the file, widened so that a huge stored value cannot
+    // overflow; 1 KB to 500 KB, else 100 KB.
     const long long readBytes = static_cast<long long>(ini.GetInt(kFind, "iReadSize", kDefaultReadKb)) * 1024;
-    iReadSize = (readBytes < kMinReadSize || readBytes > kMaxReadSize) ? 0 : static_cast<int>(readBytes);
+    iReadSize = (readBytes >= kMinReadSize && readBytes <= kMaxReadSize) ? static_cast<int>(readBytes)
+                                                                          : kDefaultReadKb * 1024;
     FindFileEnt = LoadList(ini, "FindFileEnt", kDefaultFileTypes);
     ExeParam = LoadList(ini, "ExeParam", kDefaultJumpParams);
     LoadStrings(*this, ini, kEditor);
@@ -219,8 +220,8 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     LoadStrings(*this, ini, kDisplayStrings);
     LoadInts(*this, ini, kFindMore);
     LoadWorkPath(ini, environment);
+    if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     LoadWindow(ini, environment);
-    FixRanges();
     iLineTextMax = kLineTextMax;
     metaChars.LoadTable(ini);
 }
@@ -246,11 +247,6 @@ void COptions::LoadWindow(const platform::CIniFile& ini, const COptionsEnvironme
     top = ini.GetInt(kGeneral, "top", centredTop);
     if (top >= environment.screenHeight) top = centredTop;
     LoadInts(*this, ini, kWindowSize);
-}
-
-void COptions::FixRanges() {
-    if (iReadSize < kMinReadSize || iReadSize > kMaxReadSize) iReadSize = kDefaultReadKb * 1024;
-    if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
 }
 
 void COptions::Save(platform::CIniFile& ini) const {

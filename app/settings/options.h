@@ -117,5 +117,4 @@ private:
     void SetCaptions();
     void LoadWorkPath(const platform::CIniFile& ini, const COptionsEnvironment& environment);
     void LoadWindow(const platform::CIniFile& ini, const COptionsEnvironment& environment);
-    void FixRanges();
 };
