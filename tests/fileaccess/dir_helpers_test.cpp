@@ -76,17 +76,22 @@ TEST(DirHelpers, RemoveTreeRefusesUnsafeOrLinkedTops) {
     TempDir dir;
     dir.WriteFile("real/file.txt", "f");
     fs::create_symlink(dir / "real", dir / "link");
-    RemoveTree((dir.Path().string() + "/link").c_str());
+    const std::string base = dir.Path().string();
+    RemoveTree((base + "/link").c_str());
     EXPECT_TRUE(fs::exists(dir / "real" / "file.txt"));
-    RemoveTree((dir.Path().string() + "/real/../real").c_str());
+    RemoveTree((base + "/real/../real").c_str());
     EXPECT_TRUE(fs::exists(dir / "real" / "file.txt"));
-    // The root and folders directly below it are never touched; these
-    // calls must return without removing anything.
-    RemoveTree("/");
-    RemoveTree("/x");
-    RemoveTree("");
-    EXPECT_TRUE(fs::exists("/tmp"));
+    // A relative path breaks the rule too (tried from inside the folder, so
+    // that it would name the real folder). The root and the folders right
+    // below it are refused by the same rule (see the table above); they are
+    // not tried here.
+    const CDString before = GetCurDir();
+    ASSERT_TRUE(SetCurDir(base.c_str()));
+    RemoveTree("real");
+    ASSERT_TRUE(SetCurDir(before));
     EXPECT_TRUE(fs::exists(dir / "real" / "file.txt"));
+    RemoveTree((base + "/real").c_str());
+    EXPECT_FALSE(fs::exists(dir / "real"));
 }
 
 TEST(DirHelpers, DirExistsLeavesTheCurrentDirectory) {
