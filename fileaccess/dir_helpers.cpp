@@ -21,8 +21,7 @@ void RemoveLevel(CDFinder& finder, const CDString& dir) {
     const CDString prefix = dir + "/";
     if (finder.FindFirst(prefix + "*.*", true)) {
         do {
-            CDString path = prefix + finder.GetCurrent().name.c_str();
-            if (platform::PathExists(path.View())) platform::RemoveFile(path.View());
+            platform::RemoveFile((prefix + finder.GetCurrent().name.c_str()).View());
         } while (finder.FindNext());
     }
     if (finder.FindFirst(prefix + "*.*", false)) {
