@@ -61,7 +61,10 @@ bool NameFits(const CDString& base, const CDString& number, const char* extensio
 }  // namespace
 
 CDFile& CDFile::operator=(const CDFile& other) {
-    if (this != &other) m_path = other.m_path;
+    if (this != &other) {
+        m_file.Close();  // an open file belongs to the old path
+        m_path = other.m_path;
+    }
     return *this;
 }
 

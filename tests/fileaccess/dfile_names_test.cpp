@@ -112,8 +112,12 @@ TEST(DFileNames, OpensAndReadsTheFileAtItsPath) {
     char buffer[8] = {};
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 5);
     EXPECT_EQ(std::string(buffer, 5), "hello");
-    file.Close();
-    EXPECT_FALSE(file.IsOpen());
+    CDFile copy(file);
+    EXPECT_FALSE(copy.IsOpen());  // copies take the path only
+    EXPECT_EQ(copy.GetPath(), file.GetPath());
+    const CDFile other("/other");
+    file = other;
+    EXPECT_FALSE(file.IsOpen());  // assigning a new path closes the old file
 }
 
 }  // namespace
