@@ -5,6 +5,7 @@
 
 #include "entry_table.h"
 #include "results/row_view.h"
+#include "results/row_view_commands.h"
 #include "results/sort.h"
 
 namespace {
@@ -115,6 +116,39 @@ TEST(SetExpansionTest, FoldedTreeShowsOnlyPaths) {
     EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{0, 6}));
     SetExpansion(entries, true, false, false);
     EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{0, 1, 4, 6, 7, 9}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArrangeRowsTest, CommandsApplyInUserOrder) {
+    struct Case {
+        const char* what;
+        CDisplayCommands commands;
+        std::vector<uint32_t> rows;
+    };
+    //  0 /b/ 1 big(9) 2 line 3 small(1) 4 line 5 /a/ 6 mid(5) 7 line
+    const std::vector<EntryRow> store = {Path("/b/"),      File("big", 9),   Line(1, 0, "b"),
+                                         File("small", 1), Line(2, 0, "s"),  Path("/a/", false),
+                                         File("mid", 5),   Line(3, 0, "m")};
+    const Case cases[] = {
+        {"defaults: tree, stored folds, store order", {}, {0, 1, 2, 3, 4, 5}},
+        {"show all reopens the stored fold", {EDisplayType::Tree, EFold::All, 0, false}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"list by size descending", {EDisplayType::List, EFold::None, kSortSize, true}, {2, 7, 4}},
+        {"list by size ascending", {EDisplayType::List, EFold::None, kSortSize, false}, {4, 7, 2}},
+        {"by path, sorted by name: paths by name", {EDisplayType::ByPath, EFold::All, kSortName, false},
+         {5, 7, 0, 2, 4}},
+        {"fold to files in the by-file type", {EDisplayType::ByFile, EFold::Files, 0, false}, {1, 3, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CListEntryArray entries;
+        FillEntries(entries, store);
+        std::vector<uint32_t> rows;
+        ASSERT_TRUE(ArrangeRows(entries, c.commands, CRowOptions{}, [] { return false; }, rows));
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 }  // namespace
