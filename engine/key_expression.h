@@ -32,7 +32,8 @@
 // Values of Evaluate() and of the cached result: -1 syntax error, 0 false,
 // 1 true, 2 undecided. Operand states only move from '2' to '0' or '1'
 // between resets, and the three-valued operators are monotone, so a decided
-// cached result stays valid until the states are reset.
+// cached result stays valid until the states are reset. (SetStateAt drops
+// the cache anyway, so a changed state is always seen.)
 #pragma once
 
 #include <cstdint>
@@ -84,7 +85,8 @@ public:
     // Compiles the keyword text: expands keyword entry references (registry
     // may be null: every reference then fails with 656), cuts the text into
     // words at blanks and tokenizes them. On failure the expression is
-    // cleared or half-built and must not be used for a search.
+    // cleared or half-built and must not be used for a search; the caller
+    // shows the result's message (a string table id) to the user.
     KeyCompileResult Compile(std::string_view text, const CMetaCharTable& meta,
                              const CKeywordRegistry* registry);
     // The same with entries found through `lookup` (engine/key_expand.h).
