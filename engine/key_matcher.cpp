@@ -92,6 +92,7 @@ bool CKeyMatcher::BuildStrings() {
         forms.push_back(m_singleForm);
     }
     m_skip = BuildSkipTable(forms, m_options, *m_comparer);
+    if (!m_expressionMode) m_rare = PlanRareByte(*m_singleForm, m_options, *m_comparer);
     return true;
 }
 

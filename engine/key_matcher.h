@@ -28,6 +28,7 @@
 #include "engine/find_matcher.h"
 #include "engine/key_matcher_compare.h"
 #include "engine/key_matcher_options.h"
+#include "engine/key_matcher_rare.h"
 #include "engine/key_matcher_skip.h"
 
 class CKeyExpression;
@@ -59,6 +60,9 @@ private:
     bool BuildStrings();
     bool SwitchToSingleString();
     int ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
+    std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
+    std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
+    std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     // Boundary tests of a match from `first` to `last`.
     Verdict CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first, std::ptrdiff_t last) const;
@@ -76,4 +80,5 @@ private:
     std::unique_ptr<CKeyComparer> m_comparer;
     std::unique_ptr<CExpressionMatch> m_match;
     SkipTable m_skip{};
+    RareBytePlan m_rare;  // single-string mode only
 };

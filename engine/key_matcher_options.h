@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct CMethodAttributes;
+
 struct KeyMatchOptions {
     bool japanese = true;           // text type "1": Shift-JIS aware
     bool ignoreCase = false;
@@ -16,3 +18,7 @@ struct KeyMatchOptions {
     // Width folding is in effect only with Japanese text.
     bool WidthFolding() const { return japanese && foldWidths; }
 };
+
+// The options of a search method entry's attributes. Katakana variants,
+// ignore tabs (tabs go with spaces) and non-breaking have no effect.
+KeyMatchOptions MatchOptionsFrom(const CMethodAttributes& attributes);

@@ -1,11 +1,64 @@
 // Single-string mode: every hit of the one string is listed at once.
+#include <algorithm>
+#include <cstring>
+
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "engine/key_matcher.h"
 
+namespace {
+
+constexpr std::ptrdiff_t kStopRun = -1;
+
+}  // namespace
+
+// Compares the string ending at `end` and lists a hit. Returns the next
+// alignment, or kStopRun.
+std::ptrdiff_t CKeyMatcher::ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed) {
+    const KeyCompareResult result = m_comparer->Compare(*m_singleForm, buffer, end);
+    if (result.type == KeyCompareResult::kOffStart) return end + 1;
+    if (result.type == KeyCompareResult::kMatch && CheckBoundaries(buffer, result.pos, end) == Verdict::kAccept) {
+        if (sink.PumpMessages()) return kStopRun;
+        if (!listed && !sink.AddPathFile(HitEntryMode::kVisible)) return kStopRun;
+        listed = true;
+        if (!sink.AddLine(buffer.LineOf(result.pos), HitEntryMode::kVisible)) return kStopRun;
+        return end + 1;
+    }
+    return NextAlignment(m_skip, buffer.Data(), result.pos, end);
+}
+
+// One block with the skip table. Returns the alignment to carry into the
+// next block, or kStopRun.
+std::ptrdiff_t CKeyMatcher::ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed) {
+    const unsigned char* data = buffer.Data();
+    const std::ptrdiff_t size = buffer.Size();
+    for (;;) {
+        t = SkipToCandidate(m_skip, data, t, size);
+        if (t >= size || WaitsForNextBlock(buffer, t)) return t;
+        t = ExamineSingle(buffer, sink, t, listed);
+        if (t == kStopRun) return kStopRun;
+    }
+}
+
+// One block by the rare byte: every place of that byte is a candidate.
+std::ptrdiff_t CKeyMatcher::ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed) {
+    const unsigned char* data = buffer.Data();
+    const std::ptrdiff_t size = buffer.Size();
+    const std::ptrdiff_t distance = m_rare.distance;
+    std::ptrdiff_t pos = std::max<std::ptrdiff_t>(t - distance, 0);
+    for (;;) {
+        const std::ptrdiff_t last = size - distance;  // the rare byte stands before this
+        const void* found = pos < last ? std::memchr(data + pos, m_rare.byte, last - pos) : nullptr;
+        if (found == nullptr) return std::max(t, size);
+        const std::ptrdiff_t end = static_cast<const unsigned char*>(found) - data + distance;
+        if (WaitsForNextBlock(buffer, end)) return end;
+        t = ExamineSingle(buffer, sink, end, listed);
+        if (t == kStopRun) return kStopRun;
+        pos = t - distance;
+    }
+}
+
 int CKeyMatcher::ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
-    const KeyPreparedForm& form = *m_singleForm;
-    const CKeyComparer& comparer = *m_comparer;
     bool listed = false;
     std::ptrdiff_t t = 0;
     for (;;) {
@@ -14,25 +67,7 @@ int CKeyMatcher::ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& s
         if (size < 0) return 0;
         if (size == 0) return 1;
         t -= buffer.Shift();
-        const unsigned char* data = buffer.Data();
-        for (;;) {
-            t = SkipToCandidate(m_skip, data, t, size);
-            if (t >= size || WaitsForNextBlock(buffer, t)) break;
-            const std::ptrdiff_t end = t;
-            const KeyCompareResult result = comparer.Compare(form, buffer, end);
-            if (result.type == KeyCompareResult::kOffStart) {
-                t = end + 1;
-                continue;
-            }
-            if (result.type == KeyCompareResult::kMatch && CheckBoundaries(buffer, result.pos, end) == Verdict::kAccept) {
-                if (sink.PumpMessages()) return 0;
-                if (!listed && !sink.AddPathFile(HitEntryMode::kVisible)) return 0;
-                listed = true;
-                if (!sink.AddLine(buffer.LineOf(result.pos), HitEntryMode::kVisible)) return 0;
-                t = end + 1;
-                continue;
-            }
-            t = NextAlignment(m_skip, data, result.pos, end);
-        }
+        t = m_rare.usable ? ScanBlockByRareByte(buffer, sink, t, listed) : ScanBlockBySkip(buffer, sink, t, listed);
+        if (t == kStopRun) return 0;
     }
 }
