@@ -5,6 +5,7 @@
 
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
+#include "search/narrow_search.h"
 #include "search/search_shell.h"
 
 namespace {
@@ -20,7 +21,7 @@ CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell)
 }
 
 bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings& settings) {
-    if (condition.m_area.IsEmpty()) {
+    if (condition.m_area.IsEmpty() && !condition.m_fNarrow) {
         return false;
     }
     m_condition = condition;
@@ -77,6 +78,9 @@ bool CFindRun::AllocBuffer(std::uint32_t size, std::uint32_t minFill) {
 }
 
 int CFindRun::SearchArea(const CDString& path) {
+    if (path.IsEmpty()) {
+        return CFindRunNarrowing::Search(*this);
+    }
     m_store.ResetResults();
     return WalkDirectory(path);
 }
@@ -150,11 +154,21 @@ int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
     char searched[16];
     std::snprintf(searched, sizeof searched, "%6u", m_store.FilesSearched());
     m_shell.SetStatusText(searched, kPaneSearched);
-    if (m_condition.NoKeyword()) {
-        m_file.SetPath(item);
-        return m_store.AddPathFile(*this, kAppendVisible);
+    try {
+        if (m_condition.NoKeyword()) {
+            m_file.SetPath(item);
+            return m_store.AddPathFile(*this, kAppendVisible);
+        }
+        return ScanItem(item);
+    } catch (const std::bad_alloc&) {
+    } catch (const CDStringException&) {
     }
-    return ScanItem(item);
+    // Memory ran out while the file was listed or searched: its pending
+    // entries go, and the run ends.
+    CloseFile();
+    m_store.CommitPending(*this, 0);
+    m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
+    return 0;
 }
 
 int CFindRun::ScanItem(const CDString& item) {
@@ -166,14 +180,7 @@ int CFindRun::ScanItem(const CDString& item) {
         default:
             return 0;
     }
-    int result = 0;
-    try {
-        result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
-    } catch (const std::bad_alloc&) {
-        m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
-    } catch (const CDStringException&) {
-        m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
-    }
+    const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
     CloseFile();
     return result;
 }
