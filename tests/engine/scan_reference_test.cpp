@@ -230,8 +230,12 @@ TEST(ScanReferenceTest, EveryOptionFindsWhatComparingAtEveryEndFinds) {
             const std::set<int64_t> expected = ComparisonAtEveryEnd(keyword, text, options);
             for (const std::size_t size : AllReadSizes()) {
                 SCOPED_TRACE("round " + std::to_string(round) + ", read size " + std::to_string(size));
-                const std::vector<int64_t> offsets = ScanText({keyword, false, options}, text, size).Offsets();
+                const ScanOutcome outcome = ScanText({keyword, false, options}, text, size);
+                const std::vector<int64_t> offsets = outcome.Offsets();
                 ASSERT_EQ(std::set<int64_t>(offsets.begin(), offsets.end()), expected);
+                for (const RecordedLine& line : outcome.lines) {
+                    EXPECT_EQ(line.line, LineAt(text, static_cast<std::size_t>(line.offset)).number);
+                }
             }
         }
     }

@@ -1,0 +1,162 @@
+// ScanFile as a whole: the block rule, line numbers and texts, and how a
+// stop request, a read error or a refusing store end the scan.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/find_matcher_buffer.h"
+#include "engine/key_matcher.h"
+#include "scan_support.h"
+
+namespace {
+
+// A keyword of 300 bytes that cannot overlap itself.
+std::string LongKeyword() {
+    std::string keyword = "<";
+    while (keyword.size() < 299) keyword += static_cast<char>('a' + keyword.size() % 26);
+    return keyword + ">";
+}
+
+TEST(ScanFileTest, LongMatchIsFoundOnlyWhenItStartsInTheBlockThatHoldsItsEnd) {
+    // Read size 1000: the first block holds bytes 0-998, the second starts
+    // 256 bytes earlier, at 743.
+    struct Row {
+        std::size_t start;
+        bool found;
+    };
+    for (const Row row : {Row{600, true}, Row{700, false}, Row{743, true}}) {
+        SCOPED_TRACE("keyword at " + std::to_string(row.start));
+        const std::string text = std::string(row.start, '.') + LongKeyword() + std::string(400, '.');
+        const ScanOutcome outcome = ScanText({LongKeyword(), false, English()}, text, 1000);
+        EXPECT_EQ(outcome.lines.size(), row.found ? 1u : 0u);
+    }
+}
+
+TEST(ScanFileTest, EveryHitOnALineIsReportedWithThatLine) {
+    const ScanOutcome outcome = ScanText({"ab", false, English()}, "ab ab\r\nxx\nab", 65536);
+    ASSERT_EQ(outcome.lines.size(), 3u);
+    EXPECT_EQ(outcome.lines[0], (RecordedLine{0, 1, "ab ab\r"}));
+    EXPECT_EQ(outcome.lines[1], (RecordedLine{3, 1, "ab ab\r"}));
+    EXPECT_EQ(outcome.lines[2], (RecordedLine{10, 3, "ab"}));
+}
+
+TEST(ScanFileTest, LineTextIsTheFirst128BytesOfTheLine) {
+    const std::string line = std::string(200, 'x') + "key";
+    for (const std::size_t size : AllReadSizes()) {
+        SCOPED_TRACE("read size " + std::to_string(size));
+        const ScanOutcome outcome = ScanText({"key", false, English()}, "first\n" + line + "\nlast", size);
+        ASSERT_EQ(outcome.lines.size(), 1u);
+        EXPECT_EQ(outcome.lines[0].line, 2u);
+        EXPECT_EQ(outcome.lines[0].text, line.substr(0, 128));
+    }
+}
+
+TEST(ScanFileTest, HitStartingBeforeTheNewDataCountsTheLinesBetween) {
+    // With line breaks ignored the match starts in the block overlap, two
+    // line feeds before the byte where the new data begins.
+    KeyMatchOptions options = English();
+    options.ignoreLineBreaks = true;
+    // Read size 262: the first block holds bytes 0-260; the match ends at
+    // 264, in the second block, whose new data begins at 261.
+    const std::string text = std::string(255, '.') + "\nkey\n\nword" + std::string(50, '.');
+    const ScanOutcome outcome = ScanText({"keyword", false, options}, text, 262);
+    ASSERT_EQ(outcome.lines.size(), 1u);
+    EXPECT_EQ(outcome.lines[0], (RecordedLine{256, 2, "key"}));
+}
+
+class CFailingReader : public IBlockReader {
+public:
+    explicit CFailingReader(std::string text) : m_text(std::move(text)) {}
+    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override {
+        if (m_reads++ > 0) return -1;
+        CMemoryReader first(m_text);
+        return first.ReadBytes(dest, size);
+    }
+
+private:
+    std::string m_text;
+    int m_reads = 0;
+};
+
+ScanOutcome ScanWith(const ScanSetup& setup, IBlockReader& reader, CRecordingSink& sink, std::size_t readSize) {
+    CMetaCharTable meta;
+    CKeyExpression expression;
+    if (setup.expression) {
+        expression.Compile(setup.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
+    }
+    CKeyMatcher matcher(setup.options, setup.keyword, setup.expression ? &expression : nullptr,
+                        setup.expression ? &meta : nullptr);
+    EXPECT_TRUE(matcher.Build());
+    CScanBuffer buffer(readSize);
+    ScanOutcome outcome;
+    outcome.result = matcher.ScanFile(reader, buffer, sink);
+    outcome.listed = sink.fileListed;
+    outcome.lines = sink.lines;
+    return outcome;
+}
+
+TEST(ScanFileTest, ReadErrorEndsTheRunAndDiscardsPendingHits) {
+    const std::string text = "cat dog " + std::string(600, '.');
+    for (const bool expression : {false, true}) {
+        SCOPED_TRACE(expression ? "expression" : "single string");
+        CFailingReader reader(text);
+        CRecordingSink sink;
+        const ScanOutcome outcome = ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 300);
+        EXPECT_EQ(outcome.result, 0);
+        // Visible hits stay; pending ones go with the file.
+        EXPECT_EQ(outcome.lines.size(), expression ? 0u : 1u);
+    }
+}
+
+TEST(ScanFileTest, StopRequestEndsTheRun) {
+    const std::string text = "cat\ncat\ncat\n";
+    for (const bool expression : {false, true}) {
+        SCOPED_TRACE(expression ? "expression" : "single string");
+        CMemoryReader reader(text);
+        CRecordingSink sink;
+        sink.m_stopAfterPumps = 2;  // the block read, then the first full match
+        const ScanOutcome outcome = ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 65536);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.lines.size(), expression ? 0u : 1u);
+        EXPECT_FALSE(expression && outcome.listed);
+    }
+}
+
+TEST(ScanFileTest, RefusingStoreEndsTheRun) {
+    CMemoryReader reader("cat\ncat\ncat\n");
+    CRecordingSink sink;
+    sink.refuseAfterLines = 2;
+    const ScanOutcome outcome = ScanWith({"cat", false, English()}, reader, sink, 65536);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.lines.size(), 2u);
+}
+
+TEST(ScanFileTest, EmptyFileIsNotListed) {
+    for (const bool expression : {false, true}) {
+        const ScanOutcome outcome = ScanText({expression ? "cat || dog" : "cat", expression, English()}, "", 300);
+        EXPECT_EQ(outcome.result, 1);
+        EXPECT_FALSE(outcome.listed);
+    }
+}
+
+TEST(ScanFileTest, MatcherIsReusedFileAfterFile) {
+    CMetaCharTable meta;
+    CKeyExpression expression;
+    ASSERT_TRUE(expression.Compile("cat && !dog", meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; })).Ok());
+    CKeyMatcher matcher(English(), "cat && !dog", &expression, &meta);
+    ASSERT_TRUE(matcher.Build());
+    CScanBuffer buffer(300);
+    const struct {
+        const char* text;
+        bool listed;
+    } files[] = {{"cat dog", false}, {"a cat", true}, {"dog", false}, {"cat", true}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.text);
+        CMemoryReader reader(file.text);
+        CRecordingSink sink;
+        EXPECT_EQ(matcher.ScanFile(reader, buffer, sink), 1);
+        EXPECT_EQ(sink.fileListed, file.listed);
+    }
+}
+
+}  // namespace
