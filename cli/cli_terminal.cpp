@@ -36,6 +36,12 @@ void InstallInterruptHandler() {
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    // A parent may have started us with SIGINT blocked; Ctrl-C must still
+    // reach the handler (and one already pending arrives now).
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
 bool InterruptRequested() { return g_interrupted != 0; }

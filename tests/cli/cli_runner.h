@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +28,11 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 // `workDir` receives the output files and is the current directory of the
-// program; `profile` becomes PELMOR_HOME.
+// program; `profile` becomes PELMOR_HOME. With `interrupted` the program
+// starts with a SIGINT pending (blocked until it installs its handler), as
+// if Ctrl-C had been pressed at once.
 inline CliResult RunPelmorCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                              const std::filesystem::path& profile) {
+                              const std::filesystem::path& profile, bool interrupted = false) {
     const char* program = std::getenv("PELMOR_CLI");
     CliResult result;
     if (!program) {
@@ -49,6 +52,13 @@ inline CliResult RunPelmorCli(const std::vector<std::string>& args, const std::f
         dup2(out, 1);
         dup2(err, 2);
         setenv("PELMOR_HOME", profile.c_str(), 1);
+        if (interrupted) {
+            sigset_t interrupt;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+            raise(SIGINT);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program));
         for (const std::string& arg : args) {

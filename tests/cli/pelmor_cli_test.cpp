@@ -19,7 +19,9 @@ protected:
         fs::create_directory(dir / "area");
     }
 
-    CliResult Run(const std::vector<std::string>& args) { return RunPelmorCli(args, dir.Path(), dir / "profile"); }
+    CliResult Run(const std::vector<std::string>& args, bool interrupted = false) {
+        return RunPelmorCli(args, dir.Path(), dir / "profile", interrupted);
+    }
     std::string Area() const { return (dir / "area").string() + "/"; }
     void Write(const char* name, std::string_view bytes) { dir.WriteFile(std::string("area/") + name, bytes); }
 
@@ -86,6 +88,19 @@ TEST_F(PelmorCliTest, ExitStatusTellsListedNothingAndErrors) {
         const CliResult result = Run(c.args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(PelmorCliTest, InterruptEndsWithInterruptedSummaryAndStatus130) {
+    Write("a.txt", "abc\n");
+    for (const char* keyword : {"", "abc"}) {
+        SCOPED_TRACE(keyword);
+        const CliResult result = Run({keyword, "area"}, true);
+        EXPECT_EQ(result.status, 130);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("\n 処理は中断されました: 0 paths - 0 files - 0 lines Found\n"),
+                  std::string::npos)
+            << result.err;
     }
 }
 
