@@ -1,5 +1,7 @@
 #include "cli_request.h"
 
+#include <algorithm>
+
 #include "fileaccess/date_text.h"
 #include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
@@ -14,6 +16,25 @@ bool ToCp932(const std::string& utf8, const char* what, CDString& out, std::stri
     }
     out = CDString(std::string_view(cp932));
     return true;
+}
+
+// Drops empty and "." components ("a//./b" is "a/b"). ".." stays: through a
+// symbolic link it need not mean the lexical parent. '/' and '.' are never
+// trail bytes of CP932, so a byte split is safe.
+CDString WithoutDotComponents(std::string_view path) {
+    std::string out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    out += '/';
+    return CDString(std::string_view(out));
 }
 
 // The area as an absolute directory path ending in '/'.
@@ -37,9 +58,7 @@ bool ReadArea(const std::string& text, CDString& area, std::string& error) {
         absolute += area;
         area = absolute;
     }
-    if (area.View().back() != '/') {
-        area += '/';
-    }
+    area = WithoutDotComponents(area.View());
     if (!DirExists(area)) {
         error = "the area \"" + text + "\" does not exist or is not a directory";
         return false;
@@ -136,14 +155,14 @@ bool Confirm(CCliSettings& settings, CliRequest& request, std::string& error) {
 }  // namespace
 
 bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliRequest& request,
-                    std::string& error) {
+                    std::string& error, bool narrowing) {
     CFindCondition& condition = settings.m_condition;
     CDString keyword;
     CDString type;
     CDString area;
     if (!ToCp932(options.keyword, "keyword", keyword, error) ||
         !ToCp932(options.type.value_or("*.*"), "file type", type, error) ||
-        !ReadArea(options.area, area, error)) {
+        !(narrowing ? (area = condition.PseudoAreaText(), true) : ReadArea(options.area, area, error))) {
         return false;
     }
     if ((options.dateFrom && !ReadDate(*options.dateFrom, DateBoundKind::kStart, request.dateFrom, error)) ||
