@@ -294,9 +294,10 @@ def print_expression(res, expected, m):
     if base is not None:
         for r in res:
             if r is not base and r.cmd.tool.startswith("pelmor"):
-                ratio = paired_ratio(r, base, "wall")
-                if ratio is not None:
-                    print("  %s / %s: %s (wall)" % (r.cmd.tool, base.cmd.tool, fmt_ratio(ratio).strip()))
+                wall, cpu = paired_ratio(r, base, "wall"), paired_ratio(r, base, "cpu")
+                if wall is not None:
+                    print("  %s / %s: %s wall, %s CPU" % (r.cmd.tool, base.cmd.tool,
+                                                         fmt_ratio(wall).strip(), fmt_ratio(cpu).strip()))
     return bad
 
 
