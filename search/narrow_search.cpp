@@ -2,21 +2,10 @@
 
 #include "fileaccess/dfile.h"
 #include "fileaccess/finder.h"
+#include "results/list_entry_store.h"
+#include "search/find_run.h"
+#include "search/search_shell.h"
 #include "results/list_entry_array.h"
-
-bool FindExactFile(CDFinder& finder, const CDString& path, CDFindData& found) {
-    const int slash = path.ReverseFind('/');
-    const CDString name = path.Mid(slash + 1);
-    // On this file system a name may contain '*' or '?', which the finder
-    // takes as wildcards; only the entry of exactly this name counts.
-    for (int more = finder.FindFirst(path, true); more; more = finder.FindNext()) {
-        if (finder.GetCurrent().name == name.View()) {
-            found = finder.GetCurrent();
-            return true;
-        }
-    }
-    return false;
-}
 
 int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run) {
     CDString dir;
@@ -40,13 +29,35 @@ int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run) {
         // Paths reach files on a case-sensitive file system: the stored
         // name is used as it is.
         const CDString path = dir + name.c_str();
-        CDFindData found;
-        if (!FindExactFile(run.Finder(), path, found)) {
+        // Searched only while it exists and passes the current conditions.
+        CDFinder& finder = run.Finder();
+        if (!finder.FindExact(path, true)) {
             continue;
         }
+        const CDFindData found = finder.GetCurrent();
         if (!run.SearchFile(path, found)) {
             return 0;
         }
     }
     return 1;
+}
+
+int CFindRunNarrowing::Search(CFindRun& run) {
+    const std::unique_ptr<CListEntryArray> old = run.m_store.DetachEntries();
+    run.m_store.ResetResults();
+    CFindRunNarrowing narrowing(run);
+    return SearchResultFiles(*old, narrowing);
+}
+
+bool CFindRunNarrowing::PumpMessages() { return m_run.PumpMessages(); }
+
+void CFindRunNarrowing::EnterDirectory(const CDString& dir) {
+    m_run.m_pathPending = true;
+    m_run.m_shell.SetStatusText(dir, kPaneText);
+}
+
+CDFinder& CFindRunNarrowing::Finder() { return m_run.m_finder; }
+
+int CFindRunNarrowing::SearchFile(const CDString& path, const CDFindData& found) {
+    return m_run.SearchItem(path, found) ? 1 : m_run.StopWalk();
 }

@@ -8,6 +8,7 @@
 #include "fileaccess/dstring.h"
 
 class CDFinder;
+class CFindRun;
 class CListEntryArray;
 struct CDFindData;
 
@@ -32,6 +33,21 @@ public:
 // ignored. Returns 1 at the end, 0 when the run stopped.
 int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run);
 
-// Looks up exactly the file at `path` with the finder's conditions (files
-// only). A name that holds wildcard characters matches only itself.
-bool FindExactFile(CDFinder& finder, const CDString& path, CDFindData& found);
+// The search run's side of the walk: a run whose area is empty searches
+// the files of the current results. Search takes the store's entries away,
+// resets the results, walks the old entries and then drops them; 1 when
+// the walk ran to its end, 0 when it stopped.
+class CFindRunNarrowing final : public INarrowSearchRun {
+public:
+    static int Search(CFindRun& run);
+
+    bool PumpMessages() override;
+    void EnterDirectory(const CDString& dir) override;
+    CDFinder& Finder() override;
+    int SearchFile(const CDString& path, const CDFindData& found) override;
+
+private:
+    explicit CFindRunNarrowing(CFindRun& run) : m_run(run) {}
+
+    CFindRun& m_run;
+};

@@ -5,6 +5,11 @@
 
 #include "entry_table.h"
 #include "fileaccess/finder.h"
+#include "results/list_entry_format.h"
+#include "results/list_entry_store.h"
+#include "results/list_entry_view.h"
+#include "search/find_run.h"
+#include "search/search_shell.h"
 #include "search/narrow_search.h"
 #include "support/temp_dir.h"
 
@@ -62,6 +67,73 @@ TEST_F(NarrowSearchTest, StopRequestEndsTheWalk) {
     run.stopAfter = 1;
     EXPECT_EQ(SearchResultFiles(old, run), 0);
     EXPECT_EQ(run.searched, (std::vector<std::string>{dir + "a.txt"}));
+}
+
+class QuietUi : public IShellUi {
+public:
+    int MessageBox(const CDString&, unsigned, bool) override { return kIdIgnore; }
+    void MessageBeep() override {}
+    void SetStatusText(const char*, int) override {}
+    void ProcessEvents() override {}
+};
+
+// A run over a temporary tree: a first search lists files, the second one
+// narrows to them.
+class NarrowRunTest : public ::testing::Test {
+protected:
+    NarrowRunTest() { shell.SetLog(&store.Log()); }
+
+    int Run(const CFindRunCondition& condition) {
+        shell.StartSearch();
+        if (!run.Setup(condition, CFindRunSettings())) {
+            return -1;
+        }
+        const int result = run.Run(nullptr, 0, 0);
+        shell.StopSearch();
+        return result;
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> out;
+        for (uint32_t i = 0; i < store.Entries().GetCount(); ++i) {
+            CDString row;
+            if (FormatFileRow(store.Entries(), i, row)) {
+                out.push_back(row.ToStdString().substr(root.size()));
+            }
+        }
+        return out;
+    }
+
+    TempDir tmp;
+    std::string root = tmp.Path().string() + "/";
+    QuietUi ui;
+    CSearchShell shell{ui};
+    CNullListEntryView view;
+    CListEntryStore store{view, shell};
+    CFindRun run{shell, store};
+};
+
+TEST_F(NarrowRunTest, EmptyAreaSearchesTheListedFilesThatStillExistAndPass) {
+    for (const char* name : {"a.txt", "b.txt", "c.dat", "sub/d.txt"}) tmp.WriteFile(name, "x");
+    CFindRunCondition first;
+    first.m_typeList = "*.*";
+    first.m_area = root.c_str();
+    ASSERT_EQ(Run(first), 1);
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"a.txt", "b.txt", "c.dat", "sub/d.txt"}));
+
+    std::filesystem::remove(tmp / "b.txt");
+    tmp.WriteFile("e.txt", "new, never listed");
+    CFindRunCondition narrow;
+    narrow.m_typeList = "*.txt";
+    narrow.m_fNarrow = true;
+    ASSERT_EQ(Run(narrow), 1);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"a.txt", "sub/d.txt"}));
+    EXPECT_EQ(store.Paths(), 2u);
+    EXPECT_EQ(store.Files(), 2u);
+    EXPECT_EQ(store.FilesSearched(), 2u);
+
+    CFindRunCondition noArea = narrow;
+    noArea.m_fNarrow = false;
+    EXPECT_EQ(Run(noArea), -1);  // an empty area is only the narrowing search
 }
 
 }  // namespace
