@@ -5,11 +5,11 @@
 
 #include "cli_terminal.h"
 #include "engine/key_matcher.h"
-#include "results/list_entry_format.h"
+#include "keep_actions.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
 #include "search/find_run.h"
-#include "search/method_options.h"
+#include "engine/key_matcher_options.h"
 #include "search/search_shell.h"
 
 namespace {
@@ -26,6 +26,7 @@ CFindRunCondition RunCondition(const CFindCondition& condition, const CliRequest
     run.m_nKindMask = request.kindMask;
     run.m_dateFrom = request.dateFrom;
     run.m_dateTo = request.dateTo;
+    run.m_fNarrow = run.m_area.IsEmpty();
     return run;
 }
 
@@ -36,23 +37,10 @@ CFindRunSettings RunSettings(const COptions& options, const CliOptions& cli) {
     return settings;
 }
 
-// Every file row (a listing) or line row (a keyword search), one a line.
-void WriteRows(const CListEntryArray& entries, bool listing, int dispNum,
-               CliOptions::Encoding encoding) {
-    CDString row;
-    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
-        const bool ok = listing ? FormatFileRow(entries, i, row) : FormatLineRow(entries, i, dispNum, row);
-        if (ok) {
-            row += '\n';
-            WriteTerminalText(stdout, row.View(), encoding);
-        }
-    }
-    std::fflush(stdout);
-}
-
 }  // namespace
 
-int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& request) {
+int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& request,
+                 const KeepOptions& keep) {
     const CFindCondition& condition = settings.m_condition;
     CCliShellUi ui(options.encoding);
     CSearchShell shell(ui);
@@ -62,6 +50,9 @@ int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& 
     shell.SetLog(&store.Log());
     CFindRun run(shell, store);
 
+    if (keep.narrow && !LoadNarrowEntries(keep, store)) {
+        return kExitError;
+    }
     shell.StartSearch();
     if (!run.Setup(RunCondition(condition, request), RunSettings(settings.m_options, options))) {
         return kExitError;
@@ -72,7 +63,7 @@ int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& 
         result = run.Run(nullptr, 0, 0);
     } else {
         const bool meta = condition.fMetaChars != 0;
-        matcher = std::make_unique<CKeyMatcher>(MatchOptionsFor(request.method), condition.m_strKeyword.View(),
+        matcher = std::make_unique<CKeyMatcher>(MatchOptionsFrom(request.method), condition.m_strKeyword.View(),
                                                 meta ? request.expression.get() : nullptr,
                                                 meta ? &settings.m_options.metaChars : nullptr);
         if (!matcher->Build()) {
@@ -85,9 +76,11 @@ int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& 
     }
     shell.StopSearch();
 
-    WriteRows(store.Entries(), condition.m_fNoKeyword != 0,
-              options.offsets ? kPositionOffset : kPositionLine, options.encoding);
+    const bool written = WriteKeepOutput(keep, options, settings.m_options, store, condition);
     WriteTerminalText(stderr, store.Log().Text().View(), options.encoding);
+    if (!written) {
+        return kExitError;
+    }
 
     if (!result && InterruptRequested()) {
         return kExitInterrupted;
