@@ -74,6 +74,19 @@ TEST_F(FindRunWalkTest, LogHoldsHeaderAndSummary) {
                          LoadText(kMsgNotFound) + ": 0 paths - 0 files - 0 lines Found\r\n");
 }
 
+TEST_F(FindRunWalkTest, NameWithoutCp932FormIsLoggedAndTheWalkGoesOn) {
+    dir.WriteFile("a.txt", "");
+    dir.WriteFile("\xF0\x9F\x98\x80.txt", "");  // U+1F600 has no CP932 form
+    dir.WriteFile("b.txt", "");
+    EXPECT_EQ(RunSearch(ListOnly("*.txt", false)), 1);
+    const std::vector<std::string> expected = {"a.txt", "b.txt"};
+    EXPECT_EQ(ListedFiles(), expected);
+    const std::string logLine = " " + Area().ToStdString();
+    const size_t at = Log().find(logLine);
+    ASSERT_NE(at, std::string::npos) << Log();
+    EXPECT_NE(Log().find(".txt " + LoadText(kMsgOpenErrorLog) + "\r\n", at), std::string::npos) << Log();
+}
+
 TEST_F(FindRunWalkTest, StopRequestEndsEveryLevelWithInterruptedSummary) {
     for (const char* name : {"a.txt", "b.txt", "sub/c.txt", "sub/d.txt"}) {
         dir.WriteFile(name, "");
