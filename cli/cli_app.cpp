@@ -9,6 +9,8 @@
 #include "cli_search.h"
 #include "cli_settings.h"
 #include "cli_terminal.h"
+#include "keep_actions.h"
+#include "keep_options.h"
 
 namespace {
 
@@ -24,11 +26,14 @@ int Fail(const std::string& message) {
 int RunCli(int argc, char** argv) {
     CliOptions options;
     std::string error;
-    if (!ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    KeepOptions keep;
+    if (!ExtractKeepOptions(args, keep, error) || !ParseCliOptions(args, options, error, keep.Positionals())) {
         return Fail(error + "\nTry 'pelmor-cli --help'.");
     }
     if (options.help) {
         std::fputs(CliUsageText(), stdout);
+        std::fputs(KeepUsageText(), stdout);
         return kExitListed;
     }
     if (options.version) {
@@ -43,8 +48,10 @@ int RunCli(int argc, char** argv) {
     }
     CliRequest request;
     int status = kExitError;
-    if (PrepareRequest(options, settings, request, error)) {
-        status = RunCliSearch(options, settings, request);
+    if (keep.show) {
+        status = RunKeepShow(keep, options, settings.m_options);
+    } else if (PrepareRequest(options, settings, request, error, keep.narrow.has_value())) {
+        status = RunCliSearch(options, settings, request, keep);
     } else {
         Fail(error);
     }

@@ -106,8 +106,8 @@ const OptionSpec* FindShort(char name) {
 
 class Parser {
 public:
-    Parser(const std::vector<std::string>& args, CliOptions& out, std::string& error)
-        : m_args(args), m_out(out), m_error(error) {}
+    Parser(const std::vector<std::string>& args, CliOptions& out, std::string& error, size_t positionals)
+        : m_args(args), m_out(out), m_error(error), m_wanted(positionals) {}
 
     bool Parse() {
         bool optionsEnded = false;
@@ -124,13 +124,18 @@ public:
         if (m_out.help || m_out.version) {
             return true;
         }
-        if (m_positional.size() != 2) {
-            m_error = m_positional.size() < 2 ? "KEYWORD and AREA are required"
-                                              : "too many arguments: \"" + m_positional[2] + "\"";
+        if (m_positional.size() != m_wanted) {
+            const char* required = m_wanted == 2 ? "KEYWORD and AREA are required" : "KEYWORD is required";
+            m_error = m_positional.size() < m_wanted ? required
+                                                     : "too many arguments: \"" + m_positional[m_wanted] + "\"";
             return false;
         }
-        m_out.keyword = m_positional[0];
-        m_out.area = m_positional[1];
+        if (m_wanted > 0) {
+            m_out.keyword = m_positional[0];
+        }
+        if (m_wanted > 1) {
+            m_out.area = m_positional[1];
+        }
         return true;
     }
 
@@ -187,14 +192,16 @@ private:
     const std::vector<std::string>& m_args;
     CliOptions& m_out;
     std::string& m_error;
+    size_t m_wanted;
     std::vector<std::string> m_positional;
     size_t m_i = 0;
 };
 
 }  // namespace
 
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error) {
-    return Parser(args, out, error).Parse();
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error,
+                     size_t positionals) {
+    return Parser(args, out, error, positionals).Parse();
 }
 
 const char* CliUsageText() {

@@ -32,9 +32,12 @@ struct CliOptions {
     bool version = false;
 };
 
-// Parses args (without the program name). Returns false with a one-line
-// reason in `error` when the command line is not usable.
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error);
+// Parses args (without the program name). `positionals` is how many of
+// KEYWORD and AREA must be given (fewer when a tag file stands for them).
+// Returns false with a one-line reason in `error` when the command line is
+// not usable.
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error,
+                     size_t positionals = 2);
 
 // The text of --help.
 const char* CliUsageText();

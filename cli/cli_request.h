@@ -24,6 +24,7 @@ struct CliRequest {
 };
 
 // Fills `settings.m_condition` and `request`. False with a message (UTF-8)
-// when the command line names something unusable.
+// when the command line names something unusable. A narrowing search has
+// no area: its area is the narrowing pseudo-area.
 bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliRequest& request,
-                    std::string& error);
+                    std::string& error, bool narrowing = false);

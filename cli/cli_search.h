@@ -6,6 +6,7 @@
 #include "cli_options.h"
 #include "cli_request.h"
 #include "cli_settings.h"
+#include "keep_options.h"
 
 // Exit statuses.
 enum : int {
@@ -15,5 +16,7 @@ enum : int {
     kExitInterrupted = 130,
 };
 
-// Runs the prepared search and writes its output. Returns the exit status.
-int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& request);
+// Runs the prepared search and writes its output (arranged, saved or
+// written to a file as `keep` asks). Returns the exit status.
+int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& request,
+                 const KeepOptions& keep);

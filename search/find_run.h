@@ -43,6 +43,7 @@ struct CFindRunCondition {
     std::uint32_t m_nKindMask = 0;  // file kinds (finder.h bits)
     std::time_t m_dateFrom = 0;     // last-write range; 0 = no bound
     std::time_t m_dateTo = 0;
+    bool m_fNarrow = false;  // no area: search the files of the current results
 
     bool NoKeyword() const { return m_strKeyword.IsEmpty(); }
 };
@@ -65,6 +66,8 @@ enum : unsigned {
 enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };
 
 class CFindRun : public IListEntrySource, public IHitSink, public IBlockReader {
+    friend class CFindRunNarrowing;  // the narrowing search, search/narrow_search.h
+
 public:
     CFindRun(CSearchShell& shell, CListEntryStore& store);
 
