@@ -33,7 +33,8 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
 }
 
 int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill) {
-    if (readSize != 0 && !AllocBuffer(readSize, minFill)) {
+    // A matcher always needs the read buffer; a listing needs none.
+    if ((readSize != 0 || matcher != nullptr) && !AllocBuffer(readSize, minFill)) {
         return 0;
     }
     m_pMatcher = matcher;
