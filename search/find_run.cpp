@@ -27,6 +27,9 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     m_condition = condition;
     m_settings = settings;
     m_patterns = condition.m_typeList.c_str();
+    // The archive rule (a list of archive patterns only, or the enabled
+    // archive patterns added to the list) belongs here, before the finder
+    // takes the patterns.
     m_finder.SetConditions(condition.m_nKindMask, m_patterns.Text(), condition.m_dateFrom,
                            condition.m_dateTo, condition.NoKeyword());
     return true;
