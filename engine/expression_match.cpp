@@ -48,6 +48,15 @@ CKeyString* CExpressionMatch::SelectNext() {
     return phrase.GetString(phrase.GetPosition());
 }
 
+bool CExpressionMatch::CompletesKeyword() {
+    CKeyPhrase& phrase = CurrentPhrase();
+    const int pos = phrase.GetPosition();
+    phrase.SetStateAt(pos, kKeyTrue);
+    const bool completes = phrase.Evaluate() == kKeyTrue;
+    phrase.SetStateAt(pos, kKeyUndecided);
+    return completes;
+}
+
 CKeyString* CExpressionMatch::Restart() {
     ResetPhrases();
     m_expression.MoveToEnd();

@@ -58,6 +58,10 @@ public:
     // keyword's value (1: it hits at this candidate).
     Answer Report(Type type, int32_t& size, int& keywordResult);
 
+    // Whether a match of the current string would decide its keyword as
+    // found at this candidate (the string where the keyword's match starts).
+    bool CompletesKeyword();
+
     // A new candidate: every keyword's strings back to '2', positions to
     // the end. Returns the first string to try.
     CKeyString* Restart();

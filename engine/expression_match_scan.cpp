@@ -33,7 +33,6 @@ private:
 int CKeyMatcher::ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
     CExpressionMatch& match = *m_match;
     const CKeyComparer& comparer = *m_comparer;
-    if (!sink.CommitPending(false)) return 0;
     match.ResetForFile();
     CKeyString* string = match.SelectNext();
     if (!sink.AddPathFile(HitEntryMode::kPending)) return 0;
@@ -68,7 +67,8 @@ int CKeyMatcher::ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSin
                 const int32_t kBefore = k;
                 KeyCompareResult result = comparer.Compare(string->m_prepared, buffer, end - k);
                 if (result.type == KeyCompareResult::kMatch &&
-                    CheckBoundaries(buffer, result.pos, end - k) == Verdict::kReject) {
+                    CheckBoundaries(buffer, result.pos, end - k, IsWordSearch() && match.CompletesKeyword(),
+                                    kBefore == 0) == Verdict::kReject) {
                     result.type = KeyCompareResult::kMismatch;
                 }
                 if (result.type == KeyCompareResult::kMatch) {

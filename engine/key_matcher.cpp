@@ -113,18 +113,21 @@ bool CKeyMatcher::SwitchToSingleString() {
 
 int CKeyMatcher::ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
     buffer.StartFile();
+    if (!sink.CommitPending(false)) return 0;
     return m_expressionMode ? ScanExpression(file, buffer, sink) : ScanSingle(file, buffer, sink);
 }
 
-CKeyMatcher::Verdict CKeyMatcher::CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first,
-                                                  std::ptrdiff_t last) const {
+CKeyMatcher::Verdict CKeyMatcher::CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first, std::ptrdiff_t last,
+                                                  bool wordStart, bool wordEnd) const {
     if (m_options.japanese && !buffer.IsCharStart(first)) return Verdict::kReject;
     if (!m_options.wordSearch) return Verdict::kAccept;
     const unsigned char* data = buffer.Data();
     const bool japanese = m_options.japanese;
-    const bool startOk = first > 0 ? !InSameWord(data[first - 1], data[first], japanese) : buffer.IsFirstBlock();
-    const bool endOk = !InSameWord(data[last], data[last + 1], japanese);
-    return startOk && endOk ? Verdict::kAccept : Verdict::kReject;
+    if (wordStart && !(first > 0 ? !InSameWord(data[first - 1], data[first], japanese) : buffer.IsFirstBlock())) {
+        return Verdict::kReject;
+    }
+    if (wordEnd && InSameWord(data[last], data[last + 1], japanese)) return Verdict::kReject;
+    return Verdict::kAccept;
 }
 
 bool CKeyMatcher::WaitsForNextBlock(const CScanBuffer& buffer, std::ptrdiff_t candidate) const {

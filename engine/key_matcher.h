@@ -18,7 +18,10 @@
 //    not be found in the trail byte of a double-byte character (the "A" in
 //    ア, 0x83 0x41, or the "\" in 表, 0x95 0x5C);
 //  - with word search, start and end at word boundaries (engine/key_matcher_word.h).
-// A match failing these counts as a mismatch at its first byte.
+// A match failing these counts as a mismatch at its first byte. In
+// expression mode the word boundaries belong to the keyword's match: the
+// end is tested for a string that ends at the candidate end, the start for
+// the string that completes its keyword.
 #pragma once
 
 #include <memory>
@@ -64,8 +67,11 @@ private:
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
-    // Boundary tests of a match from `first` to `last`.
-    Verdict CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first, std::ptrdiff_t last) const;
+    // Boundary tests of a match from `first` to `last`: the character
+    // boundary always, the word boundaries at the start and at the end
+    // where asked.
+    Verdict CheckBoundaries(CScanBuffer& buffer, std::ptrdiff_t first, std::ptrdiff_t last, bool wordStart = true,
+                            bool wordEnd = true) const;
     // With word search a candidate at the very end of a full block waits
     // for the next block, which shows the byte after it.
     bool WaitsForNextBlock(const CScanBuffer& buffer, std::ptrdiff_t candidate) const;

@@ -78,6 +78,10 @@ std::vector<ExpressionCase> Cases() {
         // Hits at one candidate end.
         {"OverlappingKeywordsGiveOneLineEachLastKeywordFirst", "ab || b", "ab", true, {1, 0}},
         {"WordSearchPerKeyword", "cat || dog", "concat dog", true, {7}, WordSearching()},
+        // Word boundaries hold for the keyword's match, not between its strings.
+        {"WordSearchJoinedStrings", "M[J]K", "MJK MK", true, {0, 4}, WordSearching()},
+        {"WordSearchJoinedStringsInsideWord", "M[J]K", "xMJK MJKx", false, {}, WordSearching()},
+        {"WordSearchOptionalTail", "cat[s]", "cats cat catsx", true, {0, 5}, WordSearching()},
     };
 }
 
