@@ -117,13 +117,41 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+// The entry part of the file, as the entry array stores it, except that a
+// last-write time outside the 32-bit field (before 1970 or after 2038) is
+// written at the field's nearest end: readers refuse negative times as
+// damage, so a file we write must never hold one.
+void StoreEntries(CSerialWriter& out, const CListEntryArray& entries) {
+    out.WriteU32(entries.GetCount());
+    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+        const CListEntry& entry = entries[i];
+        const CDFileExp& file = *entry.m_pFile;
+        const std::time_t time = file.GetTime();
+        if (time >= 0 && time <= std::numeric_limits<int32_t>::max()) {
+            file.Store(out);
+        } else {
+            CDFileExp inRange(file);
+            CDFindData data;
+            data.attributes = file.GetAttributes();
+            data.lastWriteTime = time < 0 ? 0 : std::numeric_limits<int32_t>::max();
+            data.sizeHigh = file.GetSizeHigh();
+            data.sizeLow = file.GetSizeLow();
+            inRange.SetFromFindData(data);
+            inRange.Store(out);
+        }
+        entry.m_pText->Store(out);
+        out.WriteU32(entry.m_nOpenOrLine);
+        out.WriteI32(entry.m_nRankOrPos);
+    }
+}
+
 void StoreFields(CSerialWriter& out, const uint32_t (&counters)[4], const CListEntryArray& entries,
                  const CDString& log, const CFindCondition& condition) {
     out.WriteU16(kTagFileVersion);
     for (uint32_t counter : counters) {
         out.WriteU32(counter);
     }
-    entries.Store(out);
+    StoreEntries(out, entries);
     log.Store(out);
     condition.Store(out);
 }

@@ -134,6 +134,19 @@ TEST(TagFileDamageTest, HostileFieldsAreRefused) {
     }
 }
 
+TEST(TagFileTimeTest, TimesOutsideTheFieldAreWrittenAtItsEnds) {
+    CTagContents contents;
+    FillEntries(*contents.m_pEntries, {Path("/d/"), File("old", 0, -86400), File("late", 0, std::time_t{1} << 33),
+                                        File("now", 0, 1700000000)});
+    CSerialWriter out;
+    StoreTagFile(out, contents);
+    CTagContents loaded;
+    ASSERT_EQ(LoadTagFile(out.Bytes(), loaded), ETagRead::Ok);
+    EXPECT_EQ((*loaded.m_pEntries)[1].m_pFile->GetTime(), 0);
+    EXPECT_EQ((*loaded.m_pEntries)[2].m_pFile->GetTime(), INT32_MAX);
+    EXPECT_EQ((*loaded.m_pEntries)[3].m_pFile->GetTime(), 1700000000);
+}
+
 TEST(TagFileStringTest, WideCharacterLogIsConvertedToCp932) {
     // 0xFF 0xFFFE marker, 3 UTF-16 characters: "a", HIRAGANA A, KATAKANA A.
     const std::string wide = "\xFF\xFE\xFF\x03"s + "a\x00\x42\x30\xA2\x30"s;
