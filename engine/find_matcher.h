@@ -19,7 +19,9 @@ class IBlockReader {
 public:
     virtual ~IBlockReader() = default;
     // Reads up to `size` bytes into `dest`. Returns the count read, 0 at the
-    // end of the file, -1 on a read error.
+    // end of the file, -1 on a read error. A count below `size` means the
+    // file has ended (as one read call on a regular file behaves): the
+    // scanner then reads no further.
     virtual std::ptrdiff_t ReadBytes(void* dest, std::size_t size) = 0;
 };
 

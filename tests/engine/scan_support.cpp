@@ -9,8 +9,7 @@
 #include "platform/cp932.h"
 
 std::ptrdiff_t CMemoryReader::ReadBytes(void* dest, std::size_t size) {
-    std::size_t count = std::min(size, m_bytes.size() - m_pos);
-    if (m_chunk > 0) count = std::min(count, m_chunk);
+    const std::size_t count = std::min(size, m_bytes.size() - m_pos);
     std::memcpy(dest, m_bytes.data() + m_pos, count);
     m_pos += count;
     return static_cast<std::ptrdiff_t>(count);
@@ -61,7 +60,7 @@ std::vector<int64_t> ScanOutcome::Offsets() const {
     return offsets;
 }
 
-ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize, std::size_t chunk) {
+ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize) {
     CMetaCharTable meta;
     CKeyExpression expression;
     if (setup.expression) {
@@ -72,7 +71,7 @@ ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t 
                         setup.expression ? &meta : nullptr);
     if (!matcher.Build()) throw std::runtime_error("matcher does not build");
     CScanBuffer buffer(readSize);
-    CMemoryReader reader(text, chunk);
+    CMemoryReader reader(text);
     CRecordingSink sink;
     ScanOutcome outcome;
     outcome.result = matcher.ScanFile(reader, buffer, sink);

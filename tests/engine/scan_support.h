@@ -15,15 +15,14 @@
 #include "engine/key_matcher_options.h"
 #include "engine/metachar_table.h"
 
-// Reads a string, at most `chunk` bytes per read (0: as much as asked).
+// Reads a string like a regular file.
 class CMemoryReader : public IBlockReader {
 public:
-    explicit CMemoryReader(std::string_view bytes, std::size_t chunk = 0) : m_bytes(bytes), m_chunk(chunk) {}
+    explicit CMemoryReader(std::string_view bytes) : m_bytes(bytes) {}
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
 
 private:
     std::string_view m_bytes;
-    std::size_t m_chunk;
     std::size_t m_pos = 0;
 };
 
@@ -78,8 +77,8 @@ struct ScanOutcome {
 
 // Builds a matcher for the setup (compiling the keyword with the Standard
 // metacharacters when it is an expression) and scans `text` with the read
-// size; the reader hands out at most `chunk` bytes per read.
-ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize, std::size_t chunk = 0);
+// size.
+ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize);
 
 // The read sizes every table row is run with: a large one, and tiny ones
 // that leave 1, 2, 3, 5, 17 and 44 new bytes per block.
