@@ -88,7 +88,10 @@ void CScanBuffer::ResetLineCursor() {
 }
 
 void CScanBuffer::AdvanceLineCursor(std::ptrdiff_t pos) {
-    if (pos < m_curPos) ResetLineCursor();
+    if (pos < m_curPos) {
+        MoveLineCursorBack(pos);
+        return;
+    }
     const unsigned char* from = m_data.get() + m_curPos;
     const auto length = static_cast<std::size_t>(pos - m_curPos);
     const std::size_t feeds = CountLineFeeds(from, length);
@@ -96,6 +99,21 @@ void CScanBuffer::AdvanceLineCursor(std::ptrdiff_t pos) {
         m_curLine += static_cast<uint32_t>(feeds);
         const auto* last = static_cast<const unsigned char*>(memrchr(from, '\n', length));
         m_curLineStart = last - m_data.get() + 1;
+    }
+    m_curPos = pos;
+}
+
+// A hit before the cursor (expression mode lists the hits of several
+// keywords at one candidate): count the line feeds between, and find the
+// line start back from pos.
+void CScanBuffer::MoveLineCursorBack(std::ptrdiff_t pos) {
+    const unsigned char* data = m_data.get();
+    m_curLine -= static_cast<uint32_t>(CountLineFeeds(data + pos, static_cast<std::size_t>(m_curPos - pos)));
+    const auto* last = static_cast<const unsigned char*>(memrchr(data, '\n', static_cast<std::size_t>(pos)));
+    if (last != nullptr) {
+        m_curLineStart = last - data + 1;
+    } else {
+        m_curLineStart = m_baseStartsHere ? 0 : -1;
     }
     m_curPos = pos;
 }

@@ -73,6 +73,7 @@ public:
 private:
     void ResetLineCursor();
     void AdvanceLineCursor(std::ptrdiff_t pos);
+    void MoveLineCursorBack(std::ptrdiff_t pos);
     // Line and character state of position p, which becomes position 0.
     void CarryStateTo(std::ptrdiff_t p);
 

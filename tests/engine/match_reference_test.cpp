@@ -114,6 +114,12 @@ TEST(MatchReferenceTest, TwoKeywordExpressionsAgreeWithSingleSearches) {
                     const ScanOutcome outcome = ScanText({expression, true, options}, text, size);
                     EXPECT_EQ(outcome.listed, expected.listed);
                     EXPECT_EQ(Sorted(outcome.Offsets()), expected.offsets);
+                    for (const RecordedLine& line : outcome.lines) {
+                        const auto before = text.begin() + line.offset;
+                        EXPECT_EQ(line.line, 1 + std::count(text.begin(), before, '\n'));
+                        const std::size_t start = text.rfind('\n', static_cast<std::size_t>(line.offset)) + 1;
+                        EXPECT_EQ(text.compare(start, line.text.size(), line.text), 0);
+                    }
                 }
             }
         }
