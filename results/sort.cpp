@@ -50,19 +50,18 @@ int AssignRanks(CListEntryArray& entries, const std::vector<uint32_t>& order, co
 // written by an earlier tree sort. Anything else (new entries at -1, or a
 // damaged file) means the paths must be ranked again.
 bool PathsRanked(const CListEntryArray& entries) {
-    std::vector<bool> seen;
     std::vector<int32_t> ranks;
     for (uint32_t i = 0; i < entries.GetCount(); ++i) {
         if (entries.GetEntryKind(i) == kEntryPath) {
             ranks.push_back(entries[i].m_nRankOrPos);
         }
     }
-    seen.assign(ranks.size(), false);
+    std::vector<bool> seen(ranks.size(), false);
     for (int32_t rank : ranks) {
-        if (rank < 0 || static_cast<size_t>(rank) >= ranks.size() || seen[rank]) {
+        if (rank < 0 || static_cast<size_t>(rank) >= ranks.size() || seen[static_cast<size_t>(rank)]) {
             return false;
         }
-        seen[rank] = true;
+        seen[static_cast<size_t>(rank)] = true;
     }
     return true;
 }
