@@ -147,7 +147,7 @@ bool ExtractKeepOptions(std::vector<std::string>& args, KeepOptions& out, std::s
 }
 
 const char* KeepUsageText() {
-    return "Keeping results:\n"
+    return "\nKeeping results:\n"
            "      --save FILE.tax    save the results of this search as a tag file\n"
            "      --show FILE.tax    print a tag file's log and hit lines (no KEYWORD,\n"
            "                         no AREA, no search)\n"
