@@ -14,11 +14,11 @@
 
 namespace {
 
-// Every entry has a file record; a line follows its file or another line;
-// a file has a path before it; any other name is neither. These are what
-// the result list and its readers rely on when they relate entries by
-// position.
-bool EntriesInOrder(const CListEntryArray& entries) {
+// What a written file always holds: no negative time; a line follows its
+// file or another line; a file has a path before it; every name is a path,
+// a file or a line. The result list and its readers rely on the order when
+// they relate entries by position.
+bool EntriesSound(const CListEntryArray& entries) {
     bool pathSeen = false;
     bool fileOrLineBefore = false;
     for (uint32_t i = 0; i < entries.GetCount(); ++i) {
@@ -52,8 +52,8 @@ void ReadContents(CSerialReader& in, CTagContents& out) {
     out.m_nFiles = in.ReadU32();
     out.m_nLines = in.ReadU32();
     out.m_pEntries->Load(in);
-    if (!EntriesInOrder(*out.m_pEntries)) {
-        throw CSerialFormatError("entries out of order");
+    if (!EntriesSound(*out.m_pEntries)) {
+        throw CSerialFormatError("entries out of order or out of range");
     }
     out.m_strLog.Load(in);
     out.m_condition.Load(in);
