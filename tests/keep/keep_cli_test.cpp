@@ -30,7 +30,7 @@ protected:
         if (!std::getenv("PELMOR_CLI")) {
             const std::string built = BuiltCli();
             if (built.empty() || !fs::exists(built)) {
-                GTEST_SKIP() << "pelmor-cli is not built";
+                FAIL() << "pelmor-cli is not built";
             }
             setenv("PELMOR_CLI", built.c_str(), 1);
         }
