@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <new>
 
+#include "fileaccess/archive_file.h"
+#include "fileaccess/archive_manager.h"
+#include "fileaccess/archive_types.h"
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/narrow_search.h"
@@ -18,6 +21,28 @@ CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell)
     // A name without an exact CP932 form cannot be opened; it is logged
     // like a file that cannot be opened, and the walk goes on.
     m_finder.SetNameErrorSink([this](const CDString& path) { LogOpenError(path); });
+    m_item.pFile = &m_itemFile;
+}
+
+CFindRun::~CFindRun() { SetArchiveManager(nullptr); }
+
+void CFindRun::SetArchiveManager(CDArchiveManager* manager) {
+    if (m_pArchives != nullptr) {
+        CDArchiveHooks& old = m_pArchives->Hooks();
+        old.status = nullptr;
+        old.log = nullptr;
+        old.stopped = nullptr;
+    }
+    m_pArchives = manager;
+    m_walker.reset();
+    if (manager == nullptr) {
+        return;
+    }
+    m_walker = std::make_unique<CDArchiveWalker>(*manager);
+    CDArchiveHooks& hooks = manager->Hooks();
+    hooks.status = [this](const CDString& text) { m_shell.SetStatusText(text, kPaneText); };
+    hooks.log = [this](const CDString& text) { m_store.Log().AppendLogLine(text, true); };
+    hooks.stopped = [this] { return PumpMessages(); };
 }
 
 bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings& settings) {
@@ -27,12 +52,44 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     m_condition = condition;
     m_settings = settings;
     m_patterns = condition.m_typeList.c_str();
-    // The archive rule (a list of archive patterns only, or the enabled
-    // archive patterns added to the list) belongs here, before the finder
-    // takes the patterns.
+    if (SetupArchives()) {
+        return true;
+    }
     m_finder.SetConditions(condition.m_nKindMask, m_patterns.Text(), condition.m_dateFrom,
                            condition.m_dateTo, condition.NoKeyword());
+    if (m_walker) {
+        m_walker->Init(m_item, condition.NoKeyword(), m_condition.fArc, &m_finder.GetConditions());
+    }
     return true;
+}
+
+// The archive rule. A type list of archive patterns only ("*.lzh",
+// "*.zip;*.lzh") with a keyword searches inside those archives whatever
+// the archive flag says: the members get the finder's conditions with
+// every name ("*.*"), and the finder finds the archives whatever their own
+// date. Without a keyword such archives are listed as files. Otherwise,
+// with the archive flag, the enabled archive patterns join the list so
+// that the walk finds the archives. True when the set-up is complete.
+bool CFindRun::SetupArchives() {
+    if (!m_walker) {
+        return false;
+    }
+    const CFindRunCondition& c = m_condition;
+    if (IsArchiveOnlyTypeList(m_patterns)) {
+        m_condition.fArc = !c.NoKeyword();
+        if (!m_condition.fArc) {
+            return false;
+        }
+        m_finder.SetConditions(c.m_nKindMask, m_patterns.Text(), c.m_dateFrom, c.m_dateTo, false);
+        m_walker->Init(m_item, false, true, &m_finder.GetConditions());
+        m_pArchives->SetHandlerPatterns("*.*");
+        m_finder.SetConditions(c.m_nKindMask, m_patterns.Text(), 0, 0, false);
+        return true;
+    }
+    if (c.fArc) {
+        m_patterns.AddItems(m_pArchives->GetEnabledPatterns());
+    }
+    return false;
 }
 
 int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill) {
@@ -112,7 +169,7 @@ int CFindRun::WalkFiles(const CDString& path) {
                 return 0;
             }
             const CDFindData entry = m_finder.GetCurrent();
-            if (!SearchItem(path + entry.name.c_str(), entry)) {
+            if (!SearchFound(path + entry.name.c_str(), entry)) {
                 return StopWalk();
             }
         } while (m_finder.FindNext());
@@ -149,11 +206,42 @@ int CFindRun::StopWalk() {
     return 0;
 }
 
-int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
-    // Archive members will be stepped through here, each extracted and
-    // searched like a file of its own.
+int CFindRun::SearchFound(const CDString& found, const CDFindData& entry) {
+    if (!m_walker) {
+        return SearchItem(found, entry);
+    }
     m_currentFind = entry;
-    m_shell.SetStatusText(item, kPaneText);
+    m_itemFile.SetPath(found);
+    try {
+        for (int more = m_walker->Start(m_item); more; more = m_walker->Next(m_item)) {
+            const std::uint32_t lines = m_store.Lines();
+            const int result = SearchOne(m_itemFile.GetPath());
+            m_walker->RemoveReadMember(m_item, m_settings.optFTRemain, m_store.Lines() != lines);
+            m_itemFile.SetPath(found);
+            if (!result || (m_item.fMember && PumpMessages())) {
+                return 0;
+            }
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+    } catch (const CDStringException&) {
+    }
+    return MemoryFailure();
+}
+
+int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
+    m_currentFind = entry;
+    m_item.fMember = false;
+    return SearchOne(item);
+}
+
+int CFindRun::SearchOne(const CDString& item) {
+    if (m_item.fMember) {
+        const CDString chain(LowerCaseName(m_item.displayChain.Text().View()));
+        m_shell.SetStatusText(chain, kPaneText);
+    } else {
+        m_shell.SetStatusText(item, kPaneText);
+    }
     m_store.CountSearchedFile();
     char searched[16];
     std::snprintf(searched, sizeof searched, "%6u", m_store.FilesSearched());
@@ -167,12 +255,22 @@ int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
     } catch (const std::bad_alloc&) {
     } catch (const CDStringException&) {
     }
-    // Memory ran out while the file was listed or searched: its pending
-    // entries go, and the run ends.
+    return MemoryFailure();
+}
+
+// Memory ran out while a file was listed or searched: its pending entries
+// go, and the run ends.
+int CFindRun::MemoryFailure() {
     CloseFile();
     m_store.CommitPending(*this, 0);
     m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
     return 0;
+}
+
+const CDFindData& CFindRun::ArchiveMemberFindData() const {
+    const CDFindData* member =
+        m_item.pOuterArchive != nullptr ? m_item.pOuterArchive->Current() : nullptr;
+    return member != nullptr ? *member : m_currentFind;
 }
 
 int CFindRun::ScanItem(const CDString& item) {

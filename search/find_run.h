@@ -13,9 +13,10 @@
 // events (CSearchShell::PumpMessages); a stop request, a refusing store or
 // a failed read ends every level of the walk.
 //
-// Not here yet: searching inside archives (members will enter at
-// SearchItem, with the store's archive names from IListEntrySource) and
-// the narrowing search over the current results (an empty area).
+// With an archive manager, archives found by the walk are entered: each
+// member that passes the file conditions is extracted to the work
+// directory and searched like a file, listed under the directory of its
+// outermost archive by its display chain ("a.lzh;inner.zip;x.txt").
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,13 @@
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
+#include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
 #include "fileaccess/dstring.h"
 #include "fileaccess/finder.h"
 #include "results/list_entry_source.h"
 
+class CDArchiveManager;
 class CListEntryStore;
 class CSearchShell;
 
@@ -53,6 +56,7 @@ struct CFindRunSettings {
     std::uint32_t iMaxLines = 5000;
     bool fNoErrDsp = true;
     bool fSound = false;
+    int optFTRemain = 0;  // extracted members: 0 removed after reading, 1 kept when they hit
 };
 
 // String ids of the run's messages.
@@ -70,6 +74,12 @@ class CFindRun : public IListEntrySource, public IHitSink, public IBlockReader {
 
 public:
     CFindRun(CSearchShell& shell, CListEntryStore& store);
+    ~CFindRun() override;
+
+    // The archive manager that later runs use (none: archives are read as
+    // files). Its status, log and stop hooks are pointed at this run's
+    // shell and search log; the type flags stay the caller's.
+    void SetArchiveManager(CDArchiveManager* manager);
 
     // Takes the condition and sets up the finder. False when the run cannot
     // start (no area).
@@ -92,6 +102,11 @@ public:
     const CDString& CurrentPath() const override { return m_file.GetPath(); }
     const CDFindData& CurrentFindData() const override { return m_currentFind; }
     bool NoKeyword() const override { return m_condition.NoKeyword(); }
+    bool IsInArchive() const override { return m_item.fMember; }
+    CDString ArchiveDir() const override { return m_item.directory.GetPath(); }
+    CDString ArchiveDisplayChain() const override { return m_item.displayChain.Text(); }
+    CDString ArchiveExtractedChain() const override { return m_item.extractedChain.Text(); }
+    const CDFindData& ArchiveMemberFindData() const override;
 
     // IHitSink (and the store's pump)
     bool PumpMessages() override;
@@ -106,8 +121,16 @@ public:
 private:
     int WalkFiles(const CDString& path);
     int WalkSubdirectories(const CDString& path);
+    bool SetupArchives();
+    // A file the walk found: the file itself, or the members of an
+    // archive being entered, one after the other.
+    int SearchFound(const CDString& found, const CDFindData& entry);
+    // A plain file (the narrowing search, no archive walker).
     int SearchItem(const CDString& item, const CDFindData& entry);
+    // Counts the file, then lists or scans it.
+    int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
+    int MemoryFailure();
     void LogOpenError(const CDString& name);
     int StopWalk();
 
@@ -122,4 +145,8 @@ private:
     bool m_pathPending = false;
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
+    CDArchiveManager* m_pArchives = nullptr;
+    std::unique_ptr<CDArchiveWalker> m_walker;
+    CDArchiveItem m_item;
+    CDFile m_itemFile;  // what the walker hands out: the found file or a member
 };

@@ -1,6 +1,6 @@
 // Listing and extraction through each real backend, on archives written
 // by the tests themselves.
-#include "archive_fixtures.h"
+#include "support/archive_fixtures.h"
 #include "fileaccess/archive_library.h"
 #include "support/temp_dir.h"
 

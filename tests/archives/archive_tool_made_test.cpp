@@ -1,6 +1,6 @@
 // Archives made by the real archiver programs (compressed members), and
 // the backend rules that only some types have.
-#include "archive_fixtures.h"
+#include "support/archive_fixtures.h"
 #include "fileaccess/archive_library.h"
 #include "fileaccess/archive_sevenzip.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // The archive manager and walker on archives in a temporary folder.
-#include "archive_fixtures.h"
+#include "support/archive_fixtures.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_walker.h"
 #include "support/temp_dir.h"

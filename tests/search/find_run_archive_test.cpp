@@ -1,0 +1,287 @@
+// The search run inside archives, end to end: archives written by the
+// fixture writers into a temporary area, searched with the archive
+// manager's real backends, the results read back from the store.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/key_matcher.h"
+#include "fileaccess/archive_manager.h"
+#include "search_fixture.h"
+#include "support/archive_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Writer = void (*)(const fs::path&, const std::vector<FixtureMember>&);
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+class FindRunArchiveTest : public ::testing::Test, public SearchFixture {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "area");
+        NewManager();
+    }
+
+    void TearDown() override { run.SetArchiveManager(nullptr); }
+
+    // A fresh manager (as at the next start of the program) on a fresh
+    // work directory; the old one removes its extraction folders.
+    void NewManager() {
+        run.SetArchiveManager(nullptr);
+        manager.reset();
+        fs::remove_all(dir / "work");
+        fs::create_directories(dir / "work");
+        manager = std::make_unique<CDArchiveManager>();
+        manager->CreateHandlers((dir / "work").c_str());
+        run.SetArchiveManager(manager.get());
+    }
+
+    // The bytes an archive writer produces for `members`, to nest them.
+    std::string Bytes(Writer write, const std::vector<FixtureMember>& members) {
+        const fs::path scratch = dir / "scratch.bin";
+        write(scratch, members);
+        std::ifstream in(scratch, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        in.close();
+        fs::remove(scratch);
+        return all.str();
+    }
+
+    CFindRunCondition Condition(const char* keyword, const char* types, bool arc = true) {
+        CFindRunCondition condition;
+        condition.m_strKeyword = keyword;
+        condition.m_typeList = types;
+        condition.m_area = Area("area");
+        condition.fArc = arc;
+        return condition;
+    }
+
+    int Search(const CFindRunCondition& condition) {
+        if (condition.NoKeyword()) {
+            return RunSearch(condition);
+        }
+        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, condition.m_strKeyword.View(),
+                                                nullptr, nullptr);
+        EXPECT_TRUE(matcher->Build());
+        return RunSearch(condition, matcher.get());
+    }
+
+    // The text of the first file entry: the extracted chain of a member.
+    std::string FirstFileText() const {
+        const CListEntryArray& entries = store.Entries();
+        for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+            if (entries.GetEntryKind(i) != 0 && entries.GetEntryKind(i) != 5) {
+                return entries[i].m_pText->ToStdString();
+            }
+        }
+        return {};
+    }
+
+    std::string Work(const char* sub) const { return (dir / "work" / sub).string(); }
+
+    std::unique_ptr<CDArchiveManager> manager;
+    std::unique_ptr<CKeyMatcher> matcher;
+};
+
+TEST_F(FindRunArchiveTest, MembersPassTheFileConditionsAndAreNamedByTheirChain) {
+    dir.WriteFile("area/plain.txt", "abc plain\n");
+    WriteStoredZip(dir / "area" / "x.zip", {{"a.txt", "one\nabc in a\n"}, {"b.doc", "abc in b\n"}});
+
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const std::vector<std::string> expected = {"area/plain.txt(1):abc plain",
+                                               "area/x.zip;a.txt(2):abc in a"};
+    EXPECT_EQ(LineRows(), expected);
+    EXPECT_EQ(store.Paths(), 1u);
+    EXPECT_EQ(store.FilesSearched(), 2u);
+    // The member's entry carries its extracted file; the minimal work area
+    // mode removed that file after reading it.
+    EXPECT_EQ(FirstFileText(), "");
+    EXPECT_FALSE(fs::exists(Work("x.zip/a.txt")));
+}
+
+TEST_F(FindRunArchiveTest, MemberEntryCarriesItsExtractedChainAndRecord) {
+    WriteStoredZip(dir / "area" / "x.zip", {{"docs\\a.txt", "abc\n"}});
+    settings.optFTRemain = 1;
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const CListEntryArray& entries = store.Entries();
+    ASSERT_EQ(entries.GetCount(), 3u);
+    EXPECT_EQ(entries[0].m_pFile->GetPath().ToStdString(), (dir / "area").string() + "/");
+    EXPECT_EQ(entries[1].m_pFile->GetPath().ToStdString(), "x.zip;docs/a.txt");
+    EXPECT_EQ(entries[1].m_pText->ToStdString(), Work("x.zip/docs/a.txt"));
+    EXPECT_EQ(entries[1].m_pFile->GetTime(), LocalTime(1997, 8, 19, 10, 0, 0));
+    EXPECT_EQ(entries[1].m_pFile->GetSizeLow(), 4u);
+}
+
+TEST_F(FindRunArchiveTest, ThreeNestedLevelsAndTheChainAfterAnInnerArchiveWithoutHits) {
+    const std::string deepArj =
+        Bytes(WriteStoredArj, {{"docs\\readme.txt", "line 1\nline 2\nabc deep\n"}});
+    const std::string innerZip = Bytes(WriteStoredZip, {{"deep.arj", deepArj}, {"x.doc", "abc"}});
+    const std::string emptyZip = Bytes(WriteStoredZip, {{"b.doc", "abc"}});
+    WriteStoredLha(dir / "area" / "outer.lzh",
+                   {{"inner.zip", innerZip}, {"empty.zip", emptyZip}, {"next.txt", "abc next\n"}});
+
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const std::vector<std::string> expected = {
+        "area/outer.lzh;inner.zip;deep.arj;docs/readme.txt(3):abc deep",
+        "area/outer.lzh;next.txt(1):abc next"};
+    EXPECT_EQ(LineRows(), expected);
+}
+
+TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
+    const std::string name = "\x93\xfa\x96\x7b\x8c\xea.txt";  // 日本語.txt
+    struct Case {
+        const char* archive;
+        Writer write;
+    } cases[] = {{"s.lzh", WriteStoredLha}, {"s.zip", WriteStoredZip}, {"s.arj", WriteStoredArj}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        fs::remove_all(dir / "area");
+        fs::create_directories(dir / "area");
+        c.write(dir / "area" / c.archive, {{name, "abc\n"}});
+        EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/" + std::string(c.archive) + ";" + name +
+                                                       "(1):abc"});
+    }
+}
+
+TEST_F(FindRunArchiveTest, ArchiveTypeListSearchesMembersByTheirOwnDates) {
+    // The archive itself is dated today; only its members meet the range.
+    FixtureMember old{"old.txt", "abc old\n"};
+    old.dosDate = (21 << 9) | (2 << 5) | 3;
+    WriteStoredZip(dir / "area" / "d.zip", {{"that-day.doc", "abc day\n"}, old});
+    CFindRunCondition condition = Condition("abc", "*.zip", false);
+    condition.m_dateFrom = LocalTime(1997, 8, 19, 0, 0, 0);
+    condition.m_dateTo = LocalTime(1997, 8, 19, 23, 59, 0);
+
+    EXPECT_EQ(Search(condition), 1);
+    EXPECT_EQ(LineRows(), std::vector<std::string>{"area/d.zip;that-day.doc(1):abc day"});
+}
+
+TEST_F(FindRunArchiveTest, WithoutKeywordArchivesAreListedOrTheirMembersNamed) {
+    WriteStoredLha(dir / "area" / "a.lzh", {{"docs\\x.txt", "x"}, {"y.doc", "y"}});
+    struct Case {
+        const char* types;
+        bool arc;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"*.lzh", true, {"area/a.lzh"}},
+        {"*.txt", true, {"area/a.lzh;docs/x.txt"}},
+        {"*.txt", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.types) + (c.arc ? " with archives" : " without"));
+        Search(Condition("", c.types, c.arc));
+        EXPECT_EQ(ListedFiles(), c.listed);
+        EXPECT_TRUE(fs::is_empty(dir / "work"));
+    }
+}
+
+TEST_F(FindRunArchiveTest, SpeedModeReusesAnExtractedMemberThatHit) {
+    struct Case {
+        int remain;
+        std::vector<std::string> secondRows;
+    } cases[] = {
+        {1, {"area/r.zip;hit.txt(1):abc before"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remain);
+        NewManager();
+        settings.optFTRemain = c.remain;
+        WriteStoredZip(dir / "area" / "r.zip", {{"hit.txt", "abc before\n"}, {"miss.txt", "none\n"}});
+        Search(Condition("abc", "*.txt"));
+        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/r.zip;hit.txt(1):abc before"});
+        EXPECT_EQ(fs::exists(Work("r.zip/hit.txt")), c.remain == 1);
+        EXPECT_FALSE(fs::exists(Work("r.zip/miss.txt")));
+
+        // The archive changes; a kept member is read again as it was
+        // extracted, a removed one is extracted anew.
+        WriteStoredZip(dir / "area" / "r.zip", {{"hit.txt", "xyz after\n"}, {"miss.txt", "none\n"}});
+        Search(Condition("abc", "*.txt"));
+        EXPECT_EQ(LineRows(), c.secondRows);
+    }
+}
+
+TEST_F(FindRunArchiveTest, DamagedArchivesYieldNothingAreLoggedAndTheRunGoesOn) {
+    const std::string good = Bytes(WriteStoredZip, {{"a.txt", "abc inside\n"}});
+    struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", "PK\x03\x04 this is not an archive at all"},
+        {"cut inside the member's data", good.substr(0, 40)},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        NewManager();
+        dir.WriteFile("area/bad.zip", c.bytes);
+        dir.WriteFile("area/z.txt", "abc after\n");
+        EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/z.txt(1):abc after"});
+        EXPECT_NE(Log().find("bad.zip"), std::string::npos) << Log();
+        EXPECT_NE(Log().find(LoadText(kMsgSearchDone)), std::string::npos);
+    }
+}
+
+TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutside) {
+    // A link member is never made, so a later member below its name lands
+    // in a real folder inside the extraction directory.
+    FixtureMember link{"link", "../../outside"};
+    link.symlink = true;
+    WriteStoredZip(dir / "area" / "u.zip", {{"../evil.txt", "abc 1\n"},
+                                             {"/tmp/abs-evil.txt", "abc 2\n"},
+                                             {"sub\\..\\..\\evil2.txt", "abc 3\n"},
+                                             link,
+                                             {"link/inside.txt", "abc 4\n"},
+                                             {"ok.txt", "abc ok\n"}});
+    EXPECT_EQ(Search(Condition("abc", "*.txt;link")), 1);
+    const std::vector<std::string> expected = {"area/u.zip;link/inside.txt(1):abc 4",
+                                               "area/u.zip;ok.txt(1):abc ok"};
+    EXPECT_EQ(LineRows(), expected);
+    for (const char* refused : {"u.zip;/tmp/abs-evil.txt: refused", "u.zip;sub/../../evil2.txt: refused",
+                                "u.zip;link: "}) {
+        EXPECT_NE(Log().find(refused), std::string::npos) << refused << "\n" << Log();
+    }
+    for (const fs::path& p : {dir / "evil.txt", dir / "work" / "evil.txt", dir / "evil2.txt",
+                              dir / "work" / "evil2.txt", fs::path("/tmp/abs-evil.txt"),
+                              dir / "outside", dir / "work" / "outside"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
+    }
+    EXPECT_FALSE(fs::is_symlink(dir / "work" / "u.zip" / "link"));
+}
+
+TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {
+    fs::create_directories(dir / "area" / "one");
+    fs::create_directories(dir / "area" / "two");
+    WriteStoredZip(dir / "area" / "one" / "a.zip", {{"x.txt", "abc first\n"}});
+    WriteStoredZip(dir / "area" / "two" / "a.zip", {{"x.txt", "abc second\n"}});
+    settings.optFTRemain = 1;
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const std::vector<std::string> expected = {"area/one/a.zip;x.txt(1):abc first",
+                                               "area/two/a.zip;x.txt(1):abc second"};
+    EXPECT_EQ(LineRows(), expected);
+    run.SetArchiveManager(nullptr);
+    manager.reset();
+    EXPECT_TRUE(fs::is_empty(dir / "work"));
+}
+
+}  // namespace
