@@ -30,93 +30,136 @@ private:
 
 }  // namespace
 
-int CKeyMatcher::ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
-    CExpressionMatch& match = *m_match;
-    const CKeyComparer& comparer = *m_comparer;
-    match.ResetForFile();
-    CKeyString* string = match.SelectNext();
-    if (!sink.AddPathFile(HitEntryMode::kPending)) return 0;
+// One file in expression mode.
+class CExpressionScan {
+public:
+    CExpressionScan(CKeyMatcher& matcher, CScanBuffer& buffer, IHitSink& sink)
+        : m_matcher(matcher), m_match(*matcher.m_match), m_buffer(buffer), m_sink(sink) {}
 
-    CPendingMark mark;
+    int Run(IBlockReader& file);
+
+private:
+    // How a candidate or a block ended.
+    enum class Outcome { kGoOn, kStop, kRejected };
+
+    Outcome ScanBlock(std::ptrdiff_t& t);
+    // Tries every keyword at the candidate ending at `end`; `next` gets the
+    // next alignment.
+    Outcome TryCandidate(std::ptrdiff_t end, std::ptrdiff_t& next);
+    KeyCompareResult CompareString(std::ptrdiff_t end, int32_t k);
+    // The file is decided: 1 to go on, 0 when the store refused.
+    int Finish(bool keep) { return m_sink.CommitPending(keep) ? 1 : 0; }
+    // The run ends: the file's pending entries go.
+    int Abandon() {
+        m_sink.CommitPending(false);
+        return 0;
+    }
+
+    CKeyMatcher& m_matcher;
+    CExpressionMatch& m_match;
+    CScanBuffer& m_buffer;
+    IHitSink& m_sink;
+    CKeyString* m_string = nullptr;  // the string compared next
+    CPendingMark m_mark;
+};
+
+int CExpressionScan::Run(IBlockReader& file) {
+    m_match.ResetForFile();
+    m_string = m_match.SelectNext();
+    if (!m_sink.AddPathFile(HitEntryMode::kPending)) return 0;
     std::ptrdiff_t t = 0;
     for (;;) {
-        if (sink.PumpMessages()) {
-            sink.CommitPending(false);
-            return 0;
-        }
-        const std::ptrdiff_t size = buffer.ReadBlock(file);
-        if (size < 0) {
-            sink.CommitPending(false);
-            return 0;
-        }
+        if (m_sink.PumpMessages()) return Abandon();
+        const std::ptrdiff_t size = m_buffer.ReadBlock(file);
+        if (size < 0) return Abandon();
         if (size == 0) {
-            match.SettleForEnd();
-            return sink.CommitPending(match.Evaluate() == kKeyTrue) ? 1 : 0;
+            m_match.SettleForEnd();
+            return Finish(m_match.Evaluate() == kKeyTrue);
         }
-        mark.MoveBack(buffer.Shift());
-        t -= buffer.Shift();
-        const unsigned char* data = buffer.Data();
-        for (;;) {
-            t = SkipToCandidate(m_skip, data, t, size);
-            if (t >= size || WaitsForNextBlock(buffer, t)) break;
-            const std::ptrdiff_t end = t;
-            int32_t k = 0;
-            bool listedLast = false;
-            std::ptrdiff_t next = end + 1;  // the next alignment once every keyword is tried
-            for (bool tried = false; !tried;) {
-                const int32_t kBefore = k;
-                KeyCompareResult result = comparer.Compare(string->m_prepared, buffer, end - k);
-                if (result.type == KeyCompareResult::kMatch &&
-                    CheckBoundaries(buffer, result.pos, end - k, IsWordSearch() && match.CompletesKeyword(),
-                                    kBefore == 0) == Verdict::kReject) {
-                    result.type = KeyCompareResult::kMismatch;
-                }
-                if (result.type == KeyCompareResult::kMatch) {
-                    if (sink.PumpMessages()) {
-                        sink.CommitPending(false);
-                        return 0;
-                    }
-                    k = static_cast<int32_t>(end - result.pos + 1);
-                }
-                const int keywordPos = match.KeywordPosition();
-                int keywordResult = kKeyUndecided;
-                const auto answer =
-                    match.Report(static_cast<CExpressionMatch::Type>(result.type), k, keywordResult);
-                if (answer == CExpressionMatch::kExpressionFalse) {
-                    return sink.CommitPending(false) ? 1 : 0;
-                }
-                const bool matched = result.type == KeyCompareResult::kMatch;
-                const bool listed = keywordResult == kKeyTrue && result.type != KeyCompareResult::kOffStart;
-                if (listed) {
-                    const std::ptrdiff_t first = matched ? result.pos : end - kBefore + 1;
-                    if (!sink.AddLine(buffer.LineOf(first), HitEntryMode::kPending)) {
-                        sink.CommitPending(false);
-                        return 0;
-                    }
-                    mark.Set(end);
-                }
-                if (answer == CExpressionMatch::kSameKeyword) {
-                    if (listedLast) mark.Clear();
-                    listedLast = false;
-                    string = match.SelectNext();
-                    continue;
-                }
-                listedLast = listed;
-                if (matched && keywordResult == kKeyFalse && mark.IsRightBefore(result.pos) &&
-                    match.ClearMark(keywordPos)) {
-                    sink.DropLastPending();
-                    mark.Clear();
-                }
-                if (answer == CExpressionMatch::kPreviousKeyword) {
-                    string = match.SelectNext();
-                    k = 0;
-                    continue;
-                }
-                if (result.type == KeyCompareResult::kMismatch) next = NextAlignment(m_skip, data, result.pos, end);
-                string = match.Restart();
-                tried = true;
-            }
-            t = next;
+        m_mark.MoveBack(m_buffer.Shift());
+        t -= m_buffer.Shift();
+        const Outcome outcome = ScanBlock(t);
+        if (outcome == Outcome::kStop) return Abandon();
+        if (outcome == Outcome::kRejected) return Finish(false);
+    }
+}
+
+CExpressionScan::Outcome CExpressionScan::ScanBlock(std::ptrdiff_t& t) {
+    const unsigned char* data = m_buffer.Data();
+    const std::ptrdiff_t size = m_buffer.Size();
+    for (;;) {
+        t = SkipToCandidate(m_matcher.m_skip, data, t, size);
+        if (t >= size || m_matcher.WaitsForNextBlock(m_buffer, t)) return Outcome::kGoOn;
+        const Outcome outcome = TryCandidate(t, t);
+        if (outcome != Outcome::kGoOn) return outcome;
+    }
+}
+
+// The comparison of the current string ending k bytes before `end`, with
+// the boundary tests: the word end for a string that ends at the candidate
+// end, the word start for the string that completes its keyword.
+KeyCompareResult CExpressionScan::CompareString(std::ptrdiff_t end, int32_t k) {
+    KeyCompareResult result = m_matcher.m_comparer->Compare(m_string->m_prepared, m_buffer, end - k);
+    if (result.type == KeyCompareResult::kMatch) {
+        const bool wordStart = m_matcher.IsWordSearch() && m_match.CompletesKeyword();
+        if (m_matcher.CheckBoundaries(m_buffer, result.pos, end - k, wordStart, k == 0) ==
+            CKeyMatcher::Verdict::kReject) {
+            result.type = KeyCompareResult::kMismatch;
         }
     }
+    return result;
+}
+
+CExpressionScan::Outcome CExpressionScan::TryCandidate(std::ptrdiff_t end, std::ptrdiff_t& next) {
+    int32_t k = 0;
+    bool listedLast = false;
+    for (;;) {
+        const int32_t kBefore = k;
+        const KeyCompareResult result = CompareString(end, k);
+        const bool matched = result.type == KeyCompareResult::kMatch;
+        if (matched) {
+            if (m_sink.PumpMessages()) return Outcome::kStop;
+            k = static_cast<int32_t>(end - result.pos + 1);
+        }
+        const int keywordPos = m_match.KeywordPosition();
+        int keywordResult = kKeyUndecided;
+        const auto answer = m_match.Report(static_cast<CExpressionMatch::Type>(result.type), k, keywordResult);
+        if (answer == CExpressionMatch::kExpressionFalse) return Outcome::kRejected;
+
+        // A keyword hit (also one completed by a mismatch of an optional or
+        // excluded string) is listed pending from its first byte.
+        const bool listed = keywordResult == kKeyTrue && result.type != KeyCompareResult::kOffStart;
+        if (listed) {
+            const std::ptrdiff_t first = matched ? result.pos : end - kBefore + 1;
+            if (!m_sink.AddLine(m_buffer.LineOf(first), HitEntryMode::kPending)) return Outcome::kStop;
+            m_mark.Set(end);
+        }
+        if (answer == CExpressionMatch::kSameKeyword) {
+            if (listedLast) m_mark.Clear();
+            listedLast = false;
+            m_string = m_match.SelectNext();
+            continue;
+        }
+        listedLast = listed;
+        // The excluded string right after the last pending hit withdraws it.
+        if (matched && keywordResult == kKeyFalse && m_mark.IsRightBefore(result.pos) &&
+            m_match.ClearMark(keywordPos)) {
+            m_sink.DropLastPending();
+            m_mark.Clear();
+        }
+        if (answer == CExpressionMatch::kPreviousKeyword) {
+            m_string = m_match.SelectNext();
+            k = 0;
+            continue;
+        }
+        next = result.type == KeyCompareResult::kMismatch
+                   ? NextAlignment(m_matcher.m_skip, m_buffer.Data(), result.pos, end)
+                   : end + 1;
+        m_string = m_match.Restart();
+        return Outcome::kGoOn;
+    }
+}
+
+int CKeyMatcher::ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) {
+    return CExpressionScan(*this, buffer, sink).Run(file);
 }

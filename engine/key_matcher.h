@@ -58,6 +58,7 @@ public:
     const SkipTable& GetSkipTable() const { return m_skip; }
 
 private:
+    friend class CExpressionScan;  // the per-file scan of expression mode
     enum class Verdict { kAccept, kReject };
 
     bool BuildStrings();
