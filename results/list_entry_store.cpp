@@ -232,6 +232,21 @@ void CListEntryStore::ResetResults() {
     m_bCommitting = 0;
 }
 
+void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
+                                     uint32_t paths, uint32_t files, uint32_t lines,
+                                     const CDString& log) {
+    ResetResults();
+    m_pEntries = std::move(entries);
+    m_nFilesSearched = filesSearched;
+    m_nPaths = paths;
+    m_nFiles = files;
+    m_nLines = lines;
+    m_view.ShowCounter(EListCounter::Paths, paths);
+    m_view.ShowCounter(EListCounter::Files, files);
+    m_view.ShowCounter(EListCounter::Lines, lines);
+    m_log.SetText(log);
+}
+
 std::unique_ptr<CListEntryArray> CListEntryStore::DetachEntries() {
     auto old = std::move(m_pEntries);
     m_pEntries = std::make_unique<CListEntryArray>();

@@ -54,6 +54,10 @@ public:
     void ResetResults();
     // Hands the current entries to the caller and starts a new, empty array.
     std::unique_ptr<CListEntryArray> DetachEntries();
+    // Takes in results read back from a tag file: the entries, the four
+    // counters and the log replace the current ones; the counters are shown.
+    void ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
+                        uint32_t paths, uint32_t files, uint32_t lines, const CDString& log);
 
     void CountSearchedFile() { ++m_nFilesSearched; }
 

@@ -182,6 +182,13 @@ std::vector<unsigned> TagReadMessages(ETagRead result) {
     return {};
 }
 
+void ApplyTagContents(CTagContents& loaded, CListEntryStore& store, CFindCondition& live) {
+    store.ReplaceResults(std::move(loaded.m_pEntries), loaded.m_nFilesSearched, loaded.m_nPaths,
+                         loaded.m_nFiles, loaded.m_nLines, loaded.m_strLog);
+    loaded.m_pEntries = std::make_unique<CListEntryArray>();
+    ApplyTagCondition(loaded.m_condition, live);
+}
+
 void ApplyTagCondition(const CFindCondition& loaded, CFindCondition& live) {
     live.m_strKeyword = loaded.m_strKeyword;
     live.m_typeList = loaded.m_typeList.Text().c_str();

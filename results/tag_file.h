@@ -69,6 +69,11 @@ enum class ETagRead { Ok, Version, Format, Unreadable };
 // histories are pushed.
 void ApplyTagCondition(const CFindCondition& loaded, CFindCondition& live);
 
+// Puts what a tag file held into the live results and condition, as
+// opening the file does: the store takes entries, counters and log (the
+// contents' entries are moved out), the condition as ApplyTagCondition.
+void ApplyTagContents(CTagContents& loaded, CListEntryStore& store, CFindCondition& live);
+
 // The string ids to report for a read that ended with `result`, in order:
 // a wrong version gives 660 and then 61728, a damaged file 61728; none for
 // Ok and for a file that could not be read (the caller reports that in

@@ -247,8 +247,17 @@ TEST(TagFileRoundTripTest, StoreWrittenAndReadBackKeepsEverything) {
     EXPECT_EQ(loaded.m_condition.fSubDir, 1);
     EXPECT_EQ(loaded.m_condition.fArc, 0);
 
+    const uint32_t entryCount = loaded.m_pEntries->GetCount();
+    CListEntryStore reopened(view, messages);
     CFindCondition live;
-    ApplyTagCondition(loaded.m_condition, live);
+    ApplyTagContents(loaded, reopened, live);
+    EXPECT_EQ(reopened.FilesSearched(), 2u);
+    EXPECT_EQ(reopened.Paths(), store.Paths());
+    EXPECT_EQ(reopened.Files(), store.Files());
+    EXPECT_EQ(reopened.Lines(), store.Lines());
+    EXPECT_EQ(reopened.Entries().GetCount(), entryCount);
+    EXPECT_EQ(*reopened.Entries()[1].m_pText, *store.Entries()[1].m_pText);
+    EXPECT_EQ(reopened.Log().Text(), store.Log().Text());
     EXPECT_EQ(live.m_strKeyword, condition.m_strKeyword);
     EXPECT_EQ(live.m_histKeyword[0], condition.m_strKeyword);
     EXPECT_EQ(live.m_histArea[0], "/doc/");
