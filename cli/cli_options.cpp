@@ -44,6 +44,9 @@ const std::vector<OptionSpec>& Options() {
         {"type", 't', [](CliOptions& o, const std::string& v, std::string&) { o.type = v; return true; }, {}},
         {"subdirs", 0, {}, [](CliOptions& o) { o.subDirs = true; }},
         {"no-subdirs", 0, {}, [](CliOptions& o) { o.subDirs = false; }},
+        {"archives", 0, {}, [](CliOptions& o) { o.archives = true; }},
+        {"no-archives", 0, {}, [](CliOptions& o) { o.archives = false; }},
+        {"work-dir", 0, [](CliOptions& o, const std::string& v, std::string&) { o.workDir = v; return true; }, {}},
         {"kinds", 0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              return NumberOption("kinds", 1, 31, v, o.kinds, e);
@@ -213,6 +216,10 @@ const char* CliUsageText() {
            "  -t, --type LIST        file type patterns, e.g. \"*.txt;*.ini\" (default *.*)\n"
            "      --subdirs          search subdirectories too\n"
            "      --no-subdirs       search AREA only (default: the last search's choice)\n"
+           "      --archives         search inside LHA, ZIP and ARJ archives, nested too\n"
+           "      --no-archives      read archives as files (default: the last choice)\n"
+           "      --work-dir DIR     folder for extracted members, this run only\n"
+           "                         (default: the setting, else ~/.cache/pelmor/work)\n"
            "      --kinds MASK       file kinds: 1 system, 2 hidden, 4 program,\n"
            "                         8 document, 16 other (sum; default from settings)\n"
            "      --date-from TEXT   only files written at or after \"YY/MM/DD [HH:MM]\"\n"

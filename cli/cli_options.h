@@ -15,6 +15,8 @@ struct CliOptions {
 
     std::optional<std::string> type;       // -t, --type
     std::optional<bool> subDirs;           // --subdirs / --no-subdirs
+    std::optional<bool> archives;          // --archives / --no-archives
+    std::optional<std::string> workDir;    // --work-dir
     std::optional<unsigned> kinds;         // --kinds
     std::optional<std::string> dateFrom;   // --date-from
     std::optional<std::string> dateTo;     // --date-to

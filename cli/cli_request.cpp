@@ -37,13 +37,14 @@ CDString WithoutDotComponents(std::string_view path) {
     return CDString(std::string_view(out));
 }
 
-// The area as an absolute directory path ending in '/'.
-bool ReadArea(const std::string& text, CDString& area, std::string& error) {
+// An existing directory (the area, the work directory) as an absolute
+// path ending in '/'.
+bool ReadDirectory(const std::string& text, const char* what, CDString& area, std::string& error) {
     if (text.empty()) {
-        error = "the area is empty";
+        error = std::string("the ") + what + " is empty";
         return false;
     }
-    if (!ToCp932(text, "area", area, error)) {
+    if (!ToCp932(text, what, area, error)) {
         return false;
     }
     if (area.View().front() != '/') {
@@ -60,8 +61,25 @@ bool ReadArea(const std::string& text, CDString& area, std::string& error) {
     }
     area = WithoutDotComponents(area.View());
     if (!DirExists(area)) {
-        error = "the area \"" + text + "\" does not exist or is not a directory";
+        error = std::string("the ") + what + " \"" + text + "\" does not exist or is not a directory";
         return false;
+    }
+    return true;
+}
+
+// The folder for extracted archive members: --work-dir for this run, else
+// the setting (the private default folder when it is not set).
+bool ReadWorkDir(const CliOptions& options, const COptions& settings, CDString& workDir,
+                 std::string& error) {
+    if (!options.workDir) {
+        workDir = settings.strFTWorkPath;
+        return true;
+    }
+    if (!ReadDirectory(*options.workDir, "work directory", workDir, error)) {
+        return false;
+    }
+    if (workDir.GetLength() > 1) {
+        workDir.DeleteLastChar();
     }
     return true;
 }
@@ -162,7 +180,8 @@ bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliReques
     CDString area;
     if (!ToCp932(options.keyword, "keyword", keyword, error) ||
         !ToCp932(options.type.value_or("*.*"), "file type", type, error) ||
-        !(narrowing ? (area = condition.PseudoAreaText(), true) : ReadArea(options.area, area, error))) {
+        !(narrowing ? (area = condition.PseudoAreaText(), true) : ReadDirectory(options.area, "area", area, error)) ||
+        !ReadWorkDir(options, settings.m_options, request.workDir, error)) {
         return false;
     }
     if ((options.dateFrom && !ReadDate(*options.dateFrom, DateBoundKind::kStart, request.dateFrom, error)) ||
@@ -177,6 +196,7 @@ bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliReques
     condition.m_strType = type;
     condition.m_strArea = area;
     condition.fSubDir = options.subDirs.value_or(condition.fSubDir != 0) ? 1 : 0;
+    condition.fArc = options.archives.value_or(condition.fArc != 0) ? 1 : 0;
     condition.fMetaChars = options.expression ? 1 : 0;
     return Confirm(settings, request, error);
 }

@@ -21,6 +21,7 @@ struct CliRequest {
     std::time_t dateTo = 0;
     CMethodAttributes method;
     std::unique_ptr<CKeyExpression> expression;  // set with --expr
+    CDString workDir;  // extracted archive members go below it (no trailing '/')
 };
 
 // Fills `settings.m_condition` and `request`. False with a message (UTF-8)

@@ -5,6 +5,7 @@
 
 #include "cli_terminal.h"
 #include "engine/key_matcher.h"
+#include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
@@ -34,6 +35,7 @@ CFindRunSettings RunSettings(const COptions& options, const CliOptions& cli) {
     CFindRunSettings settings;
     settings.iMaxLines = cli.maxLines.value_or(static_cast<unsigned>(options.iMaxLines));
     settings.fNoErrDsp = options.fNoErrDsp != 0;
+    settings.optFTRemain = options.optFTRemain;
     return settings;
 }
 
@@ -48,7 +50,14 @@ int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& 
     CNullListEntryView view;
     CListEntryStore store(view, shell);
     shell.SetLog(&store.Log());
+    // Declared before the run, so it goes after it: at the end of the
+    // search it removes every extraction folder it made.
+    CDArchiveManager archives;
+    const COptions& live = settings.m_options;
+    archives.Hooks().typeFlag = [&live](int type) { return live.IsArcTypeEnabled(type) != 0; };
+    archives.CreateHandlers(request.workDir.c_str());
     CFindRun run(shell, store);
+    run.SetArchiveManager(&archives);
 
     if (keep.narrow && !LoadNarrowEntries(keep, store)) {
         return kExitError;

@@ -37,7 +37,7 @@ TEST_F(PelmorCliTest, EmptyKeywordListsExactlyTheSelectedFilesInWalkOrder) {
     fs::create_symlink(dir / "area/a.txt", dir / "area/link.txt");
     fs::create_directory_symlink(dir / "area", dir / "area/sub/loop");
 
-    const CliResult result = Run({"", "./area//.", "--type", "*.TXT;*.ini", "--subdirs"});
+    const CliResult result = Run({"", "./area//.", "--type", "*.TXT;*.ini", "--subdirs", "--no-archives"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string a = Area();
     EXPECT_EQ(result.out, a + "a.txt\n" + a + "b.txt\n" + a + "link.txt\n" + a + "c.ini\n" + a +
