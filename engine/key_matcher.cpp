@@ -49,13 +49,8 @@ bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
             for (int r = 0; r < form.rowCount; ++r) form.rows[r * form.sourceLength + u] = units[u].rows[r];
             if (units[u].flags == kUnitFlagAnyChar || units[u].flags == kUnitFlagAnyString) form.lastWildcard = u;
         }
-        // Bytes are counted as the fewest the tail can take in the text.
-        form.tailLength = 0;
-        for (int32_t u = form.lastWildcard + 1; u < count; ++u) {
-            bool single = !m_options.WidthFolding() || units[u].flags != kUnitFlagNone;
-            for (const uint16_t value : units[u].rows) single = single || (value != 0 && value < 256);
-            form.tailLength += single ? 1 : 2;
-        }
+        // Counted in text bytes: the fewest the tail can take.
+        form.tailLength = MinTailBytes(form, m_options.WidthFolding());
         return true;
     } catch (const std::bad_alloc&) {
         return false;

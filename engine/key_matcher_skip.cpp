@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kMaxSkip = 255;
 
-// The fewest text bytes unit u can take (ignored bytes only add to it).
+}  // namespace
+
 int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding) {
     if (form.flags[u] != kUnitFlagNone || !widthFolding) return 1;
     int width = 2;
@@ -21,14 +22,16 @@ int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding) {
     return width;
 }
 
-// The first unit after the last wildcard.
-int TailStart(const KeyPreparedForm& form) { return form.lastWildcard + 1; }
-
 int MinTailBytes(const KeyPreparedForm& form, bool widthFolding) {
     int bytes = 0;
-    for (int u = TailStart(form); u < form.unitCount; ++u) bytes += MinUnitWidth(form, u, widthFolding);
+    for (int u = form.lastWildcard + 1; u < form.unitCount; ++u) bytes += MinUnitWidth(form, u, widthFolding);
     return bytes;
 }
+
+namespace {
+
+// The first unit after the last wildcard.
+int TailStart(const KeyPreparedForm& form) { return form.lastWildcard + 1; }
 
 class CSkipTableBuilder {
 public:
@@ -92,7 +95,7 @@ SkipTable BuildSkipTable(const std::vector<const KeyPreparedForm*>& strings, con
                          const CKeyComparer& comparer) {
     int shortest = kMaxSkip;
     for (const KeyPreparedForm* form : strings) {
-        if (form->unitCount > 0) shortest = std::min(shortest, MinTailBytes(*form, options.WidthFolding()));
+        if (form->unitCount > 0) shortest = std::min<int>(shortest, form->tailLength);
     }
     CSkipTableBuilder builder(options, shortest);
     for (const KeyPreparedForm* form : strings) builder.AddTail(*form);

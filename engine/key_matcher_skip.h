@@ -24,6 +24,12 @@ class CKeyComparer;
 
 using SkipTable = std::array<uint8_t, 256>;
 
+// The fewest text bytes unit u can take (ignored bytes only add to it).
+int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding);
+// The fewest text bytes the units after the last wildcard can take.
+int MinTailBytes(const KeyPreparedForm& form, bool widthFolding);
+
+// Strings whose prepared tail length is the value of MinTailBytes.
 SkipTable BuildSkipTable(const std::vector<const KeyPreparedForm*>& strings, const KeyMatchOptions& options,
                          const CKeyComparer& comparer);
 
