@@ -25,10 +25,15 @@ void CScanBuffer::StartFile() {
     m_baseLine = 1;
     m_baseStartsHere = true;
     m_baseText.clear();
+    m_ahead.clear();
+    m_aheadEnded = false;
+    m_aheadFailed = false;
+    m_reader = nullptr;
     ResetLineCursor();
 }
 
 std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
+    m_reader = &reader;
     std::ptrdiff_t keep = 0;
     if (m_size > 0) {
         if (m_lastRead < m_lastRequest) return 0;
@@ -40,11 +45,18 @@ std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
         keep = kOverlap;
     }
     m_lastRequest = static_cast<std::ptrdiff_t>(m_capacity - 1) - keep;
-    const std::ptrdiff_t got = reader.ReadBytes(m_data.get() + keep, static_cast<std::size_t>(m_lastRequest));
+    if (m_aheadFailed) return -1;
+    // Bytes already read ahead for a line text come first.
+    const std::size_t ahead = std::min(m_ahead.size(), static_cast<std::size_t>(m_lastRequest));
+    std::memcpy(m_data.get() + keep, m_ahead.data(), ahead);
+    m_ahead.erase(0, ahead);
+    std::ptrdiff_t got = 0;
+    const auto rest = static_cast<std::size_t>(m_lastRequest) - ahead;
+    if (rest > 0 && !m_aheadEnded) got = reader.ReadBytes(m_data.get() + keep + ahead, rest);
     if (got < 0) return -1;
-    m_lastRead = got;
+    m_lastRead = static_cast<std::ptrdiff_t>(ahead) + got;
     m_newStart = keep;
-    m_size = keep + got;
+    m_size = keep + m_lastRead;
     m_data[m_size] = 0;
     return m_size;
 }
@@ -133,5 +145,28 @@ HitLine CScanBuffer::LineOf(std::ptrdiff_t pos) {
         text = m_lineText;
     }
     line.text = text.substr(0, std::min(text.find('\n'), text.size()));
+    if (line.text.size() == text.size() && text.size() < kLineTextMax && text.data() + text.size() == bytes + m_size &&
+        MayContinue()) {
+        line.text = CompleteFromAhead(line.text);
+    }
     return line;
+}
+
+// The line runs on past the end of the buffer: its text takes the next
+// bytes of the file, read ahead now and placed in front of the next block.
+std::string_view CScanBuffer::CompleteFromAhead(std::string_view text) {
+    const std::size_t wanted = kLineTextMax - text.size();
+    if (m_ahead.size() < wanted && !m_aheadEnded && !m_aheadFailed && m_reader != nullptr) {
+        const std::size_t had = m_ahead.size();
+        m_ahead.resize(wanted);
+        const std::ptrdiff_t got = m_reader->ReadBytes(m_ahead.data() + had, wanted - had);
+        m_aheadFailed = got < 0;
+        const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
+        m_aheadEnded = !m_aheadFailed && count < wanted - had;
+        m_ahead.resize(had + count);
+    }
+    std::string assembled(text);
+    assembled.append(m_ahead, 0, std::min(wanted, m_ahead.size()));
+    m_lineText = assembled.substr(0, assembled.find('\n'));
+    return m_lineText;
 }

@@ -18,7 +18,9 @@
 //
 // Line numbers are counted exactly: at every block change the line feeds
 // up to the bytes that stay in the buffer are counted, and the start and
-// first 128 bytes of the line that runs into the next block are kept.
+// first 128 bytes of the line that runs into the next block are kept. When
+// a hit's line runs past the end of the buffer, the bytes its text still
+// needs are read ahead and become the start of the next block's new data.
 //
 // Character boundaries (Japanese text): a position is a character start
 // when it does not hold the trail byte of a double-byte character. The
@@ -74,6 +76,7 @@ private:
     void ResetLineCursor();
     void AdvanceLineCursor(std::ptrdiff_t pos);
     void MoveLineCursorBack(std::ptrdiff_t pos);
+    std::string_view CompleteFromAhead(std::string_view text);
     // Line and character state of position p, which becomes position 0.
     void CarryStateTo(std::ptrdiff_t p);
 
@@ -101,5 +104,12 @@ private:
     std::ptrdiff_t m_curPos = 0;
     uint32_t m_curLine = 1;
     std::ptrdiff_t m_curLineStart = 0;
-    std::string m_lineText;  // assembled text of a line begun in an earlier block
+    std::string m_lineText;  // assembled text of a line crossing a block end
+
+    // Bytes read ahead of the block to complete a line text; they begin the
+    // next block. Ended: the read ahead met the end of the file.
+    IBlockReader* m_reader = nullptr;
+    std::string m_ahead;
+    bool m_aheadEnded = false;
+    bool m_aheadFailed = false;
 };

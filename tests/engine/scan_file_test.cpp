@@ -108,6 +108,25 @@ TEST(ScanFileTest, ReadErrorEndsTheRunAndDiscardsPendingHits) {
     }
 }
 
+TEST(ScanFileTest, LineRunningPastTheBlockEndReadsItsTextAhead) {
+    // Read size 300: the first block holds bytes 0-298 and ends in the line
+    // of the hit; the rest of the line comes from the file.
+    const std::string text = std::string(280, '.') + "\nabc cat" + std::string(100, 'x') + "\nend";
+    const ScanOutcome outcome = ScanText({"cat", false, English()}, text, 300);
+    ASSERT_EQ(outcome.lines.size(), 1u);
+    EXPECT_EQ(outcome.lines[0], (RecordedLine{285, 2, "abc cat" + std::string(100, 'x')}));
+}
+
+TEST(ScanFileTest, ReadErrorWhileReadingAheadEndsTheRun) {
+    const std::string text = std::string(290, '.') + "\ncat" + std::string(400, 'x');
+    CFailingReader reader(text);
+    CRecordingSink sink;
+    const ScanOutcome outcome = ScanWith({"cat", false, English()}, reader, sink, 300);
+    EXPECT_EQ(outcome.result, 0);
+    ASSERT_EQ(outcome.lines.size(), 1u);
+    EXPECT_EQ(outcome.lines[0].text, "cat" + std::string(5, 'x'));  // what the block held
+}
+
 TEST(ScanFileTest, StopRequestEndsTheRun) {
     const std::string text = "cat\ncat\ncat\n";
     for (const bool expression : {false, true}) {

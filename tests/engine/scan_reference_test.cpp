@@ -210,11 +210,7 @@ TEST(ScanReferenceTest, LiteralKeywordsFindWhatANaiveSearchFinds) {
                 for (const RecordedLine& line : outcome.lines) {
                     const Line reference = LineAt(text, static_cast<std::size_t>(line.offset));
                     EXPECT_EQ(line.line, reference.number);
-                    // A line running past the end of the block is cut there.
-                    EXPECT_EQ(reference.text.substr(0, line.text.size()), line.text);
-                    if (size > text.size()) {
-                        EXPECT_EQ(line.text, reference.text);
-                    }
+                    EXPECT_EQ(line.text, reference.text);
                 }
             }
         }
