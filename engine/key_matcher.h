@@ -42,9 +42,9 @@ struct KeyPreparedForm;
 class CKeyMatcher : public CFindMatcher {
 public:
     // `keyword` is the text as typed. With the metacharacter flag on,
-    // `expression` is the compiled keyword and `meta` the metacharacter
-    // table; with it off both are null. Neither is owned; both must outlive
-    // the matcher.
+    // `expression` is the keyword as compiled successfully from that text
+    // and `meta` the metacharacter table; with it off both are null.
+    // Neither is owned; both must outlive the matcher.
     CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
                 const CMetaCharTable* meta);
     ~CKeyMatcher() override;
