@@ -1,10 +1,10 @@
 #include "fileaccess/archive_file.h"
 
 #include "fileaccess/archive_manager.h"
-#include "fileaccess/dir_helpers.h"
+#include "fileaccess/archive_cleanup.h"
 
 CDArchiveFile::~CDArchiveFile() {
-    if (!m_strExtractionDir.IsEmpty()) RemoveTree(m_strExtractionDir);
+    if (!m_strExtractionDir.IsEmpty()) RemoveExtractionDir(m_strExtractionDir);
 }
 
 int CDArchiveFile::Open(int type, const CDString& path) {
@@ -21,7 +21,7 @@ int CDArchiveFile::Extract(const CDString& member, CDString& outPath) {
 }
 
 void CDArchiveFile::ClearCache() {
-    if (!m_strExtractionDir.IsEmpty()) RemoveTree(m_strExtractionDir);
+    if (!m_strExtractionDir.IsEmpty()) RemoveExtractionDir(m_strExtractionDir);
 }
 
 int CDArchiveListFile::Open(int type, const CDString& path) {

@@ -23,7 +23,9 @@ int GetTypeOfExt(const char* extension) {
 bool IsArchiveExt(const char* extension) { return GetTypeOfExt(extension) <= kArchiveArj; }
 
 bool IsArchiveOnlyTypeList(const CDTokenList& types) {
-    int count = types.GetCount();
+    // The items count up to the first empty one, as in the walk.
+    int count = 0;
+    while (count < types.GetCount() && !types.GetItem(count).IsEmpty()) ++count;
     if (count == 0) return false;
     for (int i = 0; i < count; ++i) {
         CDString item = types.GetItem(i);

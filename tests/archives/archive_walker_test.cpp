@@ -276,7 +276,8 @@ TEST(ArchiveTypes, ArchiveOnlyTypeLists) {
         const char* list;
         bool archiveOnly;
     } cases[] = {{"*.lzh", true}, {"*.zip;*.LZH", true}, {"*.lzh;*.txt", false},
-                 {"*.*", false}, {"", false}, {"readme", false}};
+                 {"*.*", false}, {"", false}, {"readme", false},
+                 {"*.zip;", true}, {"*.arj;;*.txt", true}, {";*.lzh", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         EXPECT_EQ(IsArchiveOnlyTypeList(CDTokenList(c.list)), c.archiveOnly);

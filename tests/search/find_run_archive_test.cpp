@@ -285,3 +285,20 @@ TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FindRunArchiveTest, ExtractionFoldersGoAtExitWhateverTheMembersAreNamed) {
+    WriteStoredZip(dir / "area" / "h.zip", {{"docs/.hidden.txt", "abc hidden\n"},
+                                             {".dot/x.txt", "abc dot\n"},
+                                             {"noext", "abc none\n"},
+                                             {"\x93\xfa\x96\x7b/\x8c\xea.txt", "abc sjis\n"}});
+    settings.optFTRemain = 1;
+    Search(Condition("abc", "*"));
+    EXPECT_FALSE(LineRows().empty());
+    run.SetArchiveManager(nullptr);
+    manager.reset();
+    EXPECT_TRUE(fs::is_empty(dir / "work"));
+}
+
+}  // namespace
