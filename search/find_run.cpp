@@ -42,7 +42,8 @@ void CFindRun::SetArchiveManager(CDArchiveManager* manager) {
     CDArchiveHooks& hooks = manager->Hooks();
     hooks.status = [this](const CDString& text) { m_shell.SetStatusText(text, kPaneText); };
     hooks.log = [this](const CDString& text) { m_store.Log().AppendLogLine(text, true); };
-    hooks.stopped = [this] { return PumpMessages(); };
+    // Outside a search (a result being opened) nothing stops an extraction.
+    hooks.stopped = [this] { return m_shell.IsSearching() && PumpMessages(); };
 }
 
 bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings& settings) {

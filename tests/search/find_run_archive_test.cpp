@@ -302,3 +302,28 @@ TEST_F(FindRunArchiveTest, ExtractionFoldersGoAtExitWhateverTheMembersAreNamed) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsResultIsOpened) {
+    const std::string inner = Bytes(WriteStoredZip, {{"docs\\a.txt", "abc deep\n"}});
+    WriteStoredLha(dir / "area" / "o.lzh", {{"inner.zip", inner}});
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const CListEntryArray& entries = store.Entries();
+    ASSERT_EQ(entries.GetCount(), 3u);
+    const std::string member = entries[1].m_pText->ToStdString();
+    const std::string last = member.substr(member.rfind(';') + 1);
+    ASSERT_EQ(last, Work("inner.zip/docs/a.txt"));
+    ASSERT_FALSE(fs::exists(last));
+
+    // As the result list does on opening, after the search has ended.
+    CDFile target;
+    CDTokenList extracted(member.c_str(), ';');
+    ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(entries[1].m_pFile->GetPath(), ';'),
+                                 extracted, true),
+              1);
+    EXPECT_EQ(target.GetPath().ToStdString(), last);
+    EXPECT_EQ(dir.ReadFile("work/inner.zip/docs/a.txt"), "abc deep\n");
+}
+
+}  // namespace
