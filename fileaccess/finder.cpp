@@ -4,12 +4,16 @@
 
 namespace {
 
-CDFindData FromDirEntry(const platform::DirEntry& e) {
-    CDFindData data;
+void TakeDetails(const platform::DirEntry& e, CDFindData& data) {
     data.attributes = e.attributes;
     data.lastWriteTime = e.lastWriteTime;
     data.sizeHigh = static_cast<std::uint32_t>(e.size >> 32);
     data.sizeLow = static_cast<std::uint32_t>(e.size);
+}
+
+CDFindData FromDirEntry(const platform::DirEntry& e) {
+    CDFindData data;
+    TakeDetails(e, data);
     data.name = e.name;
     return data;
 }
@@ -55,6 +59,7 @@ CDFinder::SearchState CDFinder::SaveState() {
     state.dir = m_dir;
     Close();
     state.current = m_current;
+    state.currentDescribed = m_currentDescribed;
     state.attrRequired = m_cond.m_nAttrRequired;
     state.attrExcluded = m_cond.m_nAttrExcluded;
     return state;
@@ -65,19 +70,37 @@ void CDFinder::RestoreState(SearchState state) {
     m_next = state.next;
     m_dir = std::move(state.dir);
     m_current = std::move(state.current);
+    m_currentDescribed = state.currentDescribed;
     m_cond.m_nAttrRequired = state.attrRequired;
     m_cond.m_nAttrExcluded = state.attrExcluded;
 }
 
 int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
-    return Open(pathMask, filesOnly, platform::ListDirectory);
+    return Open(pathMask, filesOnly, false);
 }
 
 int CDFinder::FindExact(const char* path, bool filesOnly) {
-    return Open(path, filesOnly, platform::LookUpEntry);
+    return Open(path, filesOnly, true);
 }
 
-int CDFinder::Open(const char* path, bool filesOnly, const Lister& list) {
+bool CDFinder::Describe(const CDString& path, CDFindData& data) {
+    platform::DirEntry entry;
+    if (!platform::DescribeEntry(path.View(), entry)) return false;
+    TakeDetails(entry, data);
+    return true;
+}
+
+// Accept looks at the time only through the date range, and at the
+// attributes only for the directory bit (Open sets masks that take a file
+// with or without the read-only bit); the size it never needs.
+platform::EntryDetail CDFinder::ListingDetail() const {
+    const bool needed = m_cond.m_nAttrRequired != platform::kAttrDirectory &&
+                        (m_cond.m_dateFrom != 0 || m_cond.m_dateTo != 0);
+    return (m_detailsOnDemand && !needed) ? platform::EntryDetail::kKindOnly
+                                          : platform::EntryDetail::kFull;
+}
+
+int CDFinder::Open(const char* path, bool filesOnly, bool exact) {
     Close();
     if (filesOnly) {
         m_cond.m_nAttrRequired = platform::kAttrAnyFile;
@@ -91,7 +114,10 @@ int CDFinder::Open(const char* path, bool filesOnly, const Lister& list) {
     m_dir = text.Left(slash + 1);
     CDString name = text.Mid(slash + 1);
     const auto kinds = filesOnly ? platform::EntryKinds::kFiles : platform::EntryKinds::kDirectories;
-    if (!list(m_dir.View(), name.View(), kinds, m_entries)) return 0;
+    const bool listed = exact ? platform::LookUpEntry(m_dir.View(), name.View(), kinds, m_entries)
+                              : platform::ListDirectory(m_dir.View(), name.View(), kinds,
+                                                        m_entries, ListingDetail());
+    if (!listed) return 0;
     return Advance();
 }
 
@@ -105,6 +131,7 @@ int CDFinder::Advance() {
         if (!Accept(&data)) continue;
         if (m_entries[m_next - 1].exactName) {
             m_current = std::move(data);
+            m_currentDescribed = m_entries[m_next - 1].described;
             return 1;
         }
         if (m_nameErrorSink) m_nameErrorSink(m_dir + data.name.c_str());

@@ -85,6 +85,7 @@ public:
         std::size_t next = 0;
         CDString dir;
         CDFindData current;
+        bool currentDescribed = true;
         std::uint32_t attrRequired = 0x1A7;
         std::uint32_t attrExcluded = 0;
     };
@@ -108,6 +109,19 @@ public:
     void SetConditionRecord(const CDFindCond& cond);
 
     void SetNameErrorSink(NameErrorSink sink) { m_nameErrorSink = std::move(sink); }
+
+    // With details on demand, FindFirst leaves out what no condition needs
+    // (the time, size and read-only bit of files when no date range is
+    // set, and of directories), which saves a system call per entry. An
+    // entry handed out without them has IsCurrentDescribed() false, time
+    // and size 0; whoever keeps it completes it with Describe. Off by
+    // default; FindExact always describes.
+    void SetDetailsOnDemand(bool onDemand) { m_detailsOnDemand = onDemand; }
+    bool IsCurrentDescribed() const { return m_currentDescribed; }
+    // Fills the attributes, time and size of `data` from the entry at
+    // `path`, as an enumeration does. False (data unchanged) when the path
+    // names no directory or regular file.
+    static bool Describe(const CDString& path, CDFindData& data);
 
     // Starts enumerating `pathMask`: a directory, '/', and a wildcard mask
     // such as "*.*" or "*.txt" (platform/name_mask.h; a mask without
@@ -148,12 +162,11 @@ protected:
     CDFindCond m_cond;
 
 private:
-    using Lister = bool (*)(std::string_view, std::string_view, platform::EntryKinds,
-                            std::vector<platform::DirEntry>&);
-
-    // Starts an enumeration of the entries that `list` gives for the
-    // directory and name parts of `path`.
-    int Open(const char* path, bool filesOnly, const Lister& list);
+    // Starts an enumeration of the directory and name parts of `path`: the
+    // name is a mask, or with `exact` one literal name.
+    int Open(const char* path, bool filesOnly, bool exact);
+    // How much FindFirst needs to know of each entry.
+    platform::EntryDetail ListingDetail() const;
     void Close();
     // Steps to the next entry that Accept takes, reporting unnamed ones.
     int Advance();
@@ -165,5 +178,7 @@ private:
     std::size_t m_next = 0;
     CDString m_dir;                             // its directory, with '/'
     CDFindData m_current;
+    bool m_currentDescribed = true;
+    bool m_detailsOnDemand = false;
     NameErrorSink m_nameErrorSink;
 };

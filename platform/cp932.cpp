@@ -7,16 +7,59 @@
 namespace platform {
 namespace {
 
-// One conversion with a fresh iconv descriptor. Returns false on any input
-// that cannot be converted; `failedAt` then gives the input offset.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             size_t* failedAt) {
+enum class Direction { kCp932ToUtf8, kUtf8ToCp932, kUtf16LeToCp932 };
+
+// An iconv descriptor kept for the life of a thread. Opening one costs far
+// more than converting a file name, and names are converted for every
+// entry a search visits.
+class Descriptor {
+public:
+    Descriptor(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Descriptor() {
+        if (IsOpen()) iconv_close(m_cd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // The descriptor in its initial state (a failed conversion may have
+    // left it inside a sequence).
+    iconv_t Reset() {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// This thread's descriptor for one direction (all three are opened on the
+// thread's first conversion).
+Descriptor& DescriptorFor(Direction direction) {
+    thread_local Descriptor descriptors[] = {
+        {"UTF-8", "CP932"}, {"CP932", "UTF-8"}, {"CP932", "UTF-16LE"}};
+    return descriptors[static_cast<int>(direction)];
+}
+
+// Bytes 0x00-0x7F mean the same characters in CP932 and UTF-8, so text made
+// of them alone converts to itself.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// One conversion with this thread's descriptor for `direction`. Returns
+// false on any input that cannot be converted; `failedAt` then gives the
+// input offset.
+bool Convert(Direction direction, std::string_view in, std::string& out, size_t* failedAt) {
     out.clear();
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    Descriptor& descriptor = DescriptorFor(direction);
+    if (!descriptor.IsOpen()) {
         if (failedAt) *failedAt = 0;
         return false;
     }
+    iconv_t cd = descriptor.Reset();
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     char chunk[1024];
@@ -38,18 +81,25 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
         out.append(chunk, dst - chunk);
     }
     if (failedAt) *failedAt = in.size() - srcLeft;
-    iconv_close(cd);
     return ok;
 }
 
 }  // namespace
 
 bool Cp932ToUtf8(std::string_view in, std::string& out) {
-    return Convert("UTF-8", "CP932", in, out, nullptr);
+    if (IsAscii(in)) {
+        out.assign(in);
+        return true;
+    }
+    return Convert(Direction::kCp932ToUtf8, in, out, nullptr);
 }
 
 bool Utf8ToCp932(std::string_view in, std::string& out) {
-    return Convert("CP932", "UTF-8", in, out, nullptr);
+    if (IsAscii(in)) {
+        out.assign(in);
+        return true;
+    }
+    return Convert(Direction::kUtf8ToCp932, in, out, nullptr);
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view in) {
@@ -57,7 +107,7 @@ std::string Cp932ToUtf8Lossy(std::string_view in) {
     std::string piece;
     while (!in.empty()) {
         size_t failedAt = 0;
-        if (Convert("UTF-8", "CP932", in, piece, &failedAt)) {
+        if (Convert(Direction::kCp932ToUtf8, in, piece, &failedAt)) {
             result += piece;
             break;
         }
@@ -86,7 +136,7 @@ std::string Utf16LeToCp932Lossy(std::string_view utf16le) {
         auto hi = static_cast<unsigned char>(utf16le[i + 1]);
         size_t unit = (hi >= 0xD8 && hi <= 0xDB && i + 3 < utf16le.size()) ? 4 : 2;
         size_t failedAt = 0;
-        if (Convert("CP932", "UTF-16LE", utf16le.substr(i, unit), piece, &failedAt))
+        if (Convert(Direction::kUtf16LeToCp932, utf16le.substr(i, unit), piece, &failedAt))
             result += piece;
         else
             result += '?';

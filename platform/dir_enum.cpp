@@ -1,6 +1,7 @@
 #include "platform/dir_enum.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,15 +18,9 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-// Fills the attributes, time and size of the entry at `diskPath`. False
-// for anything that is not a directory or a regular file after following
-// a symbolic link to a file.
-bool DescribeEntry(const std::string& diskPath, DirEntry& entry) {
-    struct stat st {};
-    if (lstat(diskPath.c_str(), &st) != 0) return false;
-    if (S_ISLNK(st.st_mode)) {
-        if (stat(diskPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    }
+// Fills the attributes, time and size from `st`. False, leaving `entry`
+// as it was, for anything but a directory or a regular file.
+bool FillFromStat(const struct stat& st, DirEntry& entry) {
     if (S_ISDIR(st.st_mode)) {
         entry.attributes = kAttrDirectory;
         entry.size = 0;
@@ -37,6 +32,33 @@ bool DescribeEntry(const std::string& diskPath, DirEntry& entry) {
     }
     if ((st.st_mode & S_IWUSR) == 0) entry.attributes |= kAttrReadOnly;
     entry.lastWriteTime = st.st_mtime;
+    entry.described = true;
+    return true;
+}
+
+// Describes the entry `name` of the directory open as `dirFd` (AT_FDCWD:
+// `name` is a path). A symbolic link counts only when it leads to a
+// regular file, which it then describes.
+bool DescribeAt(int dirFd, const char* name, DirEntry& entry) {
+    struct stat st {};
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        if (fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+    }
+    return FillFromStat(st, entry);
+}
+
+// Takes the kind that readdir reports, when it is a directory or a
+// regular file, without examining the entry.
+bool TakeKindOnly(unsigned char type, DirEntry& entry) {
+    if (type == DT_REG) {
+        entry.attributes = kAttrArchive;
+    } else if (type == DT_DIR) {
+        entry.attributes = kAttrDirectory;
+    } else {
+        return false;
+    }
+    entry.described = false;
     return true;
 }
 
@@ -48,6 +70,8 @@ bool IsWanted(const DirEntry& entry, EntryKinds kinds) {
 // Whether the type that readdir reports already rules the entry out, so
 // that it need not be examined (examining costs a system call).
 bool TypeRulesOut(unsigned char type, EntryKinds kinds) {
+    // FIFOs, sockets and devices are never returned.
+    if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) return true;
     if (kinds == EntryKinds::kFiles) return type == DT_DIR;
     if (kinds == EntryKinds::kDirectories) return type != DT_DIR && type != DT_UNKNOWN;
     return false;
@@ -69,25 +93,26 @@ bool LookUpOne(const std::string& diskDir, std::string_view name, EntryKinds kin
     entry.name = name;
     bool plainName = !name.empty() && name != "." && name != ".." &&
                      name.find('/') == std::string_view::npos;
-    if (plainName && DescribeEntry(DiskDirPrefix(diskDir) + diskName, entry) &&
+    if (plainName && DescribeAt(AT_FDCWD, (DiskDirPrefix(diskDir) + diskName).c_str(), entry) &&
         IsWanted(entry, kinds))
         out.push_back(std::move(entry));
     return true;
 }
 
 bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask, EntryKinds kinds,
-                        std::vector<DirEntry>& out) {
+                        EntryDetail detail, std::vector<DirEntry>& out) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(diskDir.empty() ? "." : diskDir.c_str()));
     if (!dir) return false;
-    const std::string prefix = DiskDirPrefix(diskDir);
+    const int dirFd = dirfd(dir.get());
     while (const dirent* d = readdir(dir.get())) {
         std::string_view diskName = d->d_name;
         if (diskName == "." || diskName == ".." || TypeRulesOut(d->d_type, kinds)) continue;
         DirEntry entry;
         entry.exactName = FromDiskName(diskName, entry.name);
         if (!MatchesNameMask(mask, entry.name)) continue;
-        if (DescribeEntry(prefix + std::string(diskName), entry) && IsWanted(entry, kinds))
-            out.push_back(std::move(entry));
+        const bool known = (detail == EntryDetail::kKindOnly && TakeKindOnly(d->d_type, entry)) ||
+                           DescribeAt(dirFd, d->d_name, entry);
+        if (known && IsWanted(entry, kinds)) out.push_back(std::move(entry));
     }
     std::sort(out.begin(), out.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -97,11 +122,11 @@ bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask, Entry
 }  // namespace
 
 bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
-                   std::vector<DirEntry>& out) {
+                   std::vector<DirEntry>& out, EntryDetail detail) {
     out.clear();
     std::string diskDir;
     if (!ToDiskName(dir, diskDir)) return false;
-    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, kinds, out)
+    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, kinds, detail, out)
                                 : LookUpOne(diskDir, mask, kinds, out);
     if (!ok) out.clear();
     return ok;
@@ -116,6 +141,11 @@ bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
         return false;
     }
     return true;
+}
+
+bool DescribeEntry(std::string_view path, DirEntry& entry) {
+    std::string diskPath;
+    return ToDiskName(path, diskPath) && DescribeAt(AT_FDCWD, diskPath.c_str(), entry);
 }
 
 }  // namespace platform

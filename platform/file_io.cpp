@@ -25,7 +25,9 @@ bool File::OpenRead(std::string_view path) {
     std::string disk;
     if (!ToDiskName(path, disk)) return false;
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
-    // type test below then refuses it.
+    // type test below then refuses it. The flag stays set: it does not
+    // change reads of a regular file, and clearing it would cost two more
+    // system calls per file.
     int fd = open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -33,8 +35,6 @@ bool File::OpenRead(std::string_view path) {
         close(fd);
         return false;
     }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     return true;
 }

@@ -21,6 +21,9 @@ CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell)
     // A name without an exact CP932 form cannot be opened; it is logged
     // like a file that cannot be opened, and the walk goes on.
     m_finder.SetNameErrorSink([this](const CDString& path) { LogOpenError(path); });
+    // Most searched files give no result entry, so their time and size are
+    // read only for those that do.
+    m_finder.SetDetailsOnDemand(true);
     m_item.pFile = &m_itemFile;
 }
 
@@ -170,7 +173,7 @@ int CFindRun::WalkFiles(const CDString& path) {
                 return 0;
             }
             const CDFindData entry = m_finder.GetCurrent();
-            if (!SearchFound(path + entry.name.c_str(), entry)) {
+            if (!SearchFound(path + entry.name.c_str(), entry, m_finder.IsCurrentDescribed())) {
                 return StopWalk();
             }
         } while (m_finder.FindNext());
@@ -207,11 +210,11 @@ int CFindRun::StopWalk() {
     return 0;
 }
 
-int CFindRun::SearchFound(const CDString& found, const CDFindData& entry) {
+int CFindRun::SearchFound(const CDString& found, const CDFindData& entry, bool described) {
     if (!m_walker) {
-        return SearchItem(found, entry);
+        return SearchItem(found, entry, described);
     }
-    m_currentFind = entry;
+    TakeFound(found, entry, described);
     m_itemFile.SetPath(found);
     try {
         for (int more = m_walker->Start(m_item); more; more = m_walker->Next(m_item)) {
@@ -230,8 +233,8 @@ int CFindRun::SearchFound(const CDString& found, const CDFindData& entry) {
     return MemoryFailure();
 }
 
-int CFindRun::SearchItem(const CDString& item, const CDFindData& entry) {
-    m_currentFind = entry;
+int CFindRun::SearchItem(const CDString& item, const CDFindData& entry, bool described) {
+    TakeFound(item, entry, described);
     m_item.fMember = false;
     return SearchOne(item);
 }
@@ -271,7 +274,23 @@ int CFindRun::MemoryFailure() {
 const CDFindData& CFindRun::ArchiveMemberFindData() const {
     const CDFindData* member =
         m_item.pOuterArchive != nullptr ? m_item.pOuterArchive->Current() : nullptr;
-    return member != nullptr ? *member : m_currentFind;
+    return member != nullptr ? *member : FoundData();
+}
+
+void CFindRun::TakeFound(const CDString& found, const CDFindData& entry, bool described) {
+    m_currentFind = entry;
+    m_findPending = !described;
+    if (m_findPending) {
+        m_foundPath = found;
+    }
+}
+
+const CDFindData& CFindRun::FoundData() const {
+    if (m_findPending) {
+        m_findPending = false;
+        CDFinder::Describe(m_foundPath, m_currentFind);
+    }
+    return m_currentFind;
 }
 
 int CFindRun::ScanItem(const CDString& item) {

@@ -100,7 +100,7 @@ public:
     bool IsPathPending() const override { return m_pathPending; }
     void ClearPathPending() override { m_pathPending = false; }
     const CDString& CurrentPath() const override { return m_file.GetPath(); }
-    const CDFindData& CurrentFindData() const override { return m_currentFind; }
+    const CDFindData& CurrentFindData() const override { return FoundData(); }
     bool NoKeyword() const override { return m_condition.NoKeyword(); }
     bool IsInArchive() const override { return m_item.fMember; }
     CDString ArchiveDir() const override { return m_item.directory.GetPath(); }
@@ -124,9 +124,15 @@ private:
     bool SetupArchives();
     // A file the walk found: the file itself, or the members of an
     // archive being entered, one after the other.
-    int SearchFound(const CDString& found, const CDFindData& entry);
+    // `described` false: the finder left out the entry's time, size and
+    // read-only bit, which are then read only if a result entry needs them.
+    int SearchFound(const CDString& found, const CDFindData& entry, bool described = true);
     // A plain file (the narrowing search, no archive walker).
-    int SearchItem(const CDString& item, const CDFindData& entry);
+    int SearchItem(const CDString& item, const CDFindData& entry, bool described = true);
+    // Makes `entry` (found at `found`) the current find data.
+    void TakeFound(const CDString& found, const CDFindData& entry, bool described);
+    // The current find data, completed first when its details are pending.
+    const CDFindData& FoundData() const;
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
@@ -141,7 +147,9 @@ private:
     CDTokenList m_patterns;
     CDFinder m_finder;
     CDFile m_file;
-    CDFindData m_currentFind;
+    mutable CDFindData m_currentFind;
+    mutable bool m_findPending = false;  // m_currentFind lacks time and size
+    CDString m_foundPath;                // where to read them then
     bool m_pathPending = false;
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;

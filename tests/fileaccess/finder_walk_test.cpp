@@ -1,4 +1,5 @@
 // Directory walks with the finder over small trees made by each test.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -57,6 +58,7 @@ protected:
     std::vector<std::string> WalkAll(const char* patterns, std::uint32_t kinds) {
         CDFinder finder;
         finder.SetConditions(kinds, patterns, 0, 0, false);
+        finder.SetDetailsOnDemand(onDemand);
         finder.SetNameErrorSink([this](const CDString& path) {
             nameErrors.push_back(path.ToStdString().substr(root.GetLength()));
         });
@@ -68,6 +70,7 @@ protected:
     TempDir dir;
     CDString root;
     std::vector<std::string> nameErrors;
+    bool onDemand = false;
 };
 
 TEST_F(FinderWalkTest, WalksFilesPatternByPatternThenSubfoldersInOrder) {
@@ -158,6 +161,46 @@ TEST_F(FinderWalkTest, SavedStateResumesWhereItWasTaken) {
     EXPECT_EQ(finder.GetCurrent().name, "x");
     ASSERT_EQ(finder.FindNext(), 1);
     EXPECT_EQ(finder.GetCurrent().name, "y");
+}
+
+TEST_F(FinderWalkTest, DetailsOnDemandFindTheSameEntriesAndDescribeCompletesThem) {
+    const auto full = WalkAll("*.txt;*.exe", kKindDocument);
+    onDemand = true;
+    EXPECT_EQ(WalkAll("*.txt;*.exe", kKindDocument), full);
+
+    CDFinder finder;
+    finder.SetDetailsOnDemand(true);
+    finder.SetConditions(0, "*.*", 0, 0, false);
+    ASSERT_EQ(finder.FindFirst(root + "b.*", true), 1);
+    EXPECT_FALSE(finder.IsCurrentDescribed());
+    CDFindData data = finder.GetCurrent();
+    EXPECT_EQ(data.sizeLow, 0u);
+    ASSERT_TRUE(CDFinder::Describe(root + "b.txt", data));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "b.txt").c_str(), &st), 0);
+    EXPECT_EQ(data.sizeLow, 1u);
+    EXPECT_EQ(data.lastWriteTime, st.st_mtime);
+    EXPECT_FALSE(CDFinder::Describe(root + "pipe.txt", data));
+    // A link is always examined, so it comes described.
+    ASSERT_EQ(finder.FindFirst(root + "z/alias.*", true), 1);
+    EXPECT_TRUE(finder.IsCurrentDescribed());
+    EXPECT_EQ(finder.GetCurrent().sizeLow, 1u);
+}
+
+TEST_F(FinderWalkTest, DateRangeStillSeesEveryTimeWithDetailsOnDemand) {
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "b.txt").c_str(), old, 0), 0);
+    CDFinder finder;
+    finder.SetDetailsOnDemand(true);
+    finder.SetConditions(0, "*.txt", 1500000000, 0, false);
+    std::vector<std::string> names;
+    if (finder.FindFirst(root + "*.txt", true)) {
+        do {
+            EXPECT_TRUE(finder.IsCurrentDescribed());
+            names.push_back(finder.GetCurrent().name);
+        } while (finder.FindNext());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(FinderWalkTest, UnreadableFolderGivesNothing) {

@@ -77,6 +77,40 @@ TEST_F(DirEnumTest, MapsAttributesSizesAndLinksToFiles) {
     EXPECT_EQ(b->lastWriteTime, st.st_mtime);
 }
 
+TEST_F(DirEnumTest, KindOnlyListingExaminesOnlyLinksAndDescribeCompletesEntries) {
+    std::vector<platform::DirEntry> full;
+    std::vector<platform::DirEntry> kindOnly;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, full));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, kindOnly,
+                                        platform::EntryDetail::kKindOnly));
+    ASSERT_EQ(Names(kindOnly), Names(full));
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(full[i].name);
+        const platform::DirEntry& lean = kindOnly[i];
+        // A link is examined (it may lead anywhere) and comes described.
+        const bool link = full[i].name == "link-to-file";
+        EXPECT_EQ(lean.described, link);
+        if (link) {
+            EXPECT_EQ(lean.size, 5u);
+        } else {
+            EXPECT_EQ(lean.attributes, full[i].attributes & ~platform::kAttrReadOnly);
+            EXPECT_EQ(lean.size, 0u);
+            EXPECT_EQ(lean.lastWriteTime, 0);
+        }
+        platform::DirEntry completed = lean;
+        ASSERT_TRUE(platform::DescribeEntry((dir / full[i].name).string(), completed));
+        EXPECT_TRUE(completed.described);
+        EXPECT_EQ(completed.attributes, full[i].attributes);
+        EXPECT_EQ(completed.size, full[i].size);
+        EXPECT_EQ(completed.lastWriteTime, full[i].lastWriteTime);
+    }
+    platform::DirEntry none;
+    for (const char* name : {"pipe", "dangling", "sub/loop", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(platform::DescribeEntry((dir / name).string(), none));
+    }
+}
+
 TEST_F(DirEnumTest, KindsSelectFilesOrDirectories) {
     std::vector<platform::DirEntry> entries;
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles,
