@@ -1,6 +1,7 @@
 #include "fileaccess/dfile.h"
 
 #include "fileaccess/serial_archive.h"
+#include "platform/cp932.h"
 #include "platform/disk_name.h"
 #include "platform/file_attributes.h"
 #include "platform/file_ops.h"
@@ -58,6 +59,37 @@ bool NameFits(const CDString& base, const CDString& number, const char* extensio
            disk.size() <= kMaxDiskNameBytes;
 }
 
+// A character position, in bytes and in characters.
+struct CharPos {
+    uint32_t byte = 0;
+    int index = 0;
+};
+
+// Where the file name of `path` starts (see dfile.h), found in one pass by
+// character: after the last '/', or in an archive member chain (a ';'
+// after the first character) after the first '/' when that comes before
+// the ';', else at 0.
+CharPos FindNameStart(std::string_view path) {
+    CharPos afterLastSlash;
+    CharPos firstSlash{0, -1};
+    CharPos semicolon{0, -1};
+    int index = 0;
+    for (uint32_t pos = 0; pos < path.size(); ++index) {
+        const bool pair =
+            platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
+        if (!pair && path[pos] == '/') {
+            if (firstSlash.index < 0) firstSlash = {pos, index};
+            afterLastSlash = {pos + 1, index + 1};
+        }
+        if (!pair && path[pos] == ';' && semicolon.index < 0) semicolon = {pos, index};
+        pos += pair ? 2 : 1;
+    }
+    if (semicolon.index <= 0) return afterLastSlash;
+    if (firstSlash.index >= 0 && firstSlash.index < semicolon.index)
+        return {firstSlash.byte + 1, firstSlash.index + 1};
+    return {};
+}
+
 }  // namespace
 
 CDFile& CDFile::operator=(const CDFile& other) {
@@ -69,16 +101,11 @@ CDFile& CDFile::operator=(const CDFile& other) {
 }
 
 int CDFile::GetNameStart() const {
-    int semicolon = m_path.Find(static_cast<unsigned>(';'));
-    if (semicolon > 0) {
-        int slash = m_path.Find(static_cast<unsigned>('/'));
-        return (slash >= 0 && slash < semicolon) ? slash + 1 : 0;
-    }
-    return m_path.ReverseFind('/') + 1;
+    return FindNameStart(m_path.View()).index;
 }
 
 CDString CDFile::GetDriveDir() const {
-    return m_path.Left(GetNameStart());
+    return CDString(m_path.View().substr(0, FindNameStart(m_path.View()).byte));
 }
 
 CDString CDFile::GetDriveDirNoSlash() const {
@@ -88,13 +115,20 @@ CDString CDFile::GetDriveDirNoSlash() const {
 }
 
 CDString CDFile::GetFileName() const {
-    return m_path.Mid(GetNameStart());
+    return CDString(m_path.View().substr(FindNameStart(m_path.View()).byte));
 }
 
 const char* CDFile::GetExtension() const {
-    int dot = m_path.ReverseFind('.');
-    if (dot < 0) return "";
-    return m_path.c_str() + CharToByteOffset(m_path.c_str(), dot + 1);
+    // One pass by character for the last '.' of its own.
+    const std::string_view path = m_path.View();
+    const char* extension = "";
+    for (uint32_t pos = 0; pos < path.size();) {
+        const bool pair =
+            platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
+        if (!pair && path[pos] == '.') extension = m_path.c_str() + pos + 1;
+        pos += pair ? 2 : 1;
+    }
+    return extension;
 }
 
 int CDFile::HasFileName() const {

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include "fileaccess/dstring.h"
 #include "fileaccess/find_data.h"
@@ -89,6 +90,11 @@ public:
 
     // The file at the path. OpenRead takes regular files only.
     bool OpenRead() { return m_file.OpenRead(m_path.View()); }
+    // Opens the path's file through its open folder `dir`; `name` is the
+    // path's file name (the part after the folder that `dir` holds).
+    bool OpenReadIn(const platform::Directory& dir, std::string_view name) {
+        return m_file.OpenReadIn(dir, name);
+    }
     bool OpenWrite() { return m_file.OpenWrite(m_path.View()); }
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close() { m_file.Close(); }

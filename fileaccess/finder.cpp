@@ -1,6 +1,8 @@
 #include "fileaccess/finder.h"
 
+#include "platform/cp932.h"
 #include "platform/file_attributes.h"
+#include "platform/name_mask.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ char AsciiUpper(char c) {
 int CDFinder::SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom,
                             std::time_t dateTo, bool keywordEmpty) {
     Close();
+    ForgetReading();
     m_cond.m_nKindMask = keywordEmpty ? 0 : kindMask;
     if (patterns) m_cond.m_patterns = patterns;
     m_cond.m_dateFrom = dateFrom;
@@ -49,6 +52,7 @@ int CDFinder::SetConditions(std::uint32_t kindMask, const char* patterns, std::t
 
 void CDFinder::SetConditionRecord(const CDFindCond& cond) {
     Close();
+    ForgetReading();
     m_cond = cond;
 }
 
@@ -114,11 +118,46 @@ int CDFinder::Open(const char* path, bool filesOnly, bool exact) {
     m_dir = text.Left(slash + 1);
     CDString name = text.Mid(slash + 1);
     const auto kinds = filesOnly ? platform::EntryKinds::kFiles : platform::EntryKinds::kDirectories;
-    const bool listed = exact ? platform::LookUpEntry(m_dir.View(), name.View(), kinds, m_entries)
-                              : platform::ListDirectory(m_dir.View(), name.View(), kinds,
-                                                        m_entries, ListingDetail());
+    bool listed;
+    if (exact)
+        listed = platform::LookUpEntry(m_dir.View(), name.View(), kinds, m_entries);
+    else if (m_reuseListing && platform::HasWildcard(name.View()))
+        listed = ListFromReading(name.View(), kinds);
+    else
+        listed = platform::ListDirectory(m_dir.View(), name.View(), kinds, m_entries,
+                                         ListingDetail());
     if (!listed) return 0;
     return Advance();
+}
+
+void CDFinder::SetReuseListing(bool reuse) {
+    m_reuseListing = reuse;
+    ForgetReading();
+}
+
+void CDFinder::ForgetReading() {
+    m_reading.clear();
+    m_readingValid = false;
+}
+
+bool CDFinder::ListFromReading(std::string_view mask, platform::EntryKinds kinds) {
+    const platform::EntryDetail detail = ListingDetail();
+    const bool enough = m_readingDetail == platform::EntryDetail::kFull ||
+                        detail == platform::EntryDetail::kKindOnly;
+    if (!m_readingValid || m_readingDir != m_dir || !enough) {
+        m_readingDir = m_dir;
+        m_readingDetail = detail;
+        m_readingValid = platform::ListDirectory(m_dir.View(), "*", platform::EntryKinds::kAll,
+                                                 m_reading, detail);
+        if (!m_readingValid) return false;
+    }
+    const bool wantDirs = kinds == platform::EntryKinds::kDirectories;
+    for (const platform::DirEntry& entry : m_reading) {
+        const bool isDir = (entry.attributes & platform::kAttrDirectory) != 0;
+        if (isDir == wantDirs && platform::MatchesNameMask(mask, entry.name))
+            m_entries.push_back(entry);
+    }
+    return true;
 }
 
 int CDFinder::FindNext() {
@@ -193,23 +232,24 @@ bool CDFinder::PassesKinds(const CDFindData& e) const {
 }
 
 bool CDFinder::IsProgramFile(const char* name) {
-    CDString text(name);
-    int dot = text.ReverseFind('.');
-    if (dot < 0) return false;
-    // Upper-case the single-byte letters only; trail bytes stay as they are.
-    CDString ext = text.Mid(dot + 1);
-    CDString upper;
-    uint32_t pos = 0;
-    while (unsigned code = GetNextChar(ext.View(), pos)) {
-        if (IsDoubleByteCode(code)) {
-            upper += static_cast<char>(code >> 8);
-            upper += static_cast<char>(code & 0xFF);
-        } else {
-            upper += AsciiUpper(static_cast<char>(code));
-        }
+    // The extension follows the last '.' that is a character of its own
+    // (scanning by character, so a trail byte is never taken for one).
+    const std::string_view text(name);
+    std::size_t extension = std::string_view::npos;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const bool pair =
+            platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size();
+        if (!pair && text[pos] == '.') extension = pos + 1;
+        pos += pair ? 2 : 1;
     }
-    return upper.StartsWith("EXE") == 0 || upper.StartsWith("COM") == 0 ||
-           upper.StartsWith("CMD") == 0;
+    if (extension == std::string_view::npos) return false;
+    // Its first three bytes, single-byte letters upper-cased. A lead byte
+    // never equals a letter, so a double-byte character never matches.
+    char head[4] = {};
+    for (std::size_t i = 0; i < 3 && extension + i < text.size(); ++i)
+        head[i] = AsciiUpper(text[extension + i]);
+    const std::string_view upper(head);
+    return upper == "EXE" || upper == "COM" || upper == "CMD";
 }
 
 bool CDFinder::IsDocumentFile(const char*) {

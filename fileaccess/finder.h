@@ -118,6 +118,12 @@ public:
     // default; FindExact always describes.
     void SetDetailsOnDemand(bool onDemand) { m_detailsOnDemand = onDemand; }
     bool IsCurrentDescribed() const { return m_currentDescribed; }
+    // With reuse, FindFirst reads a folder once and serves every later mask
+    // of the same folder, files or subfolders, from that reading, until a
+    // folder is listed that is not it or the conditions are set again. For
+    // a walk that lists a folder's files, searches them and then lists its
+    // subfolders. Off by default.
+    void SetReuseListing(bool reuse);
     // Fills the attributes, time and size of `data` from the entry at
     // `path`, as an enumeration does. False (data unchanged) when the path
     // names no directory or regular file.
@@ -167,6 +173,11 @@ private:
     int Open(const char* path, bool filesOnly, bool exact);
     // How much FindFirst needs to know of each entry.
     platform::EntryDetail ListingDetail() const;
+    // Fills the open enumeration with the entries of the kinds wanted whose
+    // names match `mask`, from the reading of m_dir (read now if the kept
+    // one is of another folder or lacks details).
+    bool ListFromReading(std::string_view mask, platform::EntryKinds kinds);
+    void ForgetReading();
     void Close();
     // Steps to the next entry that Accept takes, reporting unnamed ones.
     int Advance();
@@ -180,5 +191,11 @@ private:
     CDFindData m_current;
     bool m_currentDescribed = true;
     bool m_detailsOnDemand = false;
+    bool m_reuseListing = false;
+    // The kept reading: every entry of m_readingDir, and its detail.
+    std::vector<platform::DirEntry> m_reading;
+    CDString m_readingDir;
+    bool m_readingValid = false;
+    platform::EntryDetail m_readingDetail = platform::EntryDetail::kFull;
     NameErrorSink m_nameErrorSink;
 };

@@ -20,15 +20,37 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-bool File::OpenRead(std::string_view path) {
+bool Directory::Open(std::string_view path) {
     Close();
     std::string disk;
     if (!ToDiskName(path, disk)) return false;
+    m_fd = open(disk.empty() ? "." : disk.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return m_fd >= 0;
+}
+
+void Directory::Close() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
+bool File::OpenRead(std::string_view path) {
+    Close();
+    std::string disk;
+    return ToDiskName(path, disk) && OpenReadAt(AT_FDCWD, disk.c_str());
+}
+
+bool File::OpenReadIn(const Directory& dir, std::string_view name) {
+    Close();
+    std::string disk;
+    return dir.IsOpen() && ToDiskName(name, disk) && OpenReadAt(dir.m_fd, disk.c_str());
+}
+
+bool File::OpenReadAt(int dirFd, const char* disk) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
     // type test below then refuses it. The flag stays set: it does not
     // change reads of a regular file, and clearing it would cost two more
     // system calls per file.
-    int fd = open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = openat(dirFd, disk, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

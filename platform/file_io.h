@@ -11,6 +11,26 @@
 
 namespace platform {
 
+// An open folder whose files can be opened by their names alone, so that
+// opening many files of one folder walks the folder's path only once.
+class Directory {
+public:
+    Directory() = default;
+    ~Directory() { Close(); }
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+
+    // Opens the folder at the CP932 path; false when it is not a folder
+    // that can be reached.
+    bool Open(std::string_view path);
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close();
+
+private:
+    friend class File;
+    int m_fd = -1;
+};
+
 class File {
 public:
     File() = default;
@@ -23,6 +43,9 @@ public:
     // Opens the CP932 path for reading; false unless it is a regular file
     // (a symbolic link to one counts) that can be read.
     bool OpenRead(std::string_view path);
+    // Opens the entry `name` (CP932, no '/') of the open folder `dir` for
+    // reading, with the same rules as OpenRead.
+    bool OpenReadIn(const Directory& dir, std::string_view name);
     // Creates or truncates the CP932 path for writing (mode 0666 less the
     // umask).
     bool OpenWrite(std::string_view path);
@@ -41,6 +64,10 @@ public:
     std::int64_t Position() const;
 
 private:
+    // Opens the disk path `disk`, relative to the folder `dirFd` or to the
+    // current folder (AT_FDCWD).
+    bool OpenReadAt(int dirFd, const char* disk);
+
     int m_fd = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string_view>
 
 #include "fileaccess/archive_file.h"
 #include "fileaccess/archive_manager.h"
@@ -24,6 +25,8 @@ CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell)
     // Most searched files give no result entry, so their time and size are
     // read only for those that do.
     m_finder.SetDetailsOnDemand(true);
+    // A folder is read once for its files and its subfolders.
+    m_finder.SetReuseListing(true);
     m_item.pFile = &m_itemFile;
 }
 
@@ -116,6 +119,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
                           kPaneKeyword);
 
     const int result = SearchArea(m_condition.m_area);
+    m_folder.Close();  // a later run must not open files through a stale handle
 
     const CDString summary =
         FindLogSummary(result ? FindOutcome::Finished : FindOutcome::Stopped, m_store.Paths(),
@@ -311,7 +315,7 @@ int CFindRun::OpenFile(const CDString& name) {
     m_file.Close();
     m_file.SetPath(name);
     for (;;) {
-        if (m_file.OpenRead()) {
+        if (OpenInFolder(name)) {
             return kOpenOk;
         }
         if (m_settings.fNoErrDsp) {
@@ -329,6 +333,23 @@ int CFindRun::OpenFile(const CDString& name) {
         LogOpenError(name);
         return answer == kIdAbort ? kOpenStop : kOpenSkip;
     }
+}
+
+bool CFindRun::OpenInFolder(const CDString& name) {
+    // A '/' is never the trail byte of a double-byte character.
+    const std::string_view path = name.View();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return m_file.OpenRead();
+    }
+    const std::string_view folder = path.substr(0, slash + 1);
+    if (!m_folder.IsOpen() || m_folderPath.View() != folder) {
+        m_folderPath = CDString(folder);
+        if (!m_folder.Open(folder)) {
+            return m_file.OpenRead();
+        }
+    }
+    return m_file.OpenReadIn(m_folder, path.substr(slash + 1));
 }
 
 void CFindRun::LogOpenError(const CDString& name) {

@@ -136,6 +136,10 @@ private:
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
+    // Opens `name` for reading through the handle of its folder, kept
+    // open from one file to the next (the folder's path is then walked once
+    // per folder, not once per file).
+    bool OpenInFolder(const CDString& name);
     int MemoryFailure();
     void LogOpenError(const CDString& name);
     int StopWalk();
@@ -147,6 +151,8 @@ private:
     CDTokenList m_patterns;
     CDFinder m_finder;
     CDFile m_file;
+    platform::Directory m_folder;  // the folder of the last file opened
+    CDString m_folderPath;         // its path, ending with '/'
     mutable CDFindData m_currentFind;
     mutable bool m_findPending = false;  // m_currentFind lacks time and size
     CDString m_foundPath;                // where to read them then

@@ -31,6 +31,8 @@ TEST(DFilePath, SplitsByCharacterNotByByte) {
         {"outer.lzh;inner/member.txt", 0, "", "", "outer.lzh;inner/member.txt", "txt", 1, 1},
         {"/w/outer.lzh;m.txt", 1, "/", "/", "w/outer.lzh;m.txt", "txt", 1, 2},
         {";/a/b", 4, ";/a/", ";/a", "b", "", 1, 2},  // ';' at 0 is no chain
+        // A ';' after a lead byte is its trail byte, so no chain either.
+        {"/a\x81;b/c.d", 5, "/a\x81;b/", "/a\x81;b", "c.d", "d", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

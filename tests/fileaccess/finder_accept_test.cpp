@@ -153,6 +153,10 @@ TEST(FinderKinds, ProgramFilesByExtensionStart) {
         {"setup.exe", true}, {"SETUP.EXE", true}, {"x.Com1", true},   {"run.cmd", true},
         {"a.txt", false},    {"exe", false},      {"exe.txt", false}, {"a.ex", false},
         {"a.b.exe", true},   {"a.exe.bak", false},
+        // Scanned by character: a '.' after a lead byte is its trail byte,
+        // and a trail byte that looks like a letter is not one.
+        {"x\x81.exe", false}, {"\x83\x65.exe", true}, {"a.\x83\x65xe", false},
+        {"a.\x83\x45XE", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

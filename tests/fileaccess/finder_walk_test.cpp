@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "fileaccess/finder.h"
@@ -59,6 +60,7 @@ protected:
         CDFinder finder;
         finder.SetConditions(kinds, patterns, 0, 0, false);
         finder.SetDetailsOnDemand(onDemand);
+        finder.SetReuseListing(reuse);
         finder.SetNameErrorSink([this](const CDString& path) {
             nameErrors.push_back(path.ToStdString().substr(root.GetLength()));
         });
@@ -71,6 +73,7 @@ protected:
     CDString root;
     std::vector<std::string> nameErrors;
     bool onDemand = false;
+    bool reuse = false;
 };
 
 TEST_F(FinderWalkTest, WalksFilesPatternByPatternThenSubfoldersInOrder) {
@@ -187,20 +190,47 @@ TEST_F(FinderWalkTest, DetailsOnDemandFindTheSameEntriesAndDescribeCompletesThem
     EXPECT_EQ(finder.GetCurrent().sizeLow, 1u);
 }
 
+TEST_F(FinderWalkTest, ReusedListingsGiveTheSameWalkAndEndWithNewConditions) {
+    for (const char* patterns : {"*.txt;*.exe", "*.*", "*.txt;*.*"}) {
+        SCOPED_TRACE(patterns);
+        reuse = false;
+        const auto fresh = WalkAll(patterns, kKindDocument);
+        const auto freshErrors = std::exchange(nameErrors, {});
+        reuse = true;
+        EXPECT_EQ(WalkAll(patterns, kKindDocument), fresh);
+        EXPECT_EQ(std::exchange(nameErrors, {}), freshErrors);
+    }
+    CDFinder finder;
+    finder.SetReuseListing(true);
+    finder.SetConditions(0, "*.*", 0, 0, false);
+    ASSERT_EQ(finder.FindFirst(root + "x/*.*", true), 1);
+    dir.WriteFile("x/added.txt", "new");
+    finder.SetConditions(0, "*.*", 0, 0, false);
+    ASSERT_EQ(finder.FindFirst(root + "x/*.*", true), 1);
+    EXPECT_EQ(finder.GetCurrent().name, "added.txt");
+    EXPECT_EQ(finder.FindFirst(root + "missing/*.*", true), 0);
+}
+
 TEST_F(FinderWalkTest, DateRangeStillSeesEveryTimeWithDetailsOnDemand) {
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir / "b.txt").c_str(), old, 0), 0);
-    CDFinder finder;
-    finder.SetDetailsOnDemand(true);
-    finder.SetConditions(0, "*.txt", 1500000000, 0, false);
-    std::vector<std::string> names;
-    if (finder.FindFirst(root + "*.txt", true)) {
-        do {
-            EXPECT_TRUE(finder.IsCurrentDescribed());
-            names.push_back(finder.GetCurrent().name);
-        } while (finder.FindNext());
+    for (bool reuseListing : {false, true}) {
+        SCOPED_TRACE(reuseListing ? "reused listing" : "fresh listing");
+        CDFinder finder;
+        finder.SetDetailsOnDemand(true);
+        finder.SetReuseListing(reuseListing);
+        finder.SetConditions(0, "*.txt", 1500000000, 0, false);
+        // A folder listing first: it needs no times, the file listing does.
+        EXPECT_EQ(finder.FindFirst(root + "*.*", false), 1);
+        std::vector<std::string> names;
+        if (finder.FindFirst(root + "*.txt", true)) {
+            do {
+                EXPECT_TRUE(finder.IsCurrentDescribed());
+                names.push_back(finder.GetCurrent().name);
+            } while (finder.FindNext());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
     }
-    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(FinderWalkTest, UnreadableFolderGivesNothing) {

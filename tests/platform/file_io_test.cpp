@@ -36,6 +36,37 @@ TEST(FileIo, OpenReadRefusesWhatIsNotARegularFile) {
     EXPECT_EQ(file.Read(nullptr, 1), -1);
 }
 
+TEST(FileIo, OpensByNameInAnOpenFolderWithTheSameRules) {
+    TempDir dir;
+    dir.WriteFile("sub/\xE8\xA1\xA8.txt", "kanji name");
+    ASSERT_EQ(mkfifo((dir / "sub" / "pipe").c_str(), 0600), 0);  // must not block
+    std::filesystem::create_directory(dir / "sub" / "folder");
+    std::filesystem::create_symlink(dir / "sub" / "\xE8\xA1\xA8.txt", dir / "sub" / "link");
+    platform::Directory folder;
+    platform::File file;
+    EXPECT_FALSE(file.OpenReadIn(folder, "link"));  // no folder open yet
+    ASSERT_TRUE(folder.Open((dir / "sub").string() + "/"));
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"\x95\x5C.txt", true}, {"link", true},     {"pipe", false},
+        {"folder", false},       {"missing", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(file.OpenReadIn(folder, c.name), c.opens);
+        if (c.opens) {
+            char buffer[16] = {};
+            EXPECT_EQ(file.Read(buffer, sizeof buffer), 10);
+            EXPECT_EQ(std::string(buffer, 10), "kanji name");
+        }
+    }
+    EXPECT_FALSE(folder.Open((dir / "sub" / "pipe").string()));
+    EXPECT_FALSE(folder.IsOpen());
+}
+
 TEST(FileIo, WritesCp932NamedFile) {
     TempDir dir;
     platform::File file;
