@@ -284,10 +284,6 @@ TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {
     EXPECT_TRUE(fs::is_empty(dir / "work"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FindRunArchiveTest, ExtractionFoldersGoAtExitWhateverTheMembersAreNamed) {
     WriteStoredZip(dir / "area" / "h.zip", {{"docs/.hidden.txt", "abc hidden\n"},
                                              {".dot/x.txt", "abc dot\n"},
@@ -300,10 +296,6 @@ TEST_F(FindRunArchiveTest, ExtractionFoldersGoAtExitWhateverTheMembersAreNamed) 
     manager.reset();
     EXPECT_TRUE(fs::is_empty(dir / "work"));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsResultIsOpened) {
     const std::string inner = Bytes(WriteStoredZip, {{"docs\\a.txt", "abc deep\n"}});
@@ -324,6 +316,21 @@ TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsRe
               1);
     EXPECT_EQ(target.GetPath().ToStdString(), last);
     EXPECT_EQ(dir.ReadFile("work/inner.zip/docs/a.txt"), "abc deep\n");
+}
+
+TEST_F(FindRunArchiveTest, AnArchiveHoldingArchivesOfItsOwnNameIsWalkedLevelByLevel) {
+    const std::string level3 = Bytes(WriteStoredZip, {{"x.txt", "abc three\n"}});
+    const std::string level2 = Bytes(WriteStoredZip, {{"a.zip", level3}, {"y.txt", "abc two\n"}});
+    WriteStoredZip(dir / "area" / "a.zip", {{"a.zip", level2}, {"z.txt", "abc one\n"}});
+    settings.optFTRemain = 1;
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    const std::vector<std::string> expected = {"area/a.zip;a.zip;a.zip;x.txt(1):abc three",
+                                               "area/a.zip;a.zip;y.txt(1):abc two",
+                                               "area/a.zip;z.txt(1):abc one"};
+    EXPECT_EQ(LineRows(), expected);
+    run.SetArchiveManager(nullptr);
+    manager.reset();
+    EXPECT_TRUE(fs::is_empty(dir / "work"));
 }
 
 }  // namespace
