@@ -156,9 +156,12 @@ TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
         fs::remove_all(dir / "area");
         fs::create_directories(dir / "area");
         c.write(dir / "area" / c.archive, {{name, "abc\n"}});
+        settings.optFTRemain = 1;
         EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
         EXPECT_EQ(LineRows(), std::vector<std::string>{"area/" + std::string(c.archive) + ";" + name +
                                                        "(1):abc"});
+        // On disk the extracted member has the UTF-8 form of its name.
+        EXPECT_TRUE(fs::exists(dir / "work" / c.archive / "日本語.txt"));
     }
 }
 
