@@ -7,6 +7,12 @@
 
 #include <functional>
 
+// `text` as one line of the search log: every run of line breaks becomes
+// one blank and any other control byte a '.', so that names and backend
+// messages from outside never start lines of their own. (CP932 trail
+// bytes are never below 0x40, so this is safe byte by byte.)
+CDString LogLineText(const CDString& text);
+
 struct CDArchiveHooks {
     // Shows a status text (pane 0); CP932.
     std::function<void(const CDString& text)> status;
@@ -24,7 +30,7 @@ struct CDArchiveHooks {
         if (status) status(text);
     }
     void Log(const CDString& text) const {
-        if (log) log(text);
+        if (log) log(LogLineText(text));
     }
     bool Stopped() const { return stopped && stopped(); }
     bool TypeFlag(int type) const { return !typeFlag || typeFlag(type); }

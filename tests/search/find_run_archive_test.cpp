@@ -227,21 +227,34 @@ TEST_F(FindRunArchiveTest, DamagedArchivesYieldNothingAreLoggedAndTheRunGoesOn) 
     const std::string good = Bytes(WriteStoredZip, {{"a.txt", "abc inside\n"}});
     struct Case {
         const char* label;
+        const char* name;
         std::string bytes;
     } cases[] = {
-        {"garbage", "PK\x03\x04 this is not an archive at all"},
-        {"cut inside the member's data", good.substr(0, 40)},
-        {"empty file", ""},
+        {"garbage", "bad.zip", "PK\x03\x04 this is not an archive at all"},
+        {"cut inside the member's data", "bad.zip", good.substr(0, 40)},
+        {"empty file", "bad.zip", ""},
+        {"LHA garbage", "bad.lzh", "-lh0- garbage"},
+        {"ARJ garbage, read by 7zz", "bad.arj", "garbage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         NewManager();
-        dir.WriteFile("area/bad.zip", c.bytes);
+        fs::remove_all(dir / "area");
+        dir.WriteFile(std::string("area/") + c.name, c.bytes);
         dir.WriteFile("area/z.txt", "abc after\n");
         EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
         EXPECT_EQ(LineRows(), std::vector<std::string>{"area/z.txt(1):abc after"});
-        EXPECT_NE(Log().find("bad.zip"), std::string::npos) << Log();
-        EXPECT_NE(Log().find(LoadText(kMsgSearchDone)), std::string::npos);
+        // The archive is named in the log, in whole lines whatever the
+        // backend printed.
+        const std::string log = Log();
+        int naming = 0;
+        for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            const std::string line = log.substr(start, end - start);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+            naming += line.find(c.name) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(naming, 1) << log;
+        EXPECT_NE(log.find(LoadText(kMsgSearchDone)), std::string::npos);
     }
 }
 
@@ -252,6 +265,7 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
     link.symlink = true;
     WriteStoredZip(dir / "area" / "u.zip", {{"../evil.txt", "abc 1\n"},
                                              {"/tmp/abs-evil.txt", "abc 2\n"},
+                                             {"/x\r\n faked log line.txt", "abc 5\n"},
                                              {"sub\\..\\..\\evil2.txt", "abc 3\n"},
                                              link,
                                              {"link/inside.txt", "abc 4\n"},
@@ -270,6 +284,9 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
         EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
     }
     EXPECT_FALSE(fs::is_symlink(dir / "work" / "u.zip" / "link"));
+    // Names from outside never start log lines of their own.
+    EXPECT_NE(Log().find("u.zip;/x  faked log line.txt: refused"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("\n faked"), std::string::npos) << Log();
 }
 
 TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {
