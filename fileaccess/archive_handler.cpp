@@ -1,6 +1,7 @@
 #include "fileaccess/archive_handler.h"
 
 #include "fileaccess/archive_names.h"
+#include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
 #include "platform/disk_name.h"
 #include "platform/local_time.h"
@@ -139,6 +140,12 @@ int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
             return -1;
         }
         extractionDir = m_strWorkDir + "/" + m_archive.GetFileName();
+    }
+    // A folder that could never be removed again (directly below the
+    // root, or a relative path) is not extracted into.
+    if (!IsDeletablePath(extractionDir)) {
+        m_hooks.Log(m_archive.GetPath() + ": the work directory " + m_strWorkDir + " cannot be used");
+        return -1;
     }
     CDMemberPath target = MemberPathBelow(extractionDir.View(), member.View());
     CDString chain = m_archive.GetPath() + ";" + member;

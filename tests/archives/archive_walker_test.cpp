@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -209,6 +210,25 @@ TEST_F(ArchiveWalk, ArchivesWithTheSameNameGetTheirOwnExtractionDirectories) {
     Walk(m_dir / "area" / "one" / "a.zip", Conditions("*.txt"));
     Walk(m_dir / "area" / "two" / "a.zip", Conditions("*.txt"));
     EXPECT_EQ(m_contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ArchiveWalk, AWorkDirectoryWhoseFoldersCouldNotBeRemovedIsNotUsed) {
+    const std::string name = "pelmor-probe-" + std::to_string(getpid()) + ".zip";
+    fs::path zip = m_dir / "area" / name;
+    WriteStoredZip(zip, {{"a.txt", "A"}});
+    for (const char* workDir : {"/", "relative-work"}) {
+        SCOPED_TRACE(workDir);
+        m_log.clear();
+        m_manager = std::make_unique<CDArchiveManager>();
+        m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+        m_manager->CreateHandlers(workDir);
+        EXPECT_TRUE(Walk(zip, Conditions("*.txt")).empty());
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_NE(m_log[0].find("cannot be used"), std::string::npos) << m_log[0];
+        const fs::path made = fs::path(workDir) / name;
+        EXPECT_FALSE(fs::exists(made));
+        fs::remove_all(made);
+    }
 }
 
 TEST_F(ArchiveWalk, ExtractedMembersAreReusedAndRemovedAtExit) {
