@@ -137,6 +137,27 @@ TEST_F(PelmorCliArchiveTest, ArchiveSwitchesTypeListsAndTypeSettingsDecideWhatIs
     }
 }
 
+TEST_F(PelmorCliArchiveTest, MembersAreSelectedByTheirOwnDates) {
+    dir.WriteFile("src/old.txt", "abc that day\n");
+    dir.WriteFile("src/new.txt", "abc today\n");
+    SetTestDate(dir / "src" / "old.txt");  // 1997-08-19 10:00 local
+    Pack(dir / "src", dir / "area" / "d.zip", {"old.txt", "new.txt"});
+    struct Case {
+        std::vector<std::string> range;
+        std::string out;
+    } cases[] = {
+        {{"--date-from", "97/08/19", "--date-to", "97/08/19"}, Area() + "d.zip;old.txt(1):abc that day\n"},
+        {{"--date-from", "97/08/19 10:01"}, Area() + "d.zip;new.txt(1):abc today\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range[1]);
+        std::vector<std::string> args = {"abc", "area", "-t", "*.zip"};
+        args.insert(args.end(), c.range.begin(), c.range.end());
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.out, c.out) << result.err;
+    }
+}
+
 TEST_F(PelmorCliArchiveTest, WorkDirectoryThatIsNotThereIsRefused) {
     const CliResult result = Run({"abc", "area", "--work-dir", (dir / "missing").string()});
     EXPECT_EQ(result.status, 2);
