@@ -45,7 +45,7 @@ protected:
 
     // Searches "abc" below the area and saves the result as r.tax.
     void SaveSearch() {
-        const CliResult saved = Run({"abc", area, "--subdirs", "-t", "*.txt", "--save", "r.tax"});
+        const CliResult saved = Run({"abc", area, "--subdirs", "--no-archives", "-t", "*.txt", "--save", "r.tax"});
         ASSERT_EQ(saved.status, 0) << saved.err;
         ASSERT_TRUE(fs::exists(dir / "r.tax"));
     }
