@@ -13,13 +13,6 @@ void TakeDetails(const platform::DirEntry& e, CDFindData& data) {
     data.sizeLow = static_cast<std::uint32_t>(e.size);
 }
 
-CDFindData FromDirEntry(const platform::DirEntry& e) {
-    CDFindData data;
-    TakeDetails(e, data);
-    data.name = e.name;
-    return data;
-}
-
 bool IsCatchAll(const CDString& item) {
     return item == "*.*" || item == "*";
 }
@@ -166,14 +159,17 @@ int CDFinder::FindNext() {
 
 int CDFinder::Advance() {
     while (m_next < m_entries.size()) {
-        CDFindData data = FromDirEntry(m_entries[m_next++]);
-        if (!Accept(&data)) continue;
-        if (m_entries[m_next - 1].exactName) {
-            m_current = std::move(data);
-            m_currentDescribed = m_entries[m_next - 1].described;
+        const platform::DirEntry& entry = m_entries[m_next++];
+        // Filled in place: the candidate keeps its buffer from entry to entry.
+        TakeDetails(entry, m_candidate);
+        m_candidate.name = entry.name;
+        if (!Accept(&m_candidate)) continue;
+        if (entry.exactName) {
+            std::swap(m_current, m_candidate);
+            m_currentDescribed = entry.described;
             return 1;
         }
-        if (m_nameErrorSink) m_nameErrorSink(m_dir + data.name.c_str());
+        if (m_nameErrorSink) m_nameErrorSink(m_dir + m_candidate.name.c_str());
     }
     Close();
     return 0;
@@ -198,7 +194,7 @@ bool CDFinder::Accept(const CDFindData* entry) const {
     if (!PassesAttributes(e.attributes)) return false;
     if (m_cond.m_nAttrRequired == platform::kAttrDirectory) return true;
     if (!PassesDates(e.lastWriteTime)) return false;
-    switch (m_cond.m_patterns.MatchName(e.name.c_str())) {
+    switch (MatchPatterns(e.name)) {
         case 0:
             return false;
         case 1:
@@ -206,6 +202,32 @@ bool CDFinder::Accept(const CDFindData* entry) const {
         default:
             return PassesKinds(e);
     }
+}
+
+// CDTokenList::MatchName, with the list split once instead of on every
+// name.
+int CDFinder::MatchPatterns(const std::string& name) const {
+    const CDTokenList& list = m_cond.m_patterns;
+    if (list.Text().View() != m_patternText || list.Separator() != m_patternSeparator) {
+        m_patternItems.clear();
+        const int count = list.GetCount();
+        for (int i = 0; i < count; ++i) m_patternItems.push_back(list.GetItem(i).ToStdString());
+        m_patternText = list.Text().View();
+        m_patternSeparator = list.Separator();
+    }
+    // The part after the last '/' that is a character of its own.
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const bool pair =
+            platform::IsLeadByte(static_cast<unsigned char>(name[pos])) && pos + 1 < name.size();
+        if (!pair && name[pos] == '/') start = pos + 1;
+        pos += pair ? 2 : 1;
+    }
+    const std::string lower = LowerCaseName(std::string_view(name).substr(start));
+    for (const std::string& item : m_patternItems) {
+        if (MatchWildcard(item, lower)) return (item == "*.*" || item == "*") ? 2 : 1;
+    }
+    return 0;
 }
 
 bool CDFinder::PassesAttributes(std::uint32_t attributes) const {

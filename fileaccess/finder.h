@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -184,11 +185,15 @@ private:
     bool PassesAttributes(std::uint32_t attributes) const;
     bool PassesDates(std::time_t lastWrite) const;
     bool PassesKinds(const CDFindData& entry) const;
+    // The patterns on the name part of `name`: 0, 1 or 2 as
+    // CDTokenList::MatchName gives.
+    int MatchPatterns(const std::string& name) const;
 
     std::vector<platform::DirEntry> m_entries;  // the open enumeration
     std::size_t m_next = 0;
     CDString m_dir;                             // its directory, with '/'
     CDFindData m_current;
+    CDFindData m_candidate;  // the entry Advance is testing
     bool m_currentDescribed = true;
     bool m_detailsOnDemand = false;
     bool m_reuseListing = false;
@@ -197,5 +202,9 @@ private:
     CDString m_readingDir;
     bool m_readingValid = false;
     platform::EntryDetail m_readingDetail = platform::EntryDetail::kFull;
+    // The items of m_cond.m_patterns, split when its text last changed.
+    mutable std::string m_patternText;
+    mutable char m_patternSeparator = 0;
+    mutable std::vector<std::string> m_patternItems;
     NameErrorSink m_nameErrorSink;
 };

@@ -1,6 +1,9 @@
 // The file predicate and the pattern order of the file conditions.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "fileaccess/finder.h"
 #include "platform/file_attributes.h"
 
@@ -142,6 +145,31 @@ TEST(FinderPatterns, NullPatternsKeepTheListAndMasksReset) {
     EXPECT_EQ(cond.m_dateFrom, 0);
     EXPECT_EQ(cond.m_nAttrRequired, 0x1A7u);
     EXPECT_EQ(cond.m_nAttrExcluded, 0u);
+}
+
+// The finder splits its pattern list once; its decisions must stay those
+// of CDTokenList::MatchName, also after the list changes.
+TEST(FinderPatterns, OneFinderDecidesAsMatchNameForEveryList) {
+    const std::pair<const char*, char> lists[] = {
+        {"*.txt", ';'}, {"*.exe;*.*", ';'}, {"*.*;*.TXT", ';'}, {"A*.t?t", ';'},
+        {"*.txt;;*.doc", ';'}, {"*.doc,*.txt", ','}, {"*.doc,*.txt", ';'}, {"*", ';'},
+    };
+    const char* names[] = {"a.txt", "B.TXT", "setup.exe", "readme", "sub/a.doc",
+                           "x\x81/a.exe", "\x82\x60.txt", ".", "a.b.txt"};
+    CDFinder finder;
+    for (const auto& [text, separator] : lists) {
+        CDFindCond cond;
+        cond.m_patterns = CDTokenList(text, separator);
+        cond.m_nKindMask = kKindDocument;  // "*.*" and "*" leave programs out
+        finder.SetConditionRecord(cond);
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(text) + " " + separator + " " + name);
+            const int match = cond.m_patterns.MatchName(name);
+            const bool expected = match == 1 || (match == 2 && !CDFinder::IsProgramFile(name));
+            CDFindData entry = Entry(name);
+            EXPECT_EQ(finder.Accept(&entry), expected && name[0] != '.');
+        }
+    }
 }
 
 TEST(FinderKinds, ProgramFilesByExtensionStart) {
