@@ -10,14 +10,20 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void OnInterrupt(int) { g_interrupted = 1; }
 
-std::string WithLfLineEnds(std::string_view text) {
+// CR LF becomes LF; every other control byte but tab and line feed becomes
+// '?', so that a file or member name holding escape sequences or line
+// breaks cannot drive the terminal or forge output lines. Control bytes are
+// never trail bytes in CP932, so this cannot split a character.
+std::string TerminalSafeLines(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
         }
-        out += text[i];
+        const bool control = (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F;
+        out += control ? '?' : text[i];
     }
     return out;
 }
@@ -25,10 +31,19 @@ std::string WithLfLineEnds(std::string_view text) {
 }  // namespace
 
 void WriteTerminalText(std::FILE* out, std::string_view text, CliOptions::Encoding encoding) {
-    const std::string lf = WithLfLineEnds(text);
+    const std::string lf = TerminalSafeLines(text);
     const std::string bytes =
         encoding == CliOptions::Encoding::Utf8 ? platform::Cp932ToUtf8Lossy(lf) : lf;
     std::fwrite(bytes.data(), 1, bytes.size(), out);
+}
+
+void WriteTerminalLine(std::FILE* out, std::string_view line, CliOptions::Encoding encoding) {
+    std::string oneLine(line);
+    for (char& c : oneLine) {
+        if (c == '\n' || c == '\r') c = '?';
+    }
+    oneLine += '\n';
+    WriteTerminalText(out, oneLine, encoding);
 }
 
 void InstallInterruptHandler() {

@@ -11,8 +11,13 @@
 #include "search/search_shell.h"
 
 // Writes CP932 `text` to `out`: converted to UTF-8 (bytes without a
-// Unicode form become U+FFFD) or as it is. CR LF line ends become LF.
+// Unicode form become U+FFFD) or as it is. CR LF line ends become LF and
+// other control bytes (but tab) become '?'.
 void WriteTerminalText(std::FILE* out, std::string_view text, CliOptions::Encoding encoding);
+
+// Writes `line` as exactly one output line: line breaks inside it (from a
+// file or member name) become '?' like the other control bytes.
+void WriteTerminalLine(std::FILE* out, std::string_view line, CliOptions::Encoding encoding);
 
 // Installs the SIGINT handler that sets the interrupt flag.
 void InstallInterruptHandler();

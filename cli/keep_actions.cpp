@@ -151,8 +151,7 @@ bool WriteKeepOutput(const KeepOptions& keep, const CliOptions& options, const C
         const bool shown = noKeyword ? FormatFileRow(store.Entries(), i, row)
                                      : FormatLineRow(store.Entries(), i, PositionMode(options), row);
         if (shown) {
-            row += '\n';
-            WriteTerminalText(stdout, row.View(), options.encoding);
+            WriteTerminalLine(stdout, row.View(), options.encoding);
         }
     }
     std::fflush(stdout);

@@ -124,3 +124,15 @@ TEST_F(PelmorCliTest, SettingsAreCreatedAndHistoriesUpdatedAsByTheSearchDialog) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PelmorCliTest, ControlBytesInNamesNeverReachTheTerminal) {
+    Write("esc\x1b[31m.txt", "abc\n");
+    Write("two\nlines.txt", "abc\n");
+    const CliResult result = Run({"abc", "area", "--no-archives"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, Area() + "esc?[31m.txt(1):abc\n" + Area() + "two?lines.txt(1):abc\n");
+}
+
+}  // namespace
