@@ -11,6 +11,7 @@ namespace {
 constexpr unsigned char kLineFeed = '\n';
 constexpr unsigned char kCarriageReturn = '\r';
 constexpr uint16_t kFullWidthSpace = FormValue(0x8140);
+constexpr unsigned char kLowestTrailByte = 0x40;
 
 // The two bytes ending at t, as a form value.
 inline unsigned PairAt(const unsigned char* data, std::ptrdiff_t t) { return data[t - 1] | (data[t] << 8); }
@@ -37,9 +38,22 @@ CKeyComparer::CKeyComparer(const KeyMatchOptions& options)
     if (options.ignoreSpaces && m_japanese) m_ignoredPairs.push_back(kFullWidthSpace);
 }
 
-int CKeyComparer::IgnoredAt(const unsigned char* data, std::ptrdiff_t t) const {
-    if (m_ignoredByte[data[t]]) return 1;
-    if (t >= 1 && !m_ignoredPairs.empty()) {
+// With Japanese text a single-byte form or ignored byte never takes the
+// trail byte of a double-byte character on its own, and a two-byte one
+// starts at a character, so that a wildcard or an ignored character never
+// takes half of one.
+bool CKeyComparer::IsSingleAt(CScanBuffer& buffer, std::ptrdiff_t t) const {
+    return !m_japanese || buffer.Data()[t] < kLowestTrailByte || buffer.IsCharStart(t);
+}
+
+bool CKeyComparer::IsPairAt(CScanBuffer& buffer, std::ptrdiff_t t) const {
+    return t >= 1 && (!m_japanese || buffer.IsCharStart(t - 1));
+}
+
+int CKeyComparer::IgnoredAt(CScanBuffer& buffer, std::ptrdiff_t t) const {
+    const unsigned char* data = buffer.Data();
+    if (m_ignoredByte[data[t]]) return IsSingleAt(buffer, t) ? 1 : 0;
+    if (!m_ignoredPairs.empty() && IsPairAt(buffer, t)) {
         const unsigned pair = PairAt(data, t);
         for (const uint16_t ignored : m_ignoredPairs) {
             if (ignored == pair) return 2;
@@ -48,7 +62,8 @@ int CKeyComparer::IgnoredAt(const unsigned char* data, std::ptrdiff_t t) const {
     return 0;
 }
 
-int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, const unsigned char* data, std::ptrdiff_t t) const {
+int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t) const {
+    const unsigned char* data = buffer.Data();
     const unsigned c = data[t];
     const uint16_t flags = form.flags[u];
     if (flags == kUnitFlagLineBreak) {
@@ -56,12 +71,17 @@ int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, const unsigned char
         return (!m_widthFolding && m_ignoreCase && c == kCarriageReturn) ? 1 : 0;
     }
     if (flags != kUnitFlagNone) return 0;
-    if (!m_widthFolding) return (form.Row(0, u) == c || (m_ignoreCase && form.Row(1, u) == c)) ? 1 : 0;
+    if (!m_widthFolding) {
+        // Units are bytes here: a trail byte is taken together with the
+        // unit before it, which must then take its lead byte.
+        const bool equal = form.Row(0, u) == c || (m_ignoreCase && form.Row(1, u) == c);
+        return (equal && (IsSingleAt(buffer, t) || (u >= 1 && form.flags[u - 1] == kUnitFlagNone))) ? 1 : 0;
+    }
     for (int r = 0; r < form.rowCount; ++r) {
         const unsigned value = form.Row(r, u);
         if (value >= 256) {
-            if (t >= 1 && PairAt(data, t) == value) return 2;
-        } else if (value != 0 && value == c) {
+            if (t >= 1 && PairAt(data, t) == value && IsPairAt(buffer, t)) return 2;
+        } else if (value != 0 && value == c && IsSingleAt(buffer, t)) {
             return 1;
         }
     }
@@ -76,13 +96,13 @@ KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer&
     std::ptrdiff_t starFrom = 0;   // where the units before it were last tried
     while (u >= 0) {
         if (t < 0) return {KeyCompareResult::kOffStart, t};
-        int taken = UnitAt(form, u, data, t);
+        int taken = UnitAt(form, u, buffer, t);
         if (taken > 0) {
             t -= taken;
             --u;
             continue;
         }
-        taken = IgnoredAt(data, t);
+        taken = IgnoredAt(buffer, t);
         if (taken > 0) {
             t -= taken;
             continue;

@@ -5,7 +5,8 @@
 //  1. a line-break unit takes a line feed, and a carriage return before it;
 //     without width folding and with ignore case a lone carriage return too;
 //  2. a character unit takes the bytes of any of its forms (a two-byte form
-//     must equal the two bytes ending at the text position);
+//     must equal the two bytes ending at the text position); with Japanese
+//     text only whole characters are taken, never a trail byte on its own;
 //  3. an ignored character is taken without moving to the previous unit;
 //  4. otherwise an any-string unit starts star mode (it matched nothing so
 //     far), an any-character unit takes one character, and in star mode
@@ -41,7 +42,7 @@ public:
 
     // The bytes an ignored character takes at t (the last of them at t), 0
     // when the byte there is not ignored.
-    int IgnoredAt(const unsigned char* data, std::ptrdiff_t t) const;
+    int IgnoredAt(CScanBuffer& buffer, std::ptrdiff_t t) const;
 
     // The ignored single bytes, and the ignored two-byte characters as form
     // values (first byte + 256 * second byte).
@@ -50,7 +51,11 @@ public:
 
 private:
     // The bytes unit u takes at t by its line break or its forms, 0 if none.
-    int UnitAt(const KeyPreparedForm& form, int u, const unsigned char* data, std::ptrdiff_t t) const;
+    int UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t) const;
+    // Whether one byte at t, or the two bytes ending at t, may be taken as
+    // a character (with Japanese text: not split from its other byte).
+    bool IsSingleAt(CScanBuffer& buffer, std::ptrdiff_t t) const;
+    bool IsPairAt(CScanBuffer& buffer, std::ptrdiff_t t) const;
 
     bool m_japanese;
     bool m_widthFolding;

@@ -72,6 +72,10 @@ std::vector<ExpressionCase> Cases() {
         {"AnyStringCrossesLineFeedWhenIgnored", "a*c", "ab\nc", true, {0}, IgnoringLineBreaks()},
         {"AnyCharTakesDoubleByteCharacter", "a?c", "a" + Sjis("ア") + "c", true, {0}},
         {"AnyCharIsOneCharacterOnly", "a?c", "a" + Sjis("アア") + "c", false, {}},
+        // The trail byte of ア is "A": no wildcard takes its lead byte alone.
+        {"AnyCharNeverSplitsACharacter", "x?Ab", "x" + Sjis("ア") + "b", false, {}},
+        {"AnyStringNeverSplitsACharacter", "x*Ab", "x" + Sjis("ア") + "b", false, {}},
+        {"AnyStringBeforeLetterAfterDoubleByte", "x*Ab", "x" + Sjis("ア") + "Ab", true, {0}},
         {"EscapedSpace", "a\\x20b", "ab a b", true, {3}},
         {"LineBreakEscapeMatchesCrLf", "a\\nb", "a\r\nb a\nb", true, {0, 5}},
         {"EscapedWildcardIsLiteral", "a\\*c", "abc a*c", true, {4}},

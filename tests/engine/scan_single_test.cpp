@@ -35,6 +35,7 @@ KeyMatchOptions With(KeyMatchOptions options, void (*change)(KeyMatchOptions&)) 
 void IgnoreSpaces(KeyMatchOptions& o) { o.ignoreSpaces = true; }
 void IgnoreLineBreaks(KeyMatchOptions& o) { o.ignoreLineBreaks = true; }
 void WordSearch(KeyMatchOptions& o) { o.wordSearch = true; }
+void IgnoreIdeographicComma(KeyMatchOptions& o) { o.otherChars = Sjis("、"); }
 
 std::vector<SingleCase> Cases() {
     return {
@@ -53,6 +54,12 @@ std::vector<SingleCase> Cases() {
         {"LetterNotFoundInTrailByte", "A", Sjis("ア") + "A", Japanese(), {2}},
         {"BackslashNotFoundInTrailByte", "\\", Sjis("表") + "\\", Japanese(), {2}},
         {"EnglishTextKeepsByteSemantics", "A", Sjis("ア") + "A", English(), {1, 2}},
+        // The trail byte of 、 is "A": it is ignored with its lead byte, not
+        // taken as a letter of the keyword.
+        {"IgnoredCharacterWithLetterTrailByte", "Ab", "A" + Sjis("、") + "b", With(Japanese(), IgnoreIdeographicComma),
+         {0}},
+        {"IgnoredCharacterWithLetterTrailByteIgnoringCase", "ab", "a" + Sjis("、") + "b",
+         With(Japanese(true), IgnoreIdeographicComma), {0}},
         {"DoubleByteKeywordNotFoundAcrossCharacters", Sjis("ア"), "\x83" + Sjis("ア"), Japanese(), {}},
         {"DoubleByteKeywordNotFoundInsideLeadByteRun", "\x9F\x88", "\x88\x9F\x88\x9F\x9F\x88", Japanese(), {4}},
         // Runs of bytes that may all be lead bytes, longer than a block's
