@@ -164,6 +164,7 @@ int CFindRun::WalkDirectory(const CDString& path) {
 }
 
 int CFindRun::WalkFiles(const CDString& path) {
+    m_folder.Close();  // a folder's handle serves the files of one listing
     for (int i = 0; i < m_patterns.GetCount(); ++i) {
         const CDString pattern = m_patterns.GetItem(i);
         if (pattern.IsEmpty()) {
@@ -349,7 +350,13 @@ bool CFindRun::OpenInFolder(const CDString& name) {
             return m_file.OpenRead();
         }
     }
-    return m_file.OpenReadIn(m_folder, path.substr(slash + 1));
+    if (m_file.OpenReadIn(m_folder, path.substr(slash + 1))) {
+        return true;
+    }
+    // The handle may hold a folder since removed (an extraction folder made
+    // again at the same path): the path itself decides.
+    m_folder.Close();
+    return m_file.OpenRead();
 }
 
 void CFindRun::LogOpenError(const CDString& name) {
