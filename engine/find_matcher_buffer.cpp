@@ -82,11 +82,19 @@ void CScanBuffer::CarryStateTo(std::ptrdiff_t p) {
 
 bool CScanBuffer::IsCharStart(std::ptrdiff_t pos) {
     if (pos == 0) return m_startIsCharStart;
+    const unsigned char* data = m_data.get();
+    if (pos < m_knownCharStart) {
+        // Looking back from the last known start (a comparison runs
+        // backwards): when every byte up to it may be a lead byte, the
+        // characters there are pairs ending right before it.
+        std::ptrdiff_t j = pos;
+        while (j < m_knownCharStart && platform::IsLeadByte(data[j])) ++j;
+        if (j == m_knownCharStart) return ((m_knownCharStart - pos) & 1) == 0;
+    }
     std::ptrdiff_t limit = m_knownCharStart <= pos ? m_knownCharStart : (m_startIsCharStart ? 0 : 1);
     // Bytes that may be lead bytes pair up from the last place known to
     // start a character: either limit or the byte after a non-lead byte.
     std::ptrdiff_t i = pos;
-    const unsigned char* data = m_data.get();
     while (i > limit && platform::IsLeadByte(data[i - 1])) --i;
     const bool start = ((pos - i) & 1) == 0;
     m_knownCharStart = std::max(m_knownCharStart, start ? pos : pos + 1);

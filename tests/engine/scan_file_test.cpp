@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/find_matcher_buffer.h"
 #include "engine/key_matcher.h"
+#include "platform/cp932.h"
 #include "scan_support.h"
 
 namespace {
@@ -29,6 +31,36 @@ TEST(ScanFileTest, LongMatchIsFoundOnlyWhenItStartsInTheBlockThatHoldsItsEnd) {
         const std::string text = std::string(row.start, '.') + LongKeyword() + std::string(400, '.');
         const ScanOutcome outcome = ScanText({LongKeyword(), false, English()}, text, 1000);
         EXPECT_EQ(outcome.lines.size(), row.found ? 1u : 0u);
+    }
+}
+
+TEST(ScanFileTest, CharacterStartsDoNotDependOnTheOrderOfQuestions) {
+    // Runs of bytes that may all be lead bytes, asked forwards, then
+    // backwards from each place (as a comparison does), then at random.
+    const std::string texts[] = {
+        Sjis("亜亜亜亜亜"),
+        "x" + Sjis("亜亜亜") + "\x9F\x88\x9F" + Sjis("ア"),
+        "\x9F\x88\x9F\x88\x9F" + Sjis("表") + "a" + Sjis("亜亜"),
+    };
+    for (const std::string& text : texts) {
+        std::vector<bool> starts(text.size(), false);
+        for (std::size_t i = 0; i < text.size(); i += platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1) {
+            starts[i] = true;
+        }
+        CScanBuffer buffer(text.size() + 2);
+        CMemoryReader reader(text);
+        ASSERT_EQ(buffer.ReadBlock(reader), static_cast<std::ptrdiff_t>(text.size()));
+        for (std::ptrdiff_t end = 0; end < static_cast<std::ptrdiff_t>(text.size()); ++end) {
+            for (std::ptrdiff_t pos = end; pos >= 0; --pos) {
+                SCOPED_TRACE("text size " + std::to_string(text.size()) + ", end " + std::to_string(end) + ", at " +
+                             std::to_string(pos));
+                EXPECT_EQ(buffer.IsCharStart(pos), starts[pos]);
+            }
+        }
+        for (std::size_t step = 0; step < 3 * text.size(); ++step) {
+            const auto pos = static_cast<std::ptrdiff_t>((step * 7) % text.size());
+            EXPECT_EQ(buffer.IsCharStart(pos), starts[pos]) << "at " << pos;
+        }
     }
 }
 
