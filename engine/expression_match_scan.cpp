@@ -127,8 +127,9 @@ CExpressionScan::Outcome CExpressionScan::TryCandidate(std::ptrdiff_t end, std::
         if (answer == CExpressionMatch::kExpressionFalse) return Outcome::kRejected;
 
         // A keyword hit (also one completed by a mismatch of an optional or
-        // excluded string) is listed pending from its first byte.
-        const bool listed = keywordResult == kKeyTrue && result.type != KeyCompareResult::kOffStart;
+        // excluded string, or by an excluded string that would lie before
+        // the start of the file) is listed pending from its first byte.
+        const bool listed = keywordResult == kKeyTrue;
         if (listed) {
             const std::ptrdiff_t first = matched ? result.pos : end - kBefore + 1;
             if (!m_sink.AddLine(m_buffer.LineOf(first), HitEntryMode::kPending)) return Outcome::kStop;

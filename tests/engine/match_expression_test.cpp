@@ -66,6 +66,10 @@ std::vector<ExpressionCase> Cases() {
         {"ExclusionBlockWithdrawsFollowedHit", "M[^J]", "MJ", false, {}},
         {"ExclusionWithdrawalClearsEarlierValidHit", "M[^J]", "MX MJ", false, {}},
         {"ExclusionValidHitAfterWithdrawnOne", "M[^J]", "MJ MX", true, {3}},
+        // Nothing can stand before the first byte of the file: the hit counts
+        // and is listed.
+        {"LeadingExclusionAtFileStartListsTheHit", "[^J]M", "Mx JM", true, {0}},
+        {"LeadingExclusionAfterOtherByte", "[^J]M", "JM xM", true, {4}},
         // Strings, wildcards and escapes.
         {"AnyStringWithinLine", "a*c", "xabbcx", true, {1}},
         {"AnyStringDoesNotCrossLineFeed", "a*c", "ab\nc", false, {}},
