@@ -16,6 +16,7 @@ void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
 }
 
 int CListEntryStore::AddPathFile(IListEntrySource& run, int mode) {
+    m_bLastHitAdded = false;
     m_curEntry.m_pText->Empty();
     m_curEntry.m_nRankOrPos = -1;
     m_curEntry.m_nOpenOrLine = 1;
@@ -74,6 +75,7 @@ int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode
     // Several hits on one line give one entry, holding the first offset.
     const CDString& path = run.CurrentPath();
     if (path == m_strLastFile && static_cast<int>(line) == m_nLastLine) {
+        m_bLastHitAdded = false;
         return 1;
     }
     m_strLastFile = path;
@@ -86,6 +88,7 @@ int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode
         Count(m_nLines, EListCounter::Lines, 1);
         return AppendVisible();
     }
+    m_bLastHitAdded = true;
     return AppendPending();
 }
 
@@ -168,11 +171,16 @@ int CListEntryStore::ShowPending(uint32_t index) {
 }
 
 void CListEntryStore::DropLastPending() {
-    if (m_nPending == 0) {
+    if (m_nPending == 0 || !m_bLastHitAdded) {
         return;
     }
+    m_bLastHitAdded = false;
     m_pEntries->SetSize(m_pEntries->GetCount() - 1);
     --m_nPending;
+    // The line memory goes back to the file's line entry before, if any.
+    const uint32_t last = m_pEntries->GetCount() - 1;
+    const bool lineBefore = m_nPending > 0 && m_pEntries->GetEntryKind(last) == kEntryLine;
+    m_nLastLine = lineBefore ? static_cast<int>((*m_pEntries)[last].m_nOpenOrLine) : -1;
 }
 
 void CListEntryStore::CountCommitted(IListEntrySource& run, uint32_t index) {
@@ -212,6 +220,7 @@ int CListEntryStore::CommitPending(IListEntrySource& run, int ok) {
     m_pEntries->SetSize(m_pEntries->GetCount() - uncommitted);
     m_bCommitting = 0;
     m_nPending = 0;
+    m_bLastHitAdded = false;
     return ok != 1 || uncommitted == 0 ? 1 : 0;
 }
 
@@ -228,6 +237,7 @@ void CListEntryStore::ResetResults() {
     m_pEntries->m_nSortKey = kSortNone;
     m_pEntries->m_bAscending = 1;
     m_nLastLine = -1;
+    m_bLastHitAdded = false;
     m_nPending = 0;
     m_bCommitting = 0;
 }

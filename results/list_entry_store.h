@@ -48,6 +48,9 @@ public:
     // offset), its text cut to kLineTextMax bytes at the line end.
     int AddLine(IListEntrySource& run, const HitLine& line, int mode);
     int CommitPending(IListEntrySource& run, int ok);
+    // Withdraws the line entry the last pending hit added. A hit that only
+    // joined the entry of its line, already added by another hit, withdraws
+    // nothing; after a withdrawal a later hit on that line is listed again.
     void DropLastPending();
 
     // Empties the store and the window for a new search.
@@ -94,6 +97,7 @@ private:
 
     int m_nLastLine = -1;
     CDString m_strLastFile;
+    bool m_bLastHitAdded = false;  // the last pending hit added its line entry
     CListEntry m_curEntry;
     int m_bCommitting = 0;
     int m_nPending = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_entry_source.h"
 #include "results/list_entry_store.h"
@@ -142,6 +143,47 @@ TEST_F(ListEntryStoreTest, DropLastPendingWithdrawsOnlyTheLastLine) {
     store.CommitPending(run, 1);
     EXPECT_EQ(store.Lines(), 1u);
     EXPECT_EQ(store.Entries()[2].m_nOpenOrLine, 1u);
+}
+
+// Hits of several keywords share one entry per line: withdrawing a hit
+// that only joined a line entry of another hit must keep that entry, and a
+// hit after a withdrawal lists its line again.
+TEST_F(ListEntryStoreTest, DropLastPendingTouchesOnlyTheEntryOfTheWithdrawnHit) {
+    struct Step {
+        int hit;  // offset of a pending hit, or -1 to withdraw the last one
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<uint32_t> lines;  // line numbers of the entries committed
+    };
+    const Row rows[] = {
+        {"withdrawn hit had joined another hit's line", {{0}, {1}, {-1}}, {1}},
+        {"hit on the line of a withdrawn hit", {{0}, {-1}, {1}}, {1}},
+        {"second withdrawal on one line keeps the file entry", {{0}, {-1}, {1}, {-1}, {4}}, {2}},
+        {"withdrawal after a line before", {{0}, {4}, {-1}, {1}, {5}}, {1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store.ResetResults();
+        run.m_pathPending = true;
+        run.SetFile("/d/a.txt", "abc\nxyz\n");
+        ASSERT_EQ(store.AddPathFile(run, kAppendPending), 1);
+        for (const Step step : row.steps) {
+            if (step.hit < 0) {
+                store.DropLastPending();
+            } else {
+                ASSERT_EQ(store.AddLine(run, run.Hit(step.hit), kAppendPending), 1);
+            }
+        }
+        ASSERT_EQ(store.CommitPending(run, 1), 1);
+        ASSERT_EQ(store.Entries().GetCount(), 2 + row.lines.size());
+        EXPECT_EQ(NameAt(1), "a.txt");
+        for (std::size_t i = 0; i < row.lines.size(); ++i) {
+            EXPECT_EQ(store.Entries()[2 + i].m_nOpenOrLine, row.lines[i]);
+        }
+        EXPECT_EQ(store.Lines(), row.lines.size());
+    }
 }
 
 TEST_F(ListEntryStoreTest, StopDuringCommitRemovesTheRestAndReportsIt) {
