@@ -72,10 +72,13 @@ int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer
     }
     if (flags != kUnitFlagNone) return 0;
     if (!m_widthFolding) {
-        // Units are bytes here: a trail byte is taken together with the
-        // unit before it, which must then take its lead byte.
+        // Units are bytes here: a trail byte is taken only as the second
+        // byte of a double-byte character of the keyword, whose lead byte
+        // the unit before it must then take.
         const bool equal = form.Row(0, u) == c || (m_ignoreCase && form.Row(1, u) == c);
-        return (equal && (IsSingleAt(buffer, t) || (u >= 1 && form.flags[u - 1] == kUnitFlagNone))) ? 1 : 0;
+        const bool keywordTrail = u >= 1 && form.flags[u - 1] == kUnitFlagNone &&
+                                  platform::IsLeadByte(static_cast<unsigned char>(form.Row(0, u - 1)));
+        return (equal && (keywordTrail || IsSingleAt(buffer, t))) ? 1 : 0;
     }
     for (int r = 0; r < form.rowCount; ++r) {
         const unsigned value = form.Row(r, u);

@@ -44,8 +44,9 @@ TEST(ScanFileTest, CharacterStartsDoNotDependOnTheOrderOfQuestions) {
     };
     for (const std::string& text : texts) {
         std::vector<bool> starts(text.size(), false);
-        for (std::size_t i = 0; i < text.size(); i += platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1) {
+        for (std::size_t i = 0; i < text.size();) {
             starts[i] = true;
+            i += platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
         }
         CScanBuffer buffer(text.size() + 2);
         CMemoryReader reader(text);

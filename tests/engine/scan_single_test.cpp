@@ -60,6 +60,8 @@ std::vector<SingleCase> Cases() {
          {0}},
         {"IgnoredCharacterWithLetterTrailByteIgnoringCase", "ab", "a" + Sjis("、") + "b",
          With(Japanese(true), IgnoreIdeographicComma), {0}},
+        {"IgnoredCharacterWithLetterTrailByteInsideKeyword", "xab", "xa" + Sjis("、") + "b",
+         With(Japanese(true), IgnoreIdeographicComma), {0}},
         {"DoubleByteKeywordNotFoundAcrossCharacters", Sjis("ア"), "\x83" + Sjis("ア"), Japanese(), {}},
         {"DoubleByteKeywordNotFoundInsideLeadByteRun", "\x9F\x88", "\x88\x9F\x88\x9F\x9F\x88", Japanese(), {4}},
         // Runs of bytes that may all be lead bytes, longer than a block's
