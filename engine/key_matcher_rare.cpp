@@ -1,6 +1,11 @@
 #include "engine/key_matcher_rare.h"
 
 #include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/key_matcher_compare.h"
 #include "engine/key_string.h"
@@ -28,23 +33,90 @@ bool HasIgnoredCharacters(const CKeyComparer& comparer) {
     return !comparer.IgnoredPairs().empty() || std::find(bytes.begin(), bytes.end(), true) != bytes.end();
 }
 
+struct UnitProbe {
+    bool usable = false;
+    ByteProbe probe;
+    int rank = 0;
+};
+
+// The probe for unit u: its one byte, or under ignore case a letter pair.
+UnitProbe ProbeOfUnit(const KeyPreparedForm& form, const KeyMatchOptions& options, int u) {
+    const unsigned byte = form.Row(0, u);
+    const unsigned other = options.ignoreCase ? form.Row(1, u) : byte;
+    if (byte > 0xFF || other > 0xFF) return {};
+    if (other == byte) {
+        return {true, {static_cast<unsigned char>(byte), 0}, FrequencyRank(static_cast<unsigned char>(byte))};
+    }
+    const unsigned lower = byte | 0x20;
+    if ((byte ^ other) != 0x20 || lower < 'a' || lower > 'z') return {};
+    // Both cases occur in the text: rank above the lower-case letter alone.
+    return {true, {static_cast<unsigned char>(lower), 0x20}, FrequencyRank(static_cast<unsigned char>(lower)) + 5};
+}
+
 }  // namespace
 
 RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& options, const CKeyComparer& comparer) {
-    RareBytePlan plan;
     if (form.unitCount == 0 || form.lastWildcard >= 0 || options.WidthFolding() || HasIgnoredCharacters(comparer)) {
-        return plan;
+        return {};
     }
-    int bestRank = 1000;
+    int best = -1, runnerUp = -1;
+    UnitProbe bestProbe, runnerUpProbe;
     for (int u = form.unitCount - 1; u >= 0; --u) {
-        if (form.flags[u] != kUnitFlagNone) return RareBytePlan{};
-        const unsigned byte = form.Row(0, u);
-        if (options.ignoreCase && form.Row(1, u) != byte) continue;
-        const int rank = FrequencyRank(static_cast<unsigned char>(byte));
-        if (rank < bestRank) {
-            bestRank = rank;
-            plan = {true, static_cast<unsigned char>(byte), form.unitCount - 1 - u};
+        if (form.flags[u] != kUnitFlagNone) return {};
+        const UnitProbe candidate = ProbeOfUnit(form, options, u);
+        if (!candidate.usable) continue;
+        if (best < 0 || candidate.rank < bestProbe.rank) {
+            runnerUp = best;
+            runnerUpProbe = bestProbe;
+            best = u;
+            bestProbe = candidate;
+        } else if (runnerUp < 0 || candidate.rank < runnerUpProbe.rank) {
+            runnerUp = u;
+            runnerUpProbe = candidate;
         }
     }
+    if (best < 0) return {};
+    RareBytePlan plan;
+    plan.usable = true;
+    plan.caseless = bestProbe.probe.fold != 0 || (runnerUp >= 0 && runnerUpProbe.probe.fold != 0);
+    if (!plan.caseless || runnerUp < 0) {
+        // memchr on one byte (or one caseless probe for a one-letter run).
+        plan.first = plan.second = bestProbe.probe;
+        plan.distance = form.unitCount - 1 - best;
+        return plan;
+    }
+    const int early = std::min(best, runnerUp), late = std::max(best, runnerUp);
+    plan.first = (early == best ? bestProbe : runnerUpProbe).probe;
+    plan.second = (late == best ? bestProbe : runnerUpProbe).probe;
+    plan.distance = form.unitCount - 1 - early;
+    plan.gap = late - early;
     return plan;
+}
+
+std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from, std::ptrdiff_t last,
+                                 const RareBytePlan& plan) {
+    if (from >= last) return -1;
+    if (!plan.caseless) {
+        const void* found = std::memchr(data + from, plan.first.want, static_cast<size_t>(last - from));
+        return found ? static_cast<const unsigned char*>(found) - data : -1;
+    }
+    std::ptrdiff_t pos = from;
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(plan.first.want));
+    const __m128i foldA = _mm_set1_epi8(static_cast<char>(plan.first.fold));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(plan.second.want));
+    const __m128i foldB = _mm_set1_epi8(static_cast<char>(plan.second.fold));
+    for (; pos + 16 <= last; pos += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + plan.gap));
+        const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, foldA), wantA),
+                                           _mm_cmpeq_epi8(_mm_or_si128(b, foldB), wantB));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return pos + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; pos < last; ++pos) {
+        if (plan.first.Accepts(data[pos]) && plan.second.Accepts(data[pos + plan.gap])) return pos;
+    }
+    return -1;
 }

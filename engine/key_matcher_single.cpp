@@ -1,6 +1,5 @@
 // Single-string mode: every hit of the one string is listed at once.
 #include <algorithm>
-#include <cstring>
 
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
@@ -40,21 +39,21 @@ std::ptrdiff_t CKeyMatcher::ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink,
     }
 }
 
-// One block by the rare byte: every place of that byte is a candidate.
+// One block by the rare byte: every place of it is a candidate.
 std::ptrdiff_t CKeyMatcher::ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed) {
     const unsigned char* data = buffer.Data();
     const std::ptrdiff_t size = buffer.Size();
     const std::ptrdiff_t distance = m_rare.distance;
+    const std::ptrdiff_t last = size - distance;  // the first probe's byte stands before this
     std::ptrdiff_t pos = std::max<std::ptrdiff_t>(t - distance, 0);
     for (;;) {
-        const std::ptrdiff_t last = size - distance;  // the rare byte stands before this
-        const void* found = pos < last ? std::memchr(data + pos, m_rare.byte, last - pos) : nullptr;
-        if (found == nullptr) return std::max(t, size);
-        const std::ptrdiff_t end = static_cast<const unsigned char*>(found) - data + distance;
+        const std::ptrdiff_t found = FindRareCandidate(data, pos, last, m_rare);
+        if (found < 0) return std::max(t, size);
+        const std::ptrdiff_t end = found + distance;
         if (WaitsForNextBlock(buffer, end)) return end;
         t = ExamineSingle(buffer, sink, end, listed);
         if (t == kStopRun) return kStopRun;
-        pos = t - distance;
+        pos = std::max<std::ptrdiff_t>(t - distance, 0);
     }
 }
 
