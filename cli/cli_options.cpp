@@ -20,7 +20,7 @@ bool ReadNumber(const std::string& text, unsigned low, unsigned high, unsigned& 
 using ValueHandler = std::function<bool(CliOptions&, const std::string&, std::string&)>;
 using FlagHandler = std::function<void(CliOptions&)>;
 
-struct OptionSpec {
+struct OptionRule {
     const char* longName;
     char shortName;  // 0: long form only
     ValueHandler onValue;  // set for options that take a value
@@ -39,8 +39,8 @@ bool NumberOption(const char* name, unsigned low, unsigned high, const std::stri
     return true;
 }
 
-const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& Options() {
+    static const std::vector<OptionRule> options = {
         {"type", 't', [](CliOptions& o, const std::string& v, std::string&) { o.type = v; return true; }, {}},
         {"subdirs", 0, {}, [](CliOptions& o) { o.subDirs = true; }},
         {"no-subdirs", 0, {}, [](CliOptions& o) { o.subDirs = false; }},
@@ -86,22 +86,22 @@ const std::vector<OptionSpec>& Options() {
         {"help", 'h', {}, [](CliOptions& o) { o.help = true; }},
         {"version", 'V', {}, [](CliOptions& o) { o.version = true; }},
     };
-    return specs;
+    return options;
 }
 
-const OptionSpec* FindLong(const std::string& name) {
-    for (const OptionSpec& spec : Options()) {
-        if (name == spec.longName) {
-            return &spec;
+const OptionRule* FindLong(const std::string& name) {
+    for (const OptionRule& option : Options()) {
+        if (name == option.longName) {
+            return &option;
         }
     }
     return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-    for (const OptionSpec& spec : Options()) {
-        if (spec.shortName != 0 && spec.shortName == name) {
-            return &spec;
+const OptionRule* FindShort(char name) {
+    for (const OptionRule& option : Options()) {
+        if (option.shortName != 0 && option.shortName == name) {
+            return &option;
         }
     }
     return nullptr;
@@ -146,50 +146,50 @@ private:
     bool ParseLong(const std::string& body) {
         const size_t eq = body.find('=');
         const std::string name = body.substr(0, eq);
-        const OptionSpec* spec = FindLong(name);
-        if (!spec) {
+        const OptionRule* option = FindLong(name);
+        if (!option) {
             m_error = "unknown option --" + name;
             return false;
         }
-        if (!spec->onValue) {
+        if (!option->onValue) {
             if (eq != std::string::npos) {
                 m_error = "--" + name + " takes no value";
                 return false;
             }
-            spec->onFlag(m_out);
+            option->onFlag(m_out);
             return true;
         }
         if (eq != std::string::npos) {
-            return spec->onValue(m_out, body.substr(eq + 1), m_error);
+            return option->onValue(m_out, body.substr(eq + 1), m_error);
         }
-        return TakeNextValue(*spec, "--" + name);
+        return TakeNextValue(*option, "--" + name);
     }
 
     bool ParseShort(const std::string& body) {
         for (size_t k = 0; k < body.size(); ++k) {
-            const OptionSpec* spec = FindShort(body[k]);
-            if (!spec) {
+            const OptionRule* option = FindShort(body[k]);
+            if (!option) {
                 m_error = std::string("unknown option -") + body[k];
                 return false;
             }
-            if (!spec->onValue) {
-                spec->onFlag(m_out);
+            if (!option->onValue) {
+                option->onFlag(m_out);
                 continue;
             }
             if (k + 1 < body.size()) {
-                return spec->onValue(m_out, body.substr(k + 1), m_error);
+                return option->onValue(m_out, body.substr(k + 1), m_error);
             }
-            return TakeNextValue(*spec, std::string("-") + body[k]);
+            return TakeNextValue(*option, std::string("-") + body[k]);
         }
         return true;
     }
 
-    bool TakeNextValue(const OptionSpec& spec, const std::string& shown) {
+    bool TakeNextValue(const OptionRule& option, const std::string& shown) {
         if (m_i + 1 >= m_args.size()) {
             m_error = shown + " needs a value";
             return false;
         }
-        return spec.onValue(m_out, m_args[++m_i], m_error);
+        return option.onValue(m_out, m_args[++m_i], m_error);
     }
 
     const std::vector<std::string>& m_args;
