@@ -136,7 +136,10 @@ bool CIniFile::Save() const {
     }
     const std::filesystem::path folder =
         m_path.has_parent_path() ? m_path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + m_path.filename().string() + ".XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += m_path.filename().string();
+    tempName += ".XXXXXX";
+    std::string pattern = (folder / tempName).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     struct stat old {};
@@ -266,7 +269,10 @@ void CIniFile::AddToSection(std::string_view section, std::string text) {
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(std::move(text)));
         return;
     }
-    m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]"));
+    std::string header = "[";
+    header += Trim(section);
+    header += ']';
+    m_lines.push_back(ParseLine(std::move(header)));
     m_lines.push_back(ParseLine(std::move(text)));
 }
 
