@@ -25,13 +25,6 @@ private:
     CDLibArchiveReader m_reader;
 };
 
-CDExtractResult Outcome(CDExtractStatus status, std::string message) {
-    CDExtractResult result;
-    result.status = status;
-    result.strMessage = std::move(message);
-    return result;
-}
-
 }  // namespace
 
 bool CDLibArchiveLibrary::Load() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 // An open archive being listed. Closing is destruction.
 class CDArchiveListing {
@@ -51,6 +52,13 @@ struct CDExtractResult {
     std::string strOutPath;  // CP932 path of the extracted file (when kOk)
     std::string strMessage;  // why it failed or was refused, for the log
 };
+
+inline CDExtractResult Outcome(CDExtractStatus status, std::string message) {
+    CDExtractResult result;
+    result.status = status;
+    result.strMessage = std::move(message);
+    return result;
+}
 
 // Called between data blocks while a member is extracted; returning true
 // stops the extraction (it then reports kAborted and leaves no file).

@@ -31,13 +31,6 @@ int OpenFolderAt(int dirFd, const std::string& name) {
     return openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-CDExtractResult Outcome(CDExtractStatus status, std::string message) {
-    CDExtractResult result;
-    result.status = status;
-    result.strMessage = std::move(message);
-    return result;
-}
-
 }  // namespace
 
 CDMemberOutput::~CDMemberOutput() {

@@ -28,13 +28,6 @@ private:
     size_t m_next = 0;
 };
 
-CDExtractResult Outcome(CDExtractStatus status, std::string message) {
-    CDExtractResult result;
-    result.status = status;
-    result.strMessage = std::move(message);
-    return result;
-}
-
 std::string ProgramError(const CDProcessResult& run, const char* what) {
     if (!run.fStarted) return std::string("cannot start 7zz to ") + what;
     std::string text = "7zz failed to " + std::string(what) + " (exit code " +
