@@ -80,13 +80,13 @@ FULLWIDTH_DIGITS = "０１２３４５６７８９"
 
 # Folder names; a few are Japanese to exercise name conversion.
 FOLDER_WORDS = """
-docs reports archive projects minutes specs drafts data logs mail backup shared
+docs reports archive projects minutes sketches drafts data logs mail backup shared
 team2020 team2021 sales finance hr legal design qa ops misc old new tmp2 work
 資料 議事録 報告書 設計書 仕様書 見積書 契約書 過去ログ
 """.split()
 
 FILE_STEMS = """
-report memo minutes spec design notes readme summary plan list log mail draft
+report memo minutes outline design notes readme summary plan list log mail draft
 manual guide faq todo changes release schedule budget invoice order
 報告 議事録 仕様 手順 連絡 メモ 一覧 見積
 """.split()
