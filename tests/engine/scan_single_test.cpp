@@ -83,13 +83,6 @@ std::vector<SingleCase> Cases() {
     };
 }
 
-// Ten lines of 29 dots: pushes a row's text past the first block.
-const std::string kFiller = [] {
-    std::string filler;
-    for (int i = 0; i < 10; ++i) filler += std::string(29, '.') + "\n";
-    return filler;
-}();
-
 class ScanSingleTest : public ::testing::TestWithParam<SingleCase> {};
 
 TEST_P(ScanSingleTest, FindsExpectedHitsWithEveryReadSize) {
@@ -98,10 +91,9 @@ TEST_P(ScanSingleTest, FindsExpectedHitsWithEveryReadSize) {
     for (const std::size_t size : AllReadSizes()) {
         for (const bool filled : {false, true}) {
             SCOPED_TRACE("read size " + std::to_string(size) + (filled ? " behind filler" : ""));
-            const int64_t shift = filled ? static_cast<int64_t>(kFiller.size()) : 0;
-            const ScanOutcome outcome = ScanText(setup, filled ? kFiller + row.text : row.text, size);
-            std::vector<int64_t> expected;
-            for (const int64_t offset : row.offsets) expected.push_back(offset + shift);
+            const int64_t shift = filled ? static_cast<int64_t>(kBlockFiller.size()) : 0;
+            const ScanOutcome outcome = ScanText(setup, filled ? kBlockFiller + row.text : row.text, size);
+            const std::vector<int64_t> expected = ShiftedOffsets(row.offsets, shift);
             EXPECT_EQ(outcome.result, 1);
             EXPECT_EQ(outcome.Offsets(), expected);
             EXPECT_EQ(outcome.listed, !expected.empty());

@@ -86,6 +86,18 @@ const std::vector<std::size_t>& AllReadSizes() {
     return sizes;
 }
 
+const std::string kBlockFiller = [] {
+    std::string filler;
+    for (int i = 0; i < 10; ++i) filler += std::string(29, '.') + "\n";
+    return filler;
+}();
+
+std::vector<int64_t> ShiftedOffsets(const std::vector<int64_t>& offsets, int64_t shift) {
+    std::vector<int64_t> shifted;
+    for (const int64_t offset : offsets) shifted.push_back(offset + shift);
+    return shifted;
+}
+
 KeyMatchOptions Japanese(bool ignoreCase, bool foldWidths) {
     KeyMatchOptions options;
     options.japanese = true;

@@ -84,6 +84,13 @@ ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t 
 // that leave 1, 2, 3, 5, 17 and 44 new bytes per block.
 const std::vector<std::size_t>& AllReadSizes();
 
+// Ten lines of 29 dots: put before a row's text, it pushes the text past
+// the first block at the tiny read sizes.
+extern const std::string kBlockFiller;
+
+// `offsets` moved by `shift` bytes (the length of text put before them).
+std::vector<int64_t> ShiftedOffsets(const std::vector<int64_t>& offsets, int64_t shift);
+
 // Options for Japanese or English text with the given flags.
 KeyMatchOptions Japanese(bool ignoreCase = false, bool foldWidths = false);
 KeyMatchOptions English(bool ignoreCase = false);

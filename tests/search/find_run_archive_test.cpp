@@ -20,18 +20,6 @@ namespace {
 
 using Writer = void (*)(const fs::path&, const std::vector<FixtureMember>&);
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 class FindRunArchiveTest : public ::testing::Test, public SearchFixture {
 protected:
     void SetUp() override {

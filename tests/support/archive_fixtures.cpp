@@ -177,15 +177,21 @@ void RunArchiver(const std::filesystem::path& dir, const std::vector<std::string
 }
 
 void SetTestDate(const std::filesystem::path& file) {
-    std::tm local{};
-    local.tm_year = 97;
-    local.tm_mon = 7;
-    local.tm_mday = 19;
-    local.tm_hour = 10;
-    local.tm_isdst = -1;
     struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = std::mktime(&local);
+    times[0].tv_sec = times[1].tv_sec = LocalTime(1997, 8, 19, 10, 0, 0);
     times[0].tv_nsec = times[1].tv_nsec = 0;
     if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the date of " + file.string());
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,3 +32,7 @@ void RunArchiver(const std::filesystem::path& dir, const std::vector<std::string
 
 // Sets a file's modification time to local 1997-08-19 10:00:00.
 void SetTestDate(const std::filesystem::path& file);
+
+// The calendar time of a local date and time (daylight saving decided by
+// the C library), for members and files dated in tests.
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
