@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev 7zip
   arj jlha-utils zip
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  fonts-ipaexfont-gothic xvfb xauth
 )
 
 missing=()
