@@ -1,7 +1,6 @@
 #include "app/colour_dialog.h"
 
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
@@ -71,19 +70,22 @@ CColorDlg::CColorDlg(COptions& options, CFindList& list, QWidget* parent)
     : QDialog(parent), m_options(options), m_findList(list), m_list(new CColorListBox(this)) {
     setWindowTitle(QStringLiteral("ｶﾗｰ設定"));
     m_btnChange = new QPushButton(QStringLiteral("変更..."), this);
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    buttons->addButton(m_btnChange, QDialogButtonBox::ActionRole);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     ok->setDefault(true);
 
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnChange);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     resize(300, 140);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CColorDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CColorDlg::reject);
+    connect(ok, &QPushButton::clicked, this, &CColorDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CColorDlg::reject);
     connect(m_btnChange, &QPushButton::clicked, this, &CColorDlg::ChangeColour);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CColorDlg::UpdateChangeButton);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CColorDlg::ChangeColour);

@@ -87,6 +87,7 @@ void CFindList::Rebuild(bool keepSelection) {
     }
     m_rows = std::move(rows);
     m_firstNewRow = -1;
+    m_scrollToLastPending = false;
     ResetAppendFilter();
 
     int select = m_rows.empty() ? -1 : 0;

@@ -9,8 +9,9 @@
 // the selection and the scroll position, paints, and takes keys and clicks.
 //
 // During a search the store appends through IListEntryView: each row is
-// filtered as it arrives and only the new row is painted; while no row is
-// selected the list scrolls so that the newest row stays in view.
+// filtered as it arrives; the window follows the new rows when events are
+// next taken, painting only them; while no row is selected the list scrolls
+// so that the newest row stays in view.
 //
 // The sources are split by concern: find_list.cpp (rows, commands, look),
 // find_list_paint.cpp, find_list_input.cpp (keys, mouse, open and fold one
@@ -135,6 +136,9 @@ private:
     void EnsureVisible(int row);
     void ScrollToLastRow();
     void ShowCounts();
+    // Appending (find_list_append.cpp).
+    void FollowSoon();
+    void FollowNewRows();
 
     // Painting (find_list_paint.cpp).
     void PaintRow(QPainter& painter, int row, const QRect& rect);
@@ -165,11 +169,14 @@ private:
 
     // Appending: the filter over the entries offered so far, the number of
     // entries offered (rows of later ones are not shown by Rebuild while a
-    // search runs: they may still be withdrawn), and the first row added
-    // since the last repaint, or -1.
+    // search runs: they may still be withdrawn), the first row added since
+    // the window last followed, or -1, and whether a follow is queued and
+    // whether it must scroll to the last row (after a commit).
     CRowFilter m_appendFilter{CRowOptions{}};
     uint32_t m_nOffered = 0;
     int m_firstNewRow = -1;
+    bool m_followPending = false;
+    bool m_scrollToLastPending = false;
 
     int m_nItemHeight = 16;
     int m_nTextHeight = 16;

@@ -5,6 +5,7 @@
 // the widget must show what the core decides.
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -36,6 +37,14 @@ void Choose(CFindList& list, int id) {
     list.PopupMenu()->setActiveAction(action);
     QTest::keyClick(list.PopupMenu(), Qt::Key_Return);
     QVERIFY(!list.PopupMenu()->isVisible());
+}
+
+// Lets the window follow the rows appended so far and paint them: the
+// list follows in a queued call, whose repaint is delivered after it.
+void Settle() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+    }
 }
 
 // Records the regions the viewport is asked to paint.
@@ -255,14 +264,14 @@ private slots:
         };
         for (uint32_t line = 0; line < 20; ++line) {
             addLine(line);
-            QCoreApplication::processEvents();
+            Settle();
             QVERIFY(list.viewport()->rect().contains(list.RowRect(list.RowCount() - 1)));
         }
 
         // One more hit paints the new row, not the whole list.
         PaintRecorder recorder(list.viewport());
         addLine(20);
-        QCoreApplication::processEvents();
+        Settle();
         QCOMPARE(recorder.painted.boundingRect(), list.RowRect(list.RowCount() - 1));
 
         // With a row selected the view stays where the user put it.
@@ -272,10 +281,33 @@ private slots:
         for (uint32_t line = 21; line < 30; ++line) {
             addLine(line);
         }
-        QCoreApplication::processEvents();
+        Settle();
         QCOMPARE(list.verticalScrollBar()->value(), top);
         QCOMPARE(list.RowCount(), 32);
         fixture.shell.StopSearch();
+    }
+
+    void droppedFilesGoToTheWindowWhenNoSearchRuns() {
+        ListFixture fixture;
+        fixture.ShowWithRows(4);
+        QSignalSpy dropped(fixture.list.get(), &CFindList::filesDropped);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/user/文書/a.tax"))});
+        auto drop = [&] {
+            const QPoint at = fixture.list->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(fixture.list->viewport(), &enter);
+            QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(fixture.list->viewport(), &dropEvent);
+            return enter.isAccepted();
+        };
+        fixture.shell.StartSearch();
+        QVERIFY(!drop());
+        QCOMPARE(dropped.size(), 0);
+        fixture.shell.StopSearch();
+        QVERIFY(drop());
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.at(0).at(0).value<QList<QUrl>>(), data.urls());
     }
 
     void displayTypeChangedDuringASearchLeavesPendingRowsOut() {
