@@ -17,6 +17,26 @@ CDString FullName(const CListEntryArray& entries, int fileIndex) {
 
 bool IsFileKind(int kind) { return kind != kEntryNone && kind != kEntryLine && kind != kEntryPath; }
 
+// The line number in decimal or the byte offset in upper-case hexadecimal.
+void AppendPosition(const CListEntry& line, int dispNum, CDString& out) {
+    if (dispNum == kPositionLine) {
+        out.AppendULong(line.m_nOpenOrLine, 10);
+        return;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(line.m_nRankOrPos));
+    out += hex;
+}
+
+// The name of file entry `file` and the directory of its path entry.
+void NameColumns(const CListEntryArray& entries, int file, CColumnTexts& out) {
+    out.name = entries[static_cast<uint32_t>(file)].m_pFile->GetFileName();
+    const int path = entries.FindOwnerPath(file);
+    if (path >= 0) {
+        out.path = entries[static_cast<uint32_t>(path)].m_pFile->GetPath();
+    }
+}
+
 }  // namespace
 
 bool FormatFileRow(const CListEntryArray& entries, uint32_t index, CDString& out) {
@@ -38,14 +58,34 @@ bool FormatLineRow(const CListEntryArray& entries, uint32_t index, int dispNum, 
     const CListEntry& line = entries[index];
     out = FullName(entries, file);
     out += '(';
-    if (dispNum == kPositionLine) {
-        out.AppendULong(line.m_nOpenOrLine, 10);
-    } else {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(line.m_nRankOrPos));
-        out += hex;
-    }
+    AppendPosition(line, dispNum, out);
     out += "):";
     out += *line.m_pText;
     return true;
+}
+
+CColumnTexts GetColumnTexts(const CListEntryArray& entries, uint32_t index, int dispNum, bool dispDoc) {
+    CColumnTexts out;
+    const int kind = entries.GetEntryKind(index);
+    if (kind == kEntryPath) {
+        out.path = entries[index].m_pFile->GetDriveDirNoSlash();
+    } else if (IsFileKind(kind)) {
+        const CDFileExp& record = *entries[index].m_pFile;
+        NameColumns(entries, static_cast<int>(index), out);
+        out.size = record.GetSizeText();
+        out.date = record.GetDateText();
+        out.attributes = record.GetAttrText();
+    } else if (kind == kEntryLine) {
+        const CListEntry& line = entries[index];
+        const int file = entries.FindOwnerFile(static_cast<int>(index));
+        if (file >= 0) {
+            NameColumns(entries, file, out);
+        }
+        AppendPosition(line, dispNum, out.position);
+        out.position += ':';
+        if (dispDoc) {
+            out.text = *line.m_pText;
+        }
+    }
+    return out;
 }

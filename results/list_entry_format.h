@@ -1,5 +1,5 @@
 // Plain-text forms of result entries, shared by the text output and the
-// command-line tool:
+// command-line tool, and the column texts the result list draws:
 //
 //   file row:  "/doc/readme.txt"            path entry's directory + name
 //   line row:  "/doc/readme.txt(12):text"   ... + "(" position "):" + text
@@ -21,3 +21,23 @@ enum : int { kPositionLine = 1, kPositionOffset = 2 };
 bool FormatFileRow(const CListEntryArray& entries, uint32_t index, CDString& out);
 // For a line entry: the form above. Returns false for any other entry.
 bool FormatLineRow(const CListEntryArray& entries, uint32_t index, int dispNum, CDString& out);
+
+// The texts of a row's columns; a column the entry does not have stays
+// empty.
+//   path entry: path = its directory without the trailing '/' (the root
+//               stays "/")
+//   file entry: name (an archive member: its whole display chain), path =
+//               its path entry's directory with the '/', size, date and
+//               attributes
+//   line entry: position ("12:" or "FF:"), name and path of its file, and
+//               the hit line's text when `dispDoc` is set
+struct CColumnTexts {
+    CDString path;
+    CDString name;
+    CDString size;
+    CDString date;
+    CDString attributes;
+    CDString position;
+    CDString text;
+};
+CColumnTexts GetColumnTexts(const CListEntryArray& entries, uint32_t index, int dispNum, bool dispDoc);

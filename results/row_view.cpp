@@ -164,3 +164,84 @@ void SetExpansion(CListEntryArray& entries, bool pathsOpen, bool filesOpen, bool
         }
     }
 }
+
+namespace {
+
+bool FileRowsShown(const CRowOptions& options) { return options.showFiles || options.noKeyword; }
+bool LineRowsShown(const CRowOptions& options) { return options.optDispNum != 0 || options.dispDoc; }
+
+// The file entries between path entry `path` and the next path, in rank
+// order when the store is sorted, else in store order.
+std::vector<uint32_t> FilesOfPath(const CListEntryArray& entries, uint32_t path) {
+    std::vector<uint32_t> files;
+    const uint32_t count = entries.GetCount();
+    for (uint32_t i = path + 1; i < count; ++i) {
+        const ERowLevel level = RowLevel(entries, i);
+        if (level == ERowLevel::Path) {
+            break;
+        }
+        if (level == ERowLevel::File) {
+            files.push_back(i);
+        }
+    }
+    if (entries.m_nSortKey == kSortNone) {
+        return files;
+    }
+    std::vector<uint32_t> ranked;
+    for (int file : FirstByRank(entries, files)) {
+        if (file < 0) {
+            break;
+        }
+        ranked.push_back(static_cast<uint32_t>(file));
+    }
+    return ranked;
+}
+
+uint32_t LineCount(const CListEntryArray& entries, uint32_t file) {
+    return static_cast<uint32_t>(entries.EndOfBlock(static_cast<int>(file))) - file - 1;
+}
+
+void AppendLines(const CListEntryArray& entries, uint32_t file, std::vector<uint32_t>& rows) {
+    const uint32_t end = static_cast<uint32_t>(entries.EndOfBlock(static_cast<int>(file)));
+    for (uint32_t i = file + 1; i < end; ++i) {
+        rows.push_back(i);
+    }
+}
+
+}  // namespace
+
+std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index,
+                                          const CRowOptions& options) {
+    std::vector<uint32_t> rows;
+    const bool lines = LineRowsShown(options);
+    if (RowLevel(entries, index) == ERowLevel::File) {
+        if (lines) {
+            AppendLines(entries, index, rows);
+        }
+        return rows;
+    }
+    for (uint32_t file : FilesOfPath(entries, index)) {
+        if (FileRowsShown(options)) {
+            entries[file].m_nOpenOrLine = options.noKeyword ? 1 : 0;
+            rows.push_back(file);
+        } else if (lines) {
+            AppendLines(entries, file, rows);
+        }
+    }
+    return rows;
+}
+
+uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index,
+                               const CRowOptions& options) {
+    const bool lines = LineRowsShown(options);
+    if (RowLevel(entries, index) == ERowLevel::File) {
+        return lines ? LineCount(entries, index) : 0;
+    }
+    uint32_t rows = 0;
+    for (uint32_t file : FilesOfPath(entries, index)) {
+        const bool fileRow = FileRowsShown(options);
+        const bool fileLines = lines && (!fileRow || entries[file].m_nOpenOrLine != 0);
+        rows += (fileRow ? 1 : 0) + (fileLines ? LineCount(entries, file) : 0);
+    }
+    return rows;
+}

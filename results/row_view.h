@@ -52,6 +52,23 @@ std::vector<uint32_t> BuildRows(const CListEntryArray& entries, const CRowOption
 // Commands: "ﾊﾟｽ格納" (0, 0), "ﾌｧｲﾙ格納" (1, 0), "全て表示" (1, 1).
 void SetExpansion(CListEntryArray& entries, bool pathsOpen, bool filesOpen, bool noKeyword);
 
+// Opening and closing one path or file row (Enter, Space, double-click).
+// The rows appear and disappear directly below the row, without Rebuild.
+//
+// The rows an entry shows below itself once it is open, in display order:
+// a file its lines; a path its files (by rank when sorted), each of which
+// is set collapsed (open in a search without keyword), or, when file rows
+// are not shown, the lines of its files. No line rows when line rows are
+// not shown at all. The caller has already set the entry's open flag.
+std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index,
+                                          const CRowOptions& options);
+// The number of rows directly below an open path or file row that belong
+// to it and go away when it is closed: a file's lines; for a path, each of
+// its files (with their lines while a file is open) or, when file rows are
+// not shown, every line of its files.
+uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index,
+                               const CRowOptions& options);
+
 // The level of an entry as the row filter sees it.
 enum class ERowLevel { Path, File, Line };
 ERowLevel RowLevel(const CListEntryArray& entries, uint32_t index);

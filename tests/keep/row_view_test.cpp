@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,82 @@ TEST(ArrangeRowsTest, CommandsApplyInUserOrder) {
         ASSERT_TRUE(ArrangeRows(entries, c.commands, CRowOptions{}, [] { return false; }, rows));
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Closing and then opening every path and file row, in every display type,
+// sorted and unsorted and without keyword, must leave exactly the rows a
+// Rebuild would show after the same change of open flags.
+TEST(ToggleRowsTest, ClosingAndOpeningAgreeWithRebuild) {
+    struct Variant {
+        const char* what;
+        CRowOptions options;
+        int sortKey;
+        std::vector<EntryRow> store;
+    };
+    const std::vector<EntryRow> withoutKeyword = {Path("/a/"), File("p"), File("q"), Path("/b/"), File("r")};
+    std::vector<Variant> variants;
+    for (EDisplayType type : {EDisplayType::Tree, EDisplayType::ByPath, EDisplayType::List, EDisplayType::ByFile}) {
+        for (int sortKey : {kSortNone, kSortName}) {
+            CRowOptions options;
+            SetDisplayType(options, type);
+            variants.push_back({"hits", options, sortKey, SampleStore()});
+            options.noKeyword = true;
+            variants.push_back({"without keyword", options, sortKey, withoutKeyword});
+        }
+    }
+    for (size_t v = 0; v < variants.size(); ++v) {
+        const Variant& variant = variants[v];
+        CListEntryArray entries;
+        FillEntries(entries, variant.store);
+        if (variant.sortKey != kSortNone) {
+            ASSERT_EQ(SortBy(entries, variant.sortKey, variant.options.showPaths, [] { return false; }), 1);
+        }
+        for (uint32_t entry = 0; entry < entries.GetCount(); ++entry) {
+            std::vector<uint32_t> rows = BuildRows(entries, variant.options);
+            const auto at = std::find(rows.begin(), rows.end(), entry);
+            if (at == rows.end() || RowLevel(entries, entry) == ERowLevel::Line) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(variant.what) + " variant " + std::to_string(v) + " entry " +
+                         std::to_string(entry));
+            const auto row = at - rows.begin();
+            if (entries[entry].m_nOpenOrLine != 0) {
+                const uint32_t gone = ChildRowCountWhenOpen(entries, entry, variant.options);
+                entries[entry].m_nOpenOrLine = 0;
+                rows.erase(rows.begin() + row + 1, rows.begin() + row + 1 + gone);
+                EXPECT_EQ(rows, BuildRows(entries, variant.options)) << "closed";
+            }
+            entries[entry].m_nOpenOrLine = 1;
+            const std::vector<uint32_t> shown = ChildRowsWhenOpened(entries, entry, variant.options);
+            rows.insert(rows.begin() + row + 1, shown.begin(), shown.end());
+            EXPECT_EQ(rows, BuildRows(entries, variant.options)) << "opened";
+        }
+    }
+}
+
+TEST(ToggleRowsTest, OpenedPathShowsItsFilesCollapsed) {
+    CListEntryArray entries;
+    FillEntries(entries, SampleStore());
+    CRowOptions tree;
+    entries[6].m_nOpenOrLine = 1;
+    EXPECT_EQ(ChildRowsWhenOpened(entries, 6, tree), (std::vector<uint32_t>{7, 9}));
+    EXPECT_EQ(entries[7].m_nOpenOrLine, 0u);
+    EXPECT_EQ(entries[9].m_nOpenOrLine, 0u);
+
+    CRowOptions byPath;
+    byPath.showFiles = false;
+    EXPECT_EQ(ChildRowsWhenOpened(entries, 0, byPath), (std::vector<uint32_t>{2, 3, 5}));
+    EXPECT_EQ(ChildRowCountWhenOpen(entries, 0, byPath), 3u);
+
+    CRowOptions noLines;
+    noLines.optDispNum = 0;
+    noLines.dispDoc = false;
+    EXPECT_EQ(ChildRowsWhenOpened(entries, 1, noLines), (std::vector<uint32_t>{}));
+    EXPECT_EQ(ChildRowCountWhenOpen(entries, 1, noLines), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fileaccess/find_data.h"
 #include "results/list_entry_format.h"
 
 namespace {
@@ -52,6 +53,62 @@ TEST_F(ListEntryFormatTest, OnlyTheMatchingKindIsFormatted) {
     EXPECT_FALSE(FormatFileRow(entries, 3, out));
     ASSERT_TRUE(FormatFileRow(entries, 4, out));
     EXPECT_EQ(out.ToStdString(), "/arc/b.lzh;in/r.txt");
+}
+
+TEST_F(ListEntryFormatTest, ColumnTextsByEntryKind) {
+    CDFindData big;
+    big.attributes = 0x01 | 0x20;
+    big.sizeHigh = 1;
+    big.sizeLow = 7;
+    entries[1].m_pFile->SetFromFindData(big);
+    struct Case {
+        const char* what;
+        uint32_t index;
+        int dispNum;
+        bool dispDoc;
+        CColumnTexts expected;  // date checked apart
+    };
+    auto texts = [](const char* path, const char* name, const char* size, const char* attributes,
+                    const char* position, const char* text) {
+        CColumnTexts t;
+        t.path = path;
+        t.name = name;
+        t.size = size;
+        t.attributes = attributes;
+        t.position = position;
+        t.text = text;
+        return t;
+    };
+    const Case cases[] = {
+        {"path: directory without its slash", 0, kPositionLine, true, texts("/doc", "", "", "", "", "")},
+        {"file of 4 GiB and more: star and low half", 1, kPositionLine, true,
+         texts("/doc/", "a.txt", "*7", "R  A", "", "")},
+        {"line: its file's name and path, line number", 2, kPositionLine, true,
+         texts("/doc/", "a.txt", "", "", "12:", "abc")},
+        {"line: byte offset in hexadecimal", 2, kPositionOffset, true,
+         texts("/doc/", "a.txt", "", "", "FF:", "abc")},
+        {"line without document text", 2, kPositionLine, false, texts("/doc/", "a.txt", "", "", "12:", "")},
+        {"archive member: the whole chain", 5, kPositionOffset, true,
+         texts("/arc/", "b.lzh;in/r.txt", "", "", "1A2B:", "\x95\x5C")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CColumnTexts got = GetColumnTexts(entries, c.index, c.dispNum, c.dispDoc);
+        EXPECT_EQ(got.path.ToStdString(), c.expected.path.ToStdString());
+        EXPECT_EQ(got.name.ToStdString(), c.expected.name.ToStdString());
+        EXPECT_EQ(got.size.ToStdString(), c.expected.size.ToStdString());
+        EXPECT_EQ(got.attributes.ToStdString(), c.expected.attributes.ToStdString());
+        EXPECT_EQ(got.position.ToStdString(), c.expected.position.ToStdString());
+        EXPECT_EQ(got.text.ToStdString(), c.expected.text.ToStdString());
+        EXPECT_EQ(got.date.IsEmpty(), c.index != 1) << "only file rows have a date";
+    }
+}
+
+TEST(ColumnTextsTest, RootPathKeepsItsSlash) {
+    CListEntryArray entries;
+    ASSERT_EQ(entries.SetSize(1), 1);
+    entries[0].m_pFile->SetPath("/");
+    EXPECT_EQ(GetColumnTexts(entries, 0, kPositionLine, true).path.ToStdString(), "/");
 }
 
 }  // namespace

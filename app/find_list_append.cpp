@@ -1,0 +1,86 @@
+// The result store's calls while a search appends. Each offered entry goes
+// through the display filter and becomes a row at once; the window follows
+// at the next moment the search lets events through (it takes them every
+// few milliseconds), for all rows added since, so that a hit costs no
+// window work of its own. Then new rows that land in view are painted
+// alone; otherwise, unless the user has selected a row, the list scrolls so
+// that the newest row is the last one in view, and the scroll moves the
+// pixels already drawn and paints only the rows that came into view.
+#include <QScrollBar>
+#include <new>
+#include <utility>
+
+#include "app/find_list.h"
+#include "app/result_header.h"
+#include "results/list_entry_store.h"
+#include "search/search_shell.h"
+
+bool CFindList::ShowRow(uint32_t index) {
+    m_nOffered = std::max(m_nOffered, index + 1);
+    if (!m_appendFilter.Accept(m_store.Entries(), index)) {
+        return true;
+    }
+    try {
+        m_rows.push_back(index);
+    } catch (const std::bad_alloc&) {
+        m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
+        m_shell.StopSearch();
+        return false;
+    }
+    if (m_firstNewRow < 0) {
+        m_firstNewRow = RowCount() - 1;
+    }
+    return true;
+}
+
+void CFindList::RowsAppended() {
+    if (m_firstNewRow >= 0) {
+        FollowSoon();
+    }
+}
+
+void CFindList::FollowSoon() {
+    if (!m_followPending) {
+        m_followPending = true;
+        QMetaObject::invokeMethod(this, &CFindList::FollowNewRows, Qt::QueuedConnection);
+    }
+}
+
+void CFindList::FollowNewRows() {
+    m_followPending = false;
+    const bool toLastRow = std::exchange(m_scrollToLastPending, false);
+    if (m_firstNewRow < 0 && !toLastRow) {
+        return;
+    }
+    UpdateScrollRange();
+    if (m_firstNewRow >= 0) {
+        const QRect added = RowRect(m_firstNewRow).united(RowRect(RowCount() - 1)) & viewport()->rect();
+        m_firstNewRow = -1;
+        if (!added.isEmpty()) {
+            viewport()->update(added);
+        }
+    }
+    const bool lastInView = RowRect(RowCount() - 1).bottom() <= viewport()->rect().bottom();
+    if (m_selected < 0 && (toLastRow || !lastInView)) {
+        ScrollToLastRow();
+    }
+}
+
+void CFindList::CommitFinished() {
+    m_scrollToLastPending = true;
+    FollowSoon();
+}
+
+void CFindList::ClearRows() {
+    m_rows.clear();
+    m_selected = -1;
+    m_caret = 0;
+    m_nOffered = 0;
+    m_firstNewRow = -1;
+    m_scrollToLastPending = false;
+    ResetAppendFilter();
+    UpdateScrollRange();
+    viewport()->update();
+    UpdateHeader();
+    emit selectionChanged();
+}

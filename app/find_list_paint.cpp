@@ -1,0 +1,170 @@
+// Drawing the rows of the result list: the image at the right end of the
+// first column, then the text columns; a column's text that is too wide is
+// cut to whole characters and followed by an ellipsis of four dots, except
+// in the last "rest" column, which is never cut.
+#include <QFocusEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include "app/cp932_qstring.h"
+#include "app/find_list.h"
+#include "app/list_images.h"
+#include "app/result_columns.h"
+#include "app/settings/options.h"
+#include "results/list_entry_format.h"
+#include "results/list_entry_store.h"
+
+namespace {
+
+// Room kept after a cut text for the ellipsis.
+constexpr int kEllipsisRoom = 9;
+// Gap before each text column.
+constexpr int kColumnGap = 6;
+// The image's right edge lies this far left of the first column's end.
+constexpr int kImageInset = 19;
+
+const CDString& TextOf(const CColumnTexts& texts, EColumn column) {
+    switch (column) {
+    case EColumn::Path:
+        return texts.path;
+    case EColumn::Name:
+        return texts.name;
+    case EColumn::Size:
+        return texts.size;
+    case EColumn::Date:
+        return texts.date;
+    case EColumn::Attr:
+        return texts.attributes;
+    case EColumn::Position:
+        return texts.position;
+    case EColumn::Text:
+        break;
+    }
+    return texts.text;
+}
+
+}  // namespace
+
+QStringList CFindList::RowTexts(int row) const {
+    const CListEntryArray& entries = m_store.Entries();
+    const uint32_t entry = RowEntry(row);
+    QStringList out;
+    if (entry >= entries.GetCount()) {
+        return out;
+    }
+    const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
+    const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+    for (const CColumn& column : layout.columns) {
+        out << QStringFromCp932(TextOf(texts, column.what));
+    }
+    return out;
+}
+
+void CFindList::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QRect area = event->rect();
+    const int first = TopRow() + std::max(0, area.top()) / m_nItemHeight;
+    const int last = std::min(RowCount() - 1, TopRow() + area.bottom() / m_nItemHeight);
+    for (int row = first; row <= last; ++row) {
+        PaintRow(painter, row, RowRect(row));
+    }
+    const int rowsEnd = (RowCount() - TopRow()) * m_nItemHeight;
+    if (rowsEnd <= area.bottom()) {
+        painter.fillRect(QRect(area.left(), std::max(rowsEnd, area.top()), area.width(), area.bottom() + 1),
+                         m_crBack);
+    }
+}
+
+void CFindList::PaintRow(QPainter& painter, int row, const QRect& rect) {
+    const CListEntryArray& entries = m_store.Entries();
+    const uint32_t entry = m_rows[static_cast<size_t>(row)];
+    const bool selected = row == m_selected;
+    painter.fillRect(rect, selected ? palette().color(QPalette::Highlight) : m_crBack);
+    if (entry >= entries.GetCount()) {
+        return;
+    }
+    const QColor text = selected ? palette().color(QPalette::HighlightedText) : m_crText;
+
+    const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
+    const int imageLeft = rect.left() + m_options.*layout.firstWidth - kImageInset;
+    painter.drawPixmap(imageLeft, rect.top() + (m_nItemHeight - CListImages::kSize) / 2,
+                       m_images->Image(entries.GetImageIndex(entry)));
+
+    const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+    int previousRight = imageLeft + CListImages::kSize;
+    for (const CColumn& column : layout.columns) {
+        const bool rest = column.width == nullptr;
+        const int right = rest ? rect.right() + 1 : previousRight + m_options.*column.width;
+        const QRect cell(QPoint(previousRight + kColumnGap, rect.top()), QPoint(right - 1, rect.bottom()));
+        PaintColumn(painter, cell, QStringFromCp932(TextOf(texts, column.what)), column.rightAligned, rest, text);
+        previousRight = right;
+    }
+
+    if (row == m_caret && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect;
+        focus.backgroundColor = selected ? palette().color(QPalette::Highlight) : m_crBack;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void CFindList::PaintColumn(QPainter& painter, const QRect& rect, const QString& text, bool rightAligned,
+                            bool rest, const QColor& colour) {
+    if (rect.width() <= 0 || text.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setPen(colour);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int baseline = rect.top() + m_nItemHeight - m_nTextHeight + metrics.ascent();
+    if (rest) {
+        painter.drawText(rect.left(), baseline, text);
+        painter.restore();
+        return;
+    }
+    // Character by character: the longest prefix that leaves room for the
+    // ellipsis, and the whole width.
+    const int room = rect.width() - kEllipsisRoom;
+    int width = 0;
+    int kept = 0;
+    int keptWidth = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        width += metrics.horizontalAdvance(text[i]);
+        if (width <= room) {
+            kept = i + 1;
+            keptWidth = width;
+        }
+    }
+    if (width <= rect.width()) {
+        painter.drawText(rightAligned ? rect.right() + 1 - width : rect.left(), baseline, text);
+        painter.restore();
+        return;
+    }
+    // Not even one character fits: the whole text, clipped.
+    const QString shown = kept > 0 ? text.left(kept) : text;
+    const int left = rightAligned ? rect.right() + 1 - keptWidth - kEllipsisRoom : rect.left();
+    painter.drawText(left, baseline, shown);
+    const int dotsY = rect.top() + m_nItemHeight - 4;
+    for (int dot = 0; dot < 4; ++dot) {
+        painter.drawPoint(left + keptWidth + 1 + 2 * dot, dotsY);
+    }
+    painter.restore();
+}
+
+void CFindList::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (!m_rows.empty()) {
+        viewport()->update(RowRect(m_caret));
+    }
+}
+
+void CFindList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (!m_rows.empty()) {
+        viewport()->update(RowRect(m_caret));
+    }
+}

@@ -1,0 +1,9 @@
+// The result list's colours as the settings keep them ("red,green,blue").
+#pragma once
+
+#include <QColor>
+
+#include "fileaccess/dstring.h"
+
+QColor QColorFromSetting(const CDString& text);
+CDString SettingFromQColor(const QColor& colour);
