@@ -278,15 +278,20 @@ TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
 }
 
 // A stand-in for 7zz on PATH that notes each run's command and runs the
-// real program.
+// real program; `trailer` is written after the output of every extraction.
 class CountedSevenZip {
 public:
-    explicit CountedSevenZip(const TempDir& dir) : m_log(dir / "7zz-runs.log") {
+    explicit CountedSevenZip(const TempDir& dir, const std::string& trailer = "")
+        : m_log(dir / "7zz-runs.log") {
         const std::string real = FindProgramOnPath("7zz");
         EXPECT_FALSE(real.empty()) << "7zz is needed (package 7zip)";
         fs::create_directory(dir / "bin");
         std::ofstream script(dir / "bin" / "7zz");
-        script << "#!/bin/sh\necho \"$1\" >> '" << m_log.string() << "'\nexec '" << real << "' \"$@\"\n";
+        script << "#!/bin/sh\necho \"$1\" >> '" << m_log.string() << "'\n";
+        if (!trailer.empty())
+            script << "if [ \"$1\" = e ]; then '" << real << "' \"$@\"; code=$?; printf '" << trailer
+                   << "'; exit $code; fi\n";
+        script << "exec '" << real << "' \"$@\"\n";
         script.close();
         fs::permissions(dir / "bin" / "7zz", fs::perms::owner_all);
         m_savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -345,6 +350,22 @@ TEST_F(ArchiveWalk, AnArjRunThatGoesWrongAtOneMemberLeavesTheOthersToRunsOfTheir
     EXPECT_NE(m_log[0].find("d.arj;b.txt: "), std::string::npos) << m_log[0];
     // The listing, the run of all three, then b and c each on their own.
     EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e", "e", "e"}));
+}
+
+TEST_F(ArchiveWalk, MoreDataFrom7zzThanTheListingStatesIsNotKept) {
+    CountedSevenZip sevenZip(m_dir, "EXTRA");
+    m_manager = std::make_unique<CDArchiveManager>();
+    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+    m_manager->CreateHandlers(WorkDir().c_str());
+    fs::path arj = m_dir / "area" / "x.arj";
+    WriteStoredArj(arj, {{"a.txt", "aaa"}, {"b.txt", "bbb"}});
+
+    Walk(arj, Conditions("*.txt"));
+    EXPECT_EQ(m_contents, std::vector<std::string>{"aaa"});
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0], arj.string() + ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
+                                       "the partial file was removed");
+    EXPECT_FALSE(fs::exists(m_dir / "work" / "x.arj" / "b.txt"));
 }
 
 TEST_F(ArchiveWalk, MembersOverTheLimitAreSkippedWithALogLineNamingThem) {
