@@ -47,13 +47,15 @@ private:
     const CDArchiveLibrary& m_library;
     std::unique_ptr<CDLibArchiveReader> m_reader;
     std::size_t m_nNext = 0;  // the index the reader reaches next
+    CDMemberFolders m_folders;
 };
 
 CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
                                                CDArchiveMemberInfo& info, bool& regularFile) {
     const bool byName = request.nIndex == CDMemberRequest::kAnyIndex;
     if (!m_reader || byName || request.nIndex < m_nNext) {
-        m_reader = std::make_unique<CDLibArchiveReader>(m_type, m_strDiskPath);
+        m_reader = std::make_unique<CDLibArchiveReader>(m_type, m_strDiskPath,
+                                                        CDLibArchiveReader::Purpose::kExtracting);
         m_nNext = 0;
     }
     const CDExtractResult changed =
@@ -64,9 +66,9 @@ CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
         if (found == 1) return Outcome(CDExtractStatus::kNotFound, "no such member");
         m_nNext = info.nIndex + 1;
         if (byName) {
-            if (found == 0 && info.strFileName == request.strName) return Outcome(CDExtractStatus::kOk, {});
+            if (found == 0 && m_reader->NameIs(request.strName)) return Outcome(CDExtractStatus::kOk, {});
         } else if (info.nIndex >= request.nIndex) {
-            const bool same = found == 0 && info.nIndex == request.nIndex && info.strFileName == request.strName;
+            const bool same = found == 0 && info.nIndex == request.nIndex && m_reader->NameIs(request.strName);
             return same ? Outcome(CDExtractStatus::kOk, {}) : changed;
         }
     }
@@ -91,7 +93,7 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
 CDExtractResult CDLibArchiveExtraction::WriteData(const CDMemberPath& target,
                                                   const CDMemberBudget& budget,
                                                   const std::string& extractionDir) {
-    CDMemberOutput output;
+    CDMemberOutput output(&m_folders);
     CDExtractResult opened = output.Open(extractionDir, target);
     if (opened.status != CDExtractStatus::kOk) return opened;
     std::vector<char> buffer(64 * 1024);

@@ -97,17 +97,19 @@ struct CDLibArchiveReader::Source {
 
 bool CDLibArchiveReader::LocaleAvailable() { return Utf8Ctype() != static_cast<locale_t>(0); }
 
-CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath)
-    : m_type(type), m_strDiskPath(std::move(diskPath)) {
+CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath, Purpose purpose)
+    : m_type(type), m_strDiskPath(std::move(diskPath)), m_purpose(purpose) {
     ScopedUtf8Ctype utf8;
-    if (m_type == kArchiveZip) {
+    if (m_type == kArchiveZip && m_purpose == Purpose::kExtracting) {
+        m_main = OpenOne(nullptr);
+    } else if (m_type == kArchiveZip) {
         m_raw = OpenOne(nullptr);
-        if (m_raw != nullptr) m_decoded = OpenOne("zip:hdrcharset=CP932");
+        if (m_raw != nullptr) m_main = OpenOne("zip:hdrcharset=CP932");
     } else {
         m_source = std::make_unique<Source>();
-        m_decoded = OpenLhaAt(0, kLhaCp932, *m_source);
+        m_main = OpenLhaAt(0, kLhaCp932, *m_source);
     }
-    if (m_decoded == nullptr) {
+    if (m_main == nullptr) {
         m_fOpenFailed = true;
         m_strOpenError = m_strError;
     }
@@ -116,7 +118,7 @@ CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath)
 CDLibArchiveReader::~CDLibArchiveReader() {
     ScopedUtf8Ctype utf8;
     if (m_raw != nullptr) archive_read_free(m_raw);
-    if (m_decoded != nullptr) archive_read_free(m_decoded);
+    if (m_main != nullptr) archive_read_free(m_main);
 }
 
 struct archive* CDLibArchiveReader::OpenOne(const char* options) {
@@ -193,10 +195,10 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     struct archive_entry* raw = nullptr;
     std::uint64_t consumedBefore = 0;
     if (m_type == kArchiveLha) {
-        if (m_fInMember && archive_read_data_skip(m_decoded) != ARCHIVE_OK) return Fail(m_decoded);
-        consumedBefore = static_cast<std::uint64_t>(archive_filter_bytes(m_decoded, 0));
+        if (m_fInMember && archive_read_data_skip(m_main) != ARCHIVE_OK) return Fail(m_main);
+        consumedBefore = static_cast<std::uint64_t>(archive_filter_bytes(m_main, 0));
     }
-    int result = archive_read_next_header(m_decoded, &decoded);
+    int result = archive_read_next_header(m_main, &decoded);
     m_fInMember = false;
     if (result == ARCHIVE_EOF) {
         m_fEnded = true;
@@ -205,7 +207,7 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     if (result < ARCHIVE_WARN) {
         if (m_type == kArchiveLha && result == ARCHIVE_FATAL)
             return LeaveOutLhaMember(m_nReadFrom + consumedBefore, info);
-        return Fail(m_decoded);
+        return Fail(m_main);
     }
     if (m_raw != nullptr) {
         int rawResult = archive_read_next_header(m_raw, &raw);
@@ -213,19 +215,31 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
         if (rawResult == ARCHIVE_EOF) return Fail("member lists disagree");
     }
     m_fInMember = true;
-    std::string name = MemberName(raw, decoded);
+    const bool storedNames = m_type == kArchiveZip && m_purpose == Purpose::kExtracting;
+    const char* stored = storedNames ? archive_entry_pathname(decoded) : nullptr;
+    m_strStoredName = stored != nullptr ? stored : "";
+    std::string name = storedNames ? m_strStoredName : MemberName(raw, decoded);
     if (name.empty()) return Fail("member name cannot be read");
     info = CDArchiveMemberInfo{};
     info.nIndex = m_nNextIndex++;
     info.strFileName = NormalizeMemberName(name);
     if (archive_entry_size_is_set(decoded))
         info.nOriginalSize = static_cast<std::uint64_t>(archive_entry_size(decoded));
-    if (archive_entry_mtime_is_set(decoded))
+    if (m_purpose == Purpose::kListing && archive_entry_mtime_is_set(decoded))
         DosDateTimeFromTime(archive_entry_mtime(decoded), info.wDate, info.wTime);
     info.strAttribute = Attributes(decoded);
     m_fSizeKnown = archive_entry_size_is_set(decoded) != 0;
+    m_strCurrentName = info.strFileName;
     regularFile = archive_entry_filetype(decoded) == AE_IFREG;
     return 0;
+}
+
+// A listed ZIP name is the stored name, or its CP932 form when the stored
+// name is UTF-8 (see MemberName).
+bool CDLibArchiveReader::NameIs(const std::string& listed) const {
+    if (m_type != kArchiveZip || m_purpose != Purpose::kExtracting) return m_strCurrentName == listed;
+    if (NormalizeMemberName(m_strStoredName) == listed) return true;
+    return IsValidUtf8(m_strStoredName) && NormalizeMemberName(MemberNameFromUtf8(m_strStoredName)) == listed;
 }
 
 // The header at `headerAt` is read again with every byte taken as Latin-1,
@@ -233,7 +247,7 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
 // left out and libarchive starts again at the next header; otherwise the
 // archive is damaged there and the first error stands.
 int CDLibArchiveReader::LeaveOutLhaMember(std::uint64_t headerAt, CDArchiveMemberInfo& info) {
-    const char* text = archive_error_string(m_decoded);
+    const char* text = archive_error_string(m_main);
     const std::string error = text != nullptr ? text : "damaged archive";
     Source source;
     struct archive* latin1 = OpenLhaAt(headerAt, kLhaLatin1, source);
@@ -251,10 +265,10 @@ int CDLibArchiveReader::LeaveOutLhaMember(std::uint64_t headerAt, CDArchiveMembe
     archive_read_free(latin1);
 
     if (!m_fEnded) {
-        archive_read_free(m_decoded);
+        archive_read_free(m_main);
         m_nReadFrom = nextAt;
-        m_decoded = OpenLhaAt(nextAt, kLhaCp932, *m_source);
-        if (m_decoded == nullptr) {
+        m_main = OpenLhaAt(nextAt, kLhaCp932, *m_source);
+        if (m_main == nullptr) {
             m_fOpenFailed = true;
             m_strOpenError = m_strError;
         }
@@ -268,7 +282,7 @@ int CDLibArchiveReader::LeaveOutLhaMember(std::uint64_t headerAt, CDArchiveMembe
 
 long CDLibArchiveReader::ReadData(void* buffer, size_t size) {
     ScopedUtf8Ctype utf8;
-    struct archive* data = m_raw != nullptr ? m_raw : m_decoded;
+    struct archive* data = m_raw != nullptr ? m_raw : m_main;
     la_ssize_t got = archive_read_data(data, buffer, size);
     if (got < 0) {
         Fail(data);

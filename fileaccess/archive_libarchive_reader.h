@@ -28,10 +28,15 @@ struct archive_entry;
 
 class CDLibArchiveReader {
 public:
+    // Listing gives whole records. Extracting needs no dates, and reads a
+    // ZIP archive with the raw reader alone: the listed name of a member is
+    // checked against its stored bytes (NameIs).
+    enum class Purpose { kListing, kExtracting };
+
     // True when the C.UTF-8 locale exists (needed for reading names).
     static bool LocaleAvailable();
 
-    CDLibArchiveReader(CDArchiveType type, std::string diskPath);
+    CDLibArchiveReader(CDArchiveType type, std::string diskPath, Purpose purpose = Purpose::kListing);
     ~CDLibArchiveReader();
     CDLibArchiveReader(const CDLibArchiveReader&) = delete;
     CDLibArchiveReader& operator=(const CDLibArchiveReader&) = delete;
@@ -47,6 +52,8 @@ public:
     long ReadData(void* buffer, size_t size);
     // Whether the current member states its size (nOriginalSize).
     bool HasSize() const { return m_fSizeKnown; }
+    // Whether the listing named the current member `listed`.
+    bool NameIs(const std::string& listed) const;
 
     const std::string& GetErrorText() const { return m_strError; }
 
@@ -66,10 +73,15 @@ private:
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
+    Purpose m_purpose;
     struct archive* m_raw = nullptr;      // ZIP only: names as stored
-    struct archive* m_decoded = nullptr;  // names converted from CP932
-    std::unique_ptr<Source> m_source;     // LHA: what m_decoded reads
-    std::uint64_t m_nReadFrom = 0;        // LHA: file offset where m_decoded started
+    // Drives the headers: names converted from CP932, or, extracting ZIP,
+    // names as stored.
+    struct archive* m_main = nullptr;
+    std::string m_strStoredName;          // extracting ZIP: the current member's stored name
+    std::string m_strCurrentName;         // the current member's name as Next gave it
+    std::unique_ptr<Source> m_source;  // LHA: what m_main reads
+    std::uint64_t m_nReadFrom = 0;        // LHA: file offset where m_main started
     bool m_fInMember = false;             // a header was read; its data may follow
     bool m_fSizeKnown = false;            // the current member states its size
     bool m_fEnded = false;                // the end of the archive was reached

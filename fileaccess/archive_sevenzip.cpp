@@ -75,6 +75,7 @@ private:
     std::vector<CDSevenZipEntry> m_entries;
     std::string m_strListError;
     std::unique_ptr<CDSevenZipStream> m_planRun;  // gone once it went out of step
+    CDMemberFolders m_folders;
 };
 
 CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
@@ -154,7 +155,7 @@ std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZi
                                                                  const CDMemberPath& target,
                                                                  const std::string& extractionDir) {
     if (!m_planRun || !m_planRun->Expects(entry.info.nIndex)) return std::nullopt;
-    CDMemberOutput output;
+    CDMemberOutput output(&m_folders);
     CDExtractResult opened = output.Open(extractionDir, target);
     if (opened.status != CDExtractStatus::kOk) return opened;
     CDStreamStatus status = m_planRun->Deliver(entry.info.nIndex, output, m_library);
@@ -168,7 +169,7 @@ std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZi
 
 CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
                                             const std::string& extractionDir) {
-    CDMemberOutput output;
+    CDMemberOutput output(&m_folders);
     CDExtractResult opened = output.Open(extractionDir, target);
     if (opened.status != CDExtractStatus::kOk) return opened;
     CDSevenZipStream run(m_library.GetProgram(), m_strDiskPath, m_entries, {entry.strStoredName});

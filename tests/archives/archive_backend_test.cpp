@@ -276,6 +276,22 @@ TEST_P(ArchiveBackend, OneSessionExtractsMembersInStoredOrderAndStartsOverForAnE
     }
 }
 
+TEST_P(ArchiveBackend, AFolderRemovedBetweenMembersOfOneSessionIsMadeAgain) {
+    fs::path archive = Write({{"docs\\a.txt", "A"}, {"docs\\b.txt", "B"}, {"docs\\c.txt", "C"}});
+    std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {0, 1, 2});
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->Extract({0, "docs/a.txt"}, ExtractionDir()).status, CDExtractStatus::kOk);
+    fs::remove_all(ExtractionDir());
+    CDExtractResult b = session->Extract({1, "docs/b.txt"}, ExtractionDir());
+    ASSERT_EQ(b.status, CDExtractStatus::kOk) << b.strMessage;
+    EXPECT_EQ(m_dir.ReadFile("work/a/docs/b.txt"), "B");
+    // A folder put in the way since is refused, not written through.
+    fs::remove_all(fs::path(ExtractionDir()) / "docs");
+    fs::create_directory_symlink(m_dir / "outside", fs::path(ExtractionDir()) / "docs");
+    EXPECT_EQ(session->Extract({2, "docs/c.txt"}, ExtractionDir()).status, CDExtractStatus::kRefused);
+    EXPECT_TRUE(fs::is_empty(m_dir / "outside"));
+}
+
 TEST_P(ArchiveBackend, MembersOverTheLimitOrTheFreeSpaceAreNotWritten) {
     fs::path archive = Write({{"small.txt", std::string(100, 's')}, {"big.txt", std::string(101, 'b')}});
     std::uint64_t free = 1 << 20;
