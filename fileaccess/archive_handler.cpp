@@ -174,8 +174,7 @@ int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
 
 std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::vector<std::size_t> plan) {
     if (!m_library) return nullptr;
-    CDExtractLimits limits = m_hooks.limits;
-    m_library->SetLimits(std::move(limits));
+    m_library->SetLimits(m_hooks.limits);
     return m_library->OpenExtraction(m_archive.GetPath().ToStdString(), std::move(plan));
 }
 

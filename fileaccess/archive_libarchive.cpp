@@ -108,10 +108,7 @@ CDExtractResult CDLibArchiveExtraction::WriteData(const CDMemberPath& target,
         if (!output.Write(buffer.data(), static_cast<size_t>(got)))
             return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
     }
-    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
-    result.strOutPath = target.strOutPath;
-    return result;
+    return CommitMember(output, target);
 }
 
 }  // namespace

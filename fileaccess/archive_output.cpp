@@ -175,3 +175,10 @@ bool CDMemberOutput::Commit() {
     m_strTempName.clear();
     return true;
 }
+
+CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target) {
+    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
+    result.strOutPath = target.strOutPath;
+    return result;
+}

@@ -71,3 +71,7 @@ private:
     std::string m_strFinalName;
     std::string m_strError;
 };
+
+// Commits `output` as the member `target`: kOk with the member's path, or
+// kFailed.
+CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target);

@@ -144,13 +144,6 @@ CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
     return Alone(*member, target, extractionDir);
 }
 
-CDExtractResult Committed(CDMemberOutput& output, const CDMemberPath& target) {
-    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
-    result.strOutPath = target.strOutPath;
-    return result;
-}
-
 std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZipEntry& entry,
                                                                  const CDMemberPath& target,
                                                                  const std::string& extractionDir) {
@@ -159,7 +152,7 @@ std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZi
     CDExtractResult opened = output.Open(extractionDir, target);
     if (opened.status != CDExtractStatus::kOk) return opened;
     CDStreamStatus status = m_planRun->Deliver(entry.info.nIndex, output, m_library);
-    if (status == CDStreamStatus::kOk) return Committed(output, target);
+    if (status == CDStreamStatus::kOk) return CommitMember(output, target);
     // Cut off inside a member, the run cannot go on.
     m_planRun.reset();
     if (status == CDStreamStatus::kAborted) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
@@ -178,7 +171,7 @@ CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const 
     const int exitCode = run.Finish();
     switch (status) {
         case CDStreamStatus::kOk:
-            return Committed(output, target);
+            return CommitMember(output, target);
         case CDStreamStatus::kAborted:
             return Outcome(CDExtractStatus::kAborted, "extraction stopped");
         case CDStreamStatus::kWriteFailed:
@@ -256,10 +249,7 @@ std::unique_ptr<CDArchiveExtraction> CDSevenZipLibrary::OpenExtraction(const std
     FileStamp stamp;
     std::vector<CDSevenZipEntry> entries;
     std::string error;
-    if (m_kept && m_kept->strDiskPath == disk && StampOf(disk, stamp) &&
-        stamp.device == m_kept->stamp.device && stamp.inode == m_kept->stamp.inode &&
-        stamp.size == m_kept->stamp.size && stamp.modified.tv_sec == m_kept->stamp.modified.tv_sec &&
-        stamp.modified.tv_nsec == m_kept->stamp.modified.tv_nsec) {
+    if (m_kept && m_kept->strDiskPath == disk && StampOf(disk, stamp) && stamp == m_kept->stamp) {
         entries = m_kept->entries;
     } else {
         List(disk, entries, error);

@@ -41,6 +41,11 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+
+        bool operator==(const FileStamp& other) const {
+            return device == other.device && inode == other.inode && size == other.size &&
+                   modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+        }
     };
     struct KeptListing {
         std::string strDiskPath;
