@@ -262,8 +262,8 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
     const std::vector<std::string> expected = {"area/u.zip;link/inside.txt(1):abc 4",
                                                "area/u.zip;ok.txt(1):abc ok"};
     EXPECT_EQ(LineRows(), expected);
-    for (const char* refused : {"u.zip;/tmp/abs-evil.txt: refused", "u.zip;sub/../../evil2.txt: refused",
-                                "u.zip;link: "}) {
+    for (const char* refused : {"u.zip;../evil.txt: refused", "u.zip;/tmp/abs-evil.txt: refused",
+                                "u.zip;sub/../../evil2.txt: refused", "u.zip;link: "}) {
         EXPECT_NE(Log().find(refused), std::string::npos) << refused << "\n" << Log();
     }
     for (const fs::path& p : {dir / "evil.txt", dir / "work" / "evil.txt", dir / "evil2.txt",
