@@ -55,6 +55,7 @@ int RunCliSearch(const CliOptions& options, CCliSettings& settings, CliRequest& 
     CDArchiveManager archives;
     const COptions& live = settings.m_options;
     archives.Hooks().typeFlag = [&live](int type) { return live.IsArcTypeEnabled(type) != 0; };
+    archives.Hooks().limits.nMaxMember = static_cast<std::uint64_t>(live.iFTMaxMember) * kMegabyte;
     archives.CreateHandlers(request.workDir.c_str());
     CFindRun run(shell, store);
     run.SetArchiveManager(&archives);

@@ -2,6 +2,9 @@
 
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_cleanup.h"
+#include "fileaccess/archive_names.h"
+
+#include <algorithm>
 
 CDArchiveFile::~CDArchiveFile() {
     if (!m_strExtractionDir.IsEmpty()) RemoveExtractionDir(m_strExtractionDir);
@@ -31,6 +34,8 @@ int CDArchiveListFile::Open(int type, const CDString& path) {
     if (m_pHandler->FindFirst("*.*", true)) {
         do {
             m_members.push_back(m_pHandler->GetCurrent());
+            const CDArchiveMemberInfo& info = m_pHandler->GetCurrentInfo();
+            m_requests.push_back(CDMemberRequest{info.nIndex, info.strFileName});
         } while (m_pHandler->FindNext());
     }
     Reset();
@@ -39,6 +44,7 @@ int CDArchiveListFile::Open(int type, const CDString& path) {
 
 int CDArchiveListFile::Reset() {
     m_nCurrent = -1;
+    EndExtraction();
     return 1;
 }
 
@@ -53,10 +59,47 @@ int CDArchiveListFile::Next(const char* name) {
     if (name != nullptr) return FindByName(name);
     if (m_nCurrent == GetMemberCount()) m_nCurrent = -1;
     while (++m_nCurrent < GetMemberCount()) {
-        if (m_pHandler->Accept(&m_members[m_nCurrent])) return 1;
+        if (Selects(m_members[m_nCurrent])) return 1;
     }
+    EndExtraction();
     return 0;
 }
+
+// A name that leads out of the folder ("../x.txt", "./../x.txt", "..")
+// begins with '.', which the conditions take for a hidden file. It is
+// judged as if it lay in a folder, by the part the patterns look at, so a
+// member the conditions select reaches extraction and gets the refusal
+// line that "a/../x.txt" gets.
+bool CDArchiveListFile::Selects(const CDFindData& member) const {
+    if (m_pHandler->Accept(&member)) return true;
+    if (member.name.empty() || member.name[0] != '.' || MemberNameRefusal(member.name).empty())
+        return false;
+    CDFindData inFolder = member;
+    inFolder.name = "_/" + member.name;
+    return m_pHandler->Accept(&inFolder);
+}
+
+std::vector<std::size_t> CDArchiveListFile::Plan() const {
+    std::vector<std::size_t> plan;
+    for (int i = std::max(m_nCurrent, 0); i < GetMemberCount(); ++i) {
+        if (Selects(m_members[i])) plan.push_back(m_requests[i].nIndex);
+    }
+    return plan;
+}
+
+int CDArchiveListFile::ExtractCurrent(CDString& outPath) {
+    if (Current() == nullptr || m_pHandler == nullptr || !m_pHandler->ArchiveExists(GetPath()))
+        return 0;
+    auto session = [this] {
+        if (!m_session) m_session = m_pHandler->OpenExtraction(Plan());
+        return m_session.get();
+    };
+    return m_pHandler->ExtractMember(m_requests[m_nCurrent], session, outPath, m_strExtractionDir) == 0
+               ? 1
+               : 0;
+}
+
+void CDArchiveListFile::EndExtraction() { m_session.reset(); }
 
 const CDFindData* CDArchiveListFile::Current() const {
     if (m_nCurrent < 0 || m_nCurrent >= GetMemberCount()) return nullptr;
@@ -64,6 +107,8 @@ const CDFindData* CDArchiveListFile::Current() const {
 }
 
 void CDArchiveListFile::ClearCache() {
+    EndExtraction();
     m_members.clear();
+    m_requests.clear();
     m_nCurrent = -1;
 }

@@ -1,12 +1,15 @@
 // An opened archive: its path, its type and handler, and the directory its
 // members are extracted into. CDArchiveListFile keeps the member list and
-// steps through the members its handler's conditions accept.
+// steps through the members its handler's conditions accept, extracting
+// them in one pass over the archive (an extraction session that lasts
+// until the member list ends, the archive is reset or the run ends it).
 #pragma once
 
 #include "fileaccess/archive_handler.h"
 #include "fileaccess/dfile.h"
 #include "fileaccess/find_data.h"
 
+#include <memory>
 #include <vector>
 
 class CDArchiveManager;
@@ -28,6 +31,11 @@ public:
     // Extracts `member` into the extraction directory; 1 on success with
     // `outPath` set to the extracted file.
     int Extract(const CDString& member, CDString& outPath);
+    // Extracts the current member, reading on in the archive from the
+    // member extracted before; 1 on success with `outPath` set.
+    virtual int ExtractCurrent(CDString& /*outPath*/) { return 0; }
+    // Ends the extraction session, releasing the archive.
+    virtual void EndExtraction() {}
     virtual const CDFindData* Current() const { return nullptr; }
     // Removes the extraction directory.
     virtual void ClearCache();
@@ -63,6 +71,8 @@ public:
     // handler's conditions accept (starting over after the end); 1, or 0
     // at the end of the list.
     int Next(const char* name) override;
+    int ExtractCurrent(CDString& outPath) override;
+    void EndExtraction() override;
     const CDFindData* Current() const override;
     // Frees the member list.
     void ClearCache() override;
@@ -70,6 +80,14 @@ public:
     int GetMemberCount() const { return static_cast<int>(m_members.size()); }
 
 private:
+    // The handler's conditions take the member.
+    bool Selects(const CDFindData& member) const;
+    // The indexes of the members from the current one on that Next will
+    // give, for the extraction session.
+    std::vector<std::size_t> Plan() const;
+
     std::vector<CDFindData> m_members;
+    std::vector<CDMemberRequest> m_requests;  // per member: its index and whole name
     int m_nCurrent = -1;
+    std::unique_ptr<CDArchiveExtraction> m_session;
 };

@@ -72,6 +72,15 @@ int CDArchiveHandler::EnsureLoaded() {
     return Load(-1, nullptr, true);
 }
 
+std::unique_ptr<CDArchiveExtraction> CDArchiveHandler::OpenExtraction(std::vector<std::size_t>) {
+    return nullptr;
+}
+
+int CDArchiveHandler::ExtractMember(const CDMemberRequest&, const std::function<CDArchiveExtraction*()>&,
+                                    CDString&, CDString&) {
+    return -1;
+}
+
 int CDArchiveHandler::ArchiveExists(const CDString& path) {
     if (!IsLibraryLoaded()) return 0;
     m_archive.SetPath(path);
@@ -120,8 +129,14 @@ int CDArchiveLibHandler::FindNext() {
     return TakeListingResult(m_listing->FindNext(info), info);
 }
 
-int CDArchiveLibHandler::TakeListingResult(int result, const CDArchiveMemberInfo& info) {
+int CDArchiveLibHandler::TakeListingResult(int result, CDArchiveMemberInfo& info) {
+    while (result == 2) {
+        m_hooks.Log(m_archive.GetPath() + ";" + CDString(DisplayMemberName(info.strFileName).c_str()) +
+                    ": left out, " + CDString(m_listing->GetErrorText().c_str()));
+        result = m_listing->FindNext(info);
+    }
     if (result == 0) {
+        m_currentInfo = info;
         SetCurrent(MemberEntry(info));
         return 1;
     }
@@ -131,13 +146,11 @@ int CDArchiveLibHandler::TakeListingResult(int result, const CDArchiveMemberInfo
     return 0;
 }
 
-int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
-                                 CDString& extractionDir) {
-    if (!m_library) return -1;
+bool CDArchiveLibHandler::PrepareExtractionDir(CDString& extractionDir) const {
     if (extractionDir.IsEmpty()) {
         if (m_strWorkDir.IsEmpty()) {
             m_hooks.Log(m_archive.GetPath() + ": no work directory for extracting");
-            return -1;
+            return false;
         }
         extractionDir = m_strWorkDir + "/" + m_archive.GetFileName();
     }
@@ -145,9 +158,32 @@ int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
     // root, or a relative path) is not extracted into.
     if (!IsDeletablePath(extractionDir)) {
         m_hooks.Log(m_archive.GetPath() + ": the work directory " + m_strWorkDir + " cannot be used");
-        return -1;
+        return false;
     }
-    CDMemberPath target = MemberPathBelow(extractionDir.View(), member.View());
+    return true;
+}
+
+int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
+                                 CDString& extractionDir) {
+    std::unique_ptr<CDArchiveExtraction> own;
+    CDMemberRequest request;
+    request.strName = member.ToStdString();
+    return ExtractMember(
+        request, [this, &own] { return (own = OpenExtraction({})).get(); }, outPath, extractionDir);
+}
+
+std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::vector<std::size_t> plan) {
+    if (!m_library) return nullptr;
+    m_library->SetLimits(m_hooks.limits);
+    return m_library->OpenExtraction(m_archive.GetPath().ToStdString(), std::move(plan));
+}
+
+int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
+                                       const std::function<CDArchiveExtraction*()>& session,
+                                       CDString& outPath, CDString& extractionDir) {
+    if (!m_library || !PrepareExtractionDir(extractionDir)) return -1;
+    const CDString member(request.strName.c_str());
+    CDMemberPath target = MemberPathBelow(extractionDir.View(), request.strName);
     CDString chain = m_archive.GetPath() + ";" + member;
     if (!target.strRefusal.empty()) {
         m_hooks.Log(chain + ": refused, " + CDString(target.strRefusal.c_str()));
@@ -161,8 +197,12 @@ int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
     extracting.LoadString(664);
     status += extracting + "...";
     m_hooks.Status(status);
-    CDExtractResult result = m_library->Extract(m_archive.GetPath().ToStdString(),
-                                                member.ToStdString(), extractionDir.ToStdString());
+    CDArchiveExtraction* extraction = session();
+    if (extraction == nullptr) {
+        m_hooks.Log(chain + ": the archive cannot be opened");
+        return -1;
+    }
+    CDExtractResult result = extraction->Extract(request, extractionDir.ToStdString());
     if (result.status != CDExtractStatus::kOk) {
         if (result.status != CDExtractStatus::kAborted)
             m_hooks.Log(chain + ": " + CDString(result.strMessage.c_str()));

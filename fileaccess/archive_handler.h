@@ -8,7 +8,9 @@
 #include "fileaccess/dfile.h"
 #include "fileaccess/finder.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CDArchiveHandler : public CDFinder {
 public:
@@ -25,10 +27,21 @@ public:
     virtual int Load(int type, const char* workDir, bool loadLibrary);
     // Load(-1, nullptr, true) unless the backend is loaded already.
     virtual int EnsureLoaded();
-    // Extracts `member` of the current archive; `outPath` receives the
-    // extracted file, `extractionDir` the directory it was extracted
-    // below (set here when empty). 0 on success.
+    // Extracts the first member named `member` of the current archive, in
+    // an extraction of its own; `outPath` receives the extracted file,
+    // `extractionDir` the directory it was extracted below (set here when
+    // empty). 0 on success.
     virtual int Extract(const CDString& member, CDString& outPath, CDString& extractionDir) = 0;
+    // Starts extracting members of the current archive in one pass; `plan`
+    // holds the indexes that will be asked for. nullptr when there is no
+    // backend.
+    virtual std::unique_ptr<CDArchiveExtraction> OpenExtraction(std::vector<std::size_t> plan);
+    // Like Extract, for the member `request` names, through the extraction
+    // `session` gives (called only when the backend is needed; it may give
+    // nullptr). The member's file is not extracted again while it exists.
+    virtual int ExtractMember(const CDMemberRequest& request,
+                              const std::function<CDArchiveExtraction*()>& session,
+                              CDString& outPath, CDString& extractionDir);
 
     // 0 when no backend is loaded; otherwise makes `path` the current
     // archive and gives whether that file exists.
@@ -40,6 +53,8 @@ public:
     virtual const char* GetBackendName() const { return ""; }
     const CDString& GetWorkDir() const { return m_strWorkDir; }
     const CDFile& GetCurrentArchive() const { return m_archive; }
+    // The record of the current entry: its index and its whole name.
+    const CDArchiveMemberInfo& GetCurrentInfo() const { return m_currentInfo; }
 
 protected:
     virtual bool LoadLibrary() { return false; }
@@ -48,6 +63,7 @@ protected:
     int m_nType = -1;
     CDString m_strWorkDir;
     CDFile m_archive;
+    CDArchiveMemberInfo m_currentInfo;
 };
 
 // LHA, ZIP and ARJ: the members come from the type's backend.
@@ -59,6 +75,10 @@ public:
     int FindFirst(const char* pathMask, bool filesOnly) override;
     int FindNext() override;
     int Extract(const CDString& member, CDString& outPath, CDString& extractionDir) override;
+    std::unique_ptr<CDArchiveExtraction> OpenExtraction(std::vector<std::size_t> plan) override;
+    int ExtractMember(const CDMemberRequest& request,
+                      const std::function<CDArchiveExtraction*()>& session, CDString& outPath,
+                      CDString& extractionDir) override;
 
     bool IsLibraryLoaded() const override { return m_library != nullptr; }
     const char* GetBackendName() const override;
@@ -72,7 +92,12 @@ protected:
     bool LoadLibrary() override;
 
 private:
-    int TakeListingResult(int result, const CDArchiveMemberInfo& info);
+    // Takes a listing result as the current entry (1), or ends (0); members
+    // the listing leaves out are logged and passed over.
+    int TakeListingResult(int result, CDArchiveMemberInfo& info);
+    // The extraction directory (set when empty); false, logged, when there
+    // is no usable one.
+    bool PrepareExtractionDir(CDString& extractionDir) const;
 
     std::unique_ptr<CDArchiveLibrary> m_library;
     std::unique_ptr<CDArchiveListing> m_listing;

@@ -3,6 +3,7 @@
 // running search, and the settings flag of each archive type.
 #pragma once
 
+#include "fileaccess/archive_limits.h"
 #include "fileaccess/dstring.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ struct CDArchiveHooks {
     // The settings flag of an archive type (fFTLha, fFTZip, fFTArj);
     // every type counts as switched on when no source is set.
     std::function<bool(int type)> typeFlag;
+    // The bounds of every extracted member (the member limit, iFTMaxMember,
+    // and the free space of the work folder).
+    CDExtractLimits limits;
 
     void Status(const CDString& text) const {
         if (status) status(text);

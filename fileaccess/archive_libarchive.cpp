@@ -5,6 +5,7 @@
 #include "fileaccess/archive_output.h"
 #include "platform/disk_name.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -18,12 +19,97 @@ protected:
     int ReadNext(CDArchiveMemberInfo& info) override {
         bool regularFile = false;
         int result = m_reader.Next(info, regularFile);
+        if (result == 2) return LeaveOut(m_reader.GetErrorText());
         return result < 0 ? Fail(m_reader.GetErrorText()) : result;
     }
 
 private:
     CDLibArchiveReader m_reader;
 };
+
+class CDLibArchiveExtraction : public CDArchiveExtraction {
+public:
+    CDLibArchiveExtraction(CDArchiveType type, std::string diskPath, const CDArchiveLibrary& library)
+        : m_type(type), m_strDiskPath(std::move(diskPath)), m_library(library) {}
+
+    CDExtractResult Extract(const CDMemberRequest& request, const std::string& extractionDir) override;
+
+private:
+    // Reads on to the member asked for (from the start again when it lies
+    // behind). kOk with `info` and `regularFile` set, or why not.
+    CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
+                           bool& regularFile);
+    CDExtractResult WriteData(const CDMemberPath& target, const CDMemberBudget& budget,
+                              const std::string& extractionDir);
+
+    CDArchiveType m_type;
+    std::string m_strDiskPath;
+    const CDArchiveLibrary& m_library;
+    std::unique_ptr<CDLibArchiveReader> m_reader;
+    std::size_t m_nNext = 0;  // the index the reader reaches next
+    CDMemberFolders m_folders;
+};
+
+CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
+                                               CDArchiveMemberInfo& info, bool& regularFile) {
+    const bool byName = request.nIndex == CDMemberRequest::kAnyIndex;
+    if (!m_reader || byName || request.nIndex < m_nNext) {
+        m_reader = std::make_unique<CDLibArchiveReader>(m_type, m_strDiskPath,
+                                                        CDLibArchiveReader::Purpose::kExtracting);
+        m_nNext = 0;
+    }
+    const CDExtractResult changed =
+        Outcome(CDExtractStatus::kNotFound, "the archive has changed since it was listed");
+    for (;;) {
+        int found = m_reader->Next(info, regularFile);
+        if (found < 0) return Outcome(CDExtractStatus::kFailed, m_reader->GetErrorText());
+        if (found == 1) return Outcome(CDExtractStatus::kNotFound, "no such member");
+        m_nNext = info.nIndex + 1;
+        if (byName) {
+            if (found == 0 && m_reader->NameIs(request.strName)) return Outcome(CDExtractStatus::kOk, {});
+        } else if (info.nIndex >= request.nIndex) {
+            const bool same = found == 0 && info.nIndex == request.nIndex && m_reader->NameIs(request.strName);
+            return same ? Outcome(CDExtractStatus::kOk, {}) : changed;
+        }
+    }
+}
+
+CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
+                                                const std::string& extractionDir) {
+    CDMemberPath target = MemberPathBelow(extractionDir, request.strName);
+    if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
+    CDArchiveMemberInfo info;
+    bool regularFile = false;
+    CDExtractResult moved = MoveTo(request, info, regularFile);
+    if (moved.status != CDExtractStatus::kOk) return moved;
+    if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
+    std::optional<std::uint64_t> stated;
+    if (m_reader->HasSize()) stated = info.nOriginalSize;
+    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir);
+    if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
+    return WriteData(target, budget, extractionDir);
+}
+
+CDExtractResult CDLibArchiveExtraction::WriteData(const CDMemberPath& target,
+                                                  const CDMemberBudget& budget,
+                                                  const std::string& extractionDir) {
+    CDMemberOutput output(&m_folders);
+    CDExtractResult opened = output.Open(extractionDir, target);
+    if (opened.status != CDExtractStatus::kOk) return opened;
+    std::vector<char> buffer(64 * 1024);
+    std::uint64_t written = 0;
+    for (;;) {
+        if (m_library.ShouldAbort()) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
+        long got = m_reader->ReadData(buffer.data(), buffer.size());
+        if (got < 0) return Outcome(CDExtractStatus::kFailed, m_reader->GetErrorText());
+        if (got == 0) break;
+        written += static_cast<std::uint64_t>(got);
+        if (!budget.Allows(written)) return Outcome(CDExtractStatus::kTooLarge, budget.OverrunText());
+        if (!output.Write(buffer.data(), static_cast<size_t>(got)))
+            return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    }
+    return CommitMember(output, target);
+}
 
 }  // namespace
 
@@ -38,38 +124,9 @@ std::unique_ptr<CDArchiveListing> CDLibArchiveLibrary::OpenArchive(const std::st
     return std::make_unique<CDLibArchiveListing>(m_type, std::move(disk));
 }
 
-CDExtractResult CDLibArchiveLibrary::Extract(const std::string& path, const std::string& name,
-                                             const std::string& extractionDir) {
-    if (!m_fLoaded) return Outcome(CDExtractStatus::kUnavailable, "libarchive is not loaded");
-    CDMemberPath target = MemberPathBelow(extractionDir, name);
-    if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
+std::unique_ptr<CDArchiveExtraction> CDLibArchiveLibrary::OpenExtraction(const std::string& path,
+                                                                         std::vector<std::size_t>) {
     std::string disk;
-    if (!platform::ToDiskName(path, disk))
-        return Outcome(CDExtractStatus::kFailed, "archive path is not valid CP932");
-
-    CDLibArchiveReader reader(m_type, disk);
-    CDArchiveMemberInfo info;
-    bool regularFile = false;
-    int found = reader.Next(info, regularFile);
-    while (found == 0 && info.strFileName != name) found = reader.Next(info, regularFile);
-    if (found < 0) return Outcome(CDExtractStatus::kFailed, reader.GetErrorText());
-    if (found > 0) return Outcome(CDExtractStatus::kNotFound, "no such member");
-    if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
-
-    CDMemberOutput output;
-    CDExtractResult opened = output.Open(extractionDir, target);
-    if (opened.status != CDExtractStatus::kOk) return opened;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        if (ShouldAbort()) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
-        long got = reader.ReadData(buffer.data(), buffer.size());
-        if (got < 0) return Outcome(CDExtractStatus::kFailed, reader.GetErrorText());
-        if (got == 0) break;
-        if (!output.Write(buffer.data(), static_cast<size_t>(got)))
-            return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    }
-    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
-    result.strOutPath = target.strOutPath;
-    return result;
+    if (!m_fLoaded || !platform::ToDiskName(path, disk)) return nullptr;
+    return std::make_unique<CDLibArchiveExtraction>(m_type, std::move(disk), *this);
 }

@@ -1,4 +1,6 @@
 // LHA and ZIP archives, listed and extracted in-process with libarchive.
+// Extraction reads the archive once from its start: each member asked for
+// is reached by reading on from the one before.
 #pragma once
 
 #include "fileaccess/archive_library.h"
@@ -13,8 +15,9 @@ public:
     bool Load() override;
     bool IsLoaded() const override { return m_fLoaded; }
     std::unique_ptr<CDArchiveListing> OpenArchive(const std::string& path) override;
-    CDExtractResult Extract(const std::string& path, const std::string& name,
-                            const std::string& extractionDir) override;
+    // The plan is not needed: reading in order costs nothing extra.
+    std::unique_ptr<CDArchiveExtraction> OpenExtraction(const std::string& path,
+                                                        std::vector<std::size_t> plan) override;
 
 private:
     CDArchiveType m_type;

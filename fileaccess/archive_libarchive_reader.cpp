@@ -1,16 +1,24 @@
 #include "fileaccess/archive_libarchive_reader.h"
 
 #include "fileaccess/archive_names.h"
+#include "platform/cp932.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr size_t kReadBlock = 64 * 1024;
+constexpr const char* kLhaCp932 = "lha:hdrcharset=CP932";
+constexpr const char* kLhaLatin1 = "lha:hdrcharset=ISO-8859-1";
 
 locale_t Utf8Ctype() {
     static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
@@ -37,44 +45,120 @@ std::string Attributes(struct archive_entry* entry) {
     return text;
 }
 
+// The bytes of a name that libarchive decoded as Latin-1 into UTF-8.
+std::string Latin1Bytes(const char* utf8) {
+    std::string bytes;
+    for (const char* p = utf8; *p != '\0'; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if ((b == 0xC2 || b == 0xC3) && p[1] != '\0') {
+            bytes += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(p[1]) & 0x3F));
+            ++p;
+        } else {
+            bytes += static_cast<char>(b);
+        }
+    }
+    return bytes;
+}
+
+bool IsCp932(const std::string& bytes) {
+    std::string ignored;
+    return platform::Cp932ToUtf8(bytes, ignored);
+}
+
 }  // namespace
+
+struct CDLibArchiveReader::Source {
+    int fd = -1;
+    off_t size = 0;  // of the file, so that a skip never passes its end
+    std::vector<char> buffer = std::vector<char>(kReadBlock);
+
+    ~Source() {
+        if (fd >= 0) close(fd);
+    }
+
+    static la_ssize_t Read(struct archive*, void* data, const void** block) {
+        auto* source = static_cast<Source*>(data);
+        *block = source->buffer.data();
+        ssize_t got = read(source->fd, source->buffer.data(), source->buffer.size());
+        while (got < 0 && errno == EINTR) got = read(source->fd, source->buffer.data(), source->buffer.size());
+        return got;
+    }
+
+    // Skips at most to the end of the file: what lies beyond is missing,
+    // and libarchive must find that out by reading.
+    static la_int64_t Skip(struct archive*, void* data, la_int64_t request) {
+        auto* source = static_cast<Source*>(data);
+        const off_t at = lseek(source->fd, 0, SEEK_CUR);
+        if (at < 0 || at >= source->size) return 0;
+        const la_int64_t step = std::min<la_int64_t>(request, source->size - at);
+        return lseek(source->fd, step, SEEK_CUR) < 0 ? 0 : step;
+    }
+};
 
 bool CDLibArchiveReader::LocaleAvailable() { return Utf8Ctype() != static_cast<locale_t>(0); }
 
-CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath)
-    : m_type(type), m_strDiskPath(std::move(diskPath)) {
+CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath, Purpose purpose)
+    : m_type(type), m_strDiskPath(std::move(diskPath)), m_purpose(purpose) {
     ScopedUtf8Ctype utf8;
-    if (m_type == kArchiveZip) {
+    if (m_type == kArchiveZip && m_purpose == Purpose::kExtracting) {
+        m_main = OpenOne(nullptr);
+    } else if (m_type == kArchiveZip) {
         m_raw = OpenOne(nullptr);
-        if (m_raw != nullptr) m_decoded = OpenOne("zip:hdrcharset=CP932");
+        if (m_raw != nullptr) m_main = OpenOne("zip:hdrcharset=CP932");
     } else {
-        m_decoded = OpenOne("lha:hdrcharset=CP932");
+        m_source = std::make_unique<Source>();
+        m_main = OpenLhaAt(0, kLhaCp932, *m_source);
+    }
+    if (m_main == nullptr) {
+        m_fOpenFailed = true;
+        m_strOpenError = m_strError;
     }
 }
 
 CDLibArchiveReader::~CDLibArchiveReader() {
     ScopedUtf8Ctype utf8;
     if (m_raw != nullptr) archive_read_free(m_raw);
-    if (m_decoded != nullptr) archive_read_free(m_decoded);
+    if (m_main != nullptr) archive_read_free(m_main);
 }
 
 struct archive* CDLibArchiveReader::OpenOne(const char* options) {
     struct archive* a = archive_read_new();
     if (a == nullptr) {
         m_strError = "out of memory";
-        m_fOpenFailed = true;
         return nullptr;
     }
-    if (m_type == kArchiveZip) {
-        archive_read_support_format_zip(a);
-    } else {
-        archive_read_support_format_lha(a);
-    }
+    archive_read_support_format_zip(a);
     if ((options != nullptr && archive_read_set_options(a, options) != ARCHIVE_OK) ||
         archive_read_open_filename(a, m_strDiskPath.c_str(), kReadBlock) != ARCHIVE_OK) {
         const char* text = archive_error_string(a);
         m_strError = text != nullptr ? text : "cannot open the archive";
-        m_fOpenFailed = true;
+        archive_read_free(a);
+        return nullptr;
+    }
+    return a;
+}
+
+// An LHA archive is a row of members, so reading may start at any header.
+struct archive* CDLibArchiveReader::OpenLhaAt(std::uint64_t offset, const char* options,
+                                              Source& source) {
+    if (source.fd >= 0) close(source.fd);
+    source.fd = open(m_strDiskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (source.fd >= 0 && fstat(source.fd, &st) == 0) source.size = st.st_size;
+    if (source.fd < 0 || lseek(source.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        m_strError = std::string("cannot open the archive: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct archive* a = archive_read_new();
+    if (a == nullptr) {
+        m_strError = "out of memory";
+        return nullptr;
+    }
+    archive_read_support_format_lha(a);
+    if (archive_read_set_options(a, options) != ARCHIVE_OK ||
+        archive_read_open2(a, &source, nullptr, &Source::Read, &Source::Skip, nullptr) != ARCHIVE_OK) {
+        const char* text = archive_error_string(a);
+        m_strError = text != nullptr ? text : "cannot open the archive";
         archive_read_free(a);
         return nullptr;
     }
@@ -83,7 +167,11 @@ struct archive* CDLibArchiveReader::OpenOne(const char* options) {
 
 int CDLibArchiveReader::Fail(struct archive* a) {
     const char* text = archive_error_string(a);
-    m_strError = text != nullptr ? text : "damaged archive";
+    return Fail(text != nullptr ? text : "damaged archive");
+}
+
+int CDLibArchiveReader::Fail(std::string text) {
+    m_strError = std::move(text);
     return -1;
 }
 
@@ -100,40 +188,101 @@ std::string CDLibArchiveReader::MemberName(struct archive_entry* raw,
 }
 
 int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
-    if (m_fOpenFailed) return -1;
+    if (m_fOpenFailed) return Fail(m_strOpenError);
+    if (m_fEnded) return 1;
     ScopedUtf8Ctype utf8;
     struct archive_entry* decoded = nullptr;
     struct archive_entry* raw = nullptr;
-    int result = archive_read_next_header(m_decoded, &decoded);
-    if (result == ARCHIVE_EOF) return 1;
-    if (result < ARCHIVE_WARN) return Fail(m_decoded);
+    std::uint64_t consumedBefore = 0;
+    if (m_type == kArchiveLha) {
+        if (m_fInMember && archive_read_data_skip(m_main) != ARCHIVE_OK) return Fail(m_main);
+        consumedBefore = static_cast<std::uint64_t>(archive_filter_bytes(m_main, 0));
+    }
+    int result = archive_read_next_header(m_main, &decoded);
+    m_fInMember = false;
+    if (result == ARCHIVE_EOF) {
+        m_fEnded = true;
+        return 1;
+    }
+    if (result < ARCHIVE_WARN) {
+        if (m_type == kArchiveLha && result == ARCHIVE_FATAL)
+            return LeaveOutLhaMember(m_nReadFrom + consumedBefore, info);
+        return Fail(m_main);
+    }
     if (m_raw != nullptr) {
         int rawResult = archive_read_next_header(m_raw, &raw);
         if (rawResult < ARCHIVE_WARN) return Fail(m_raw);
-        if (rawResult == ARCHIVE_EOF) {
-            m_strError = "member lists disagree";
-            return -1;
-        }
+        if (rawResult == ARCHIVE_EOF) return Fail("member lists disagree");
     }
-    std::string name = MemberName(raw, decoded);
-    if (name.empty()) {
-        m_strError = "member name cannot be read";
-        return -1;
-    }
+    m_fInMember = true;
+    const bool storedNames = m_type == kArchiveZip && m_purpose == Purpose::kExtracting;
+    const char* stored = storedNames ? archive_entry_pathname(decoded) : nullptr;
+    m_strStoredName = stored != nullptr ? stored : "";
+    std::string name = storedNames ? m_strStoredName : MemberName(raw, decoded);
+    if (name.empty()) return Fail("member name cannot be read");
     info = CDArchiveMemberInfo{};
+    info.nIndex = m_nNextIndex++;
     info.strFileName = NormalizeMemberName(name);
     if (archive_entry_size_is_set(decoded))
         info.nOriginalSize = static_cast<std::uint64_t>(archive_entry_size(decoded));
-    if (archive_entry_mtime_is_set(decoded))
+    if (m_purpose == Purpose::kListing && archive_entry_mtime_is_set(decoded))
         DosDateTimeFromTime(archive_entry_mtime(decoded), info.wDate, info.wTime);
     info.strAttribute = Attributes(decoded);
+    m_fSizeKnown = archive_entry_size_is_set(decoded) != 0;
+    m_strCurrentName = info.strFileName;
     regularFile = archive_entry_filetype(decoded) == AE_IFREG;
     return 0;
 }
 
+// A listed ZIP name is the stored name, or its CP932 form when the stored
+// name is UTF-8 (see MemberName).
+bool CDLibArchiveReader::NameIs(const std::string& listed) const {
+    if (m_type != kArchiveZip || m_purpose != Purpose::kExtracting) return m_strCurrentName == listed;
+    if (NormalizeMemberName(m_strStoredName) == listed) return true;
+    return IsValidUtf8(m_strStoredName) && NormalizeMemberName(MemberNameFromUtf8(m_strStoredName)) == listed;
+}
+
+// The header at `headerAt` is read again with every byte taken as Latin-1,
+// which cannot fail on a name. When that name is not CP932 the member is
+// left out and libarchive starts again at the next header; otherwise the
+// archive is damaged there and the first error stands.
+int CDLibArchiveReader::LeaveOutLhaMember(std::uint64_t headerAt, CDArchiveMemberInfo& info) {
+    const char* text = archive_error_string(m_main);
+    const std::string error = text != nullptr ? text : "damaged archive";
+    Source source;
+    struct archive* latin1 = OpenLhaAt(headerAt, kLhaLatin1, source);
+    if (latin1 == nullptr) return Fail(error);
+    struct archive_entry* entry = nullptr;
+    int result = archive_read_next_header(latin1, &entry);
+    const char* name = result >= ARCHIVE_WARN ? archive_entry_pathname(entry) : nullptr;
+    std::string bytes = name != nullptr ? Latin1Bytes(name) : std::string();
+    if (name == nullptr || IsCp932(bytes) || archive_read_data_skip(latin1) != ARCHIVE_OK) {
+        archive_read_free(latin1);
+        return Fail(error);
+    }
+    const std::uint64_t nextAt = headerAt + static_cast<std::uint64_t>(archive_filter_bytes(latin1, 0));
+    m_fEnded = archive_read_next_header(latin1, &entry) == ARCHIVE_EOF;
+    archive_read_free(latin1);
+
+    if (!m_fEnded) {
+        archive_read_free(m_main);
+        m_nReadFrom = nextAt;
+        m_main = OpenLhaAt(nextAt, kLhaCp932, *m_source);
+        if (m_main == nullptr) {
+            m_fOpenFailed = true;
+            m_strOpenError = m_strError;
+        }
+    }
+    info = CDArchiveMemberInfo{};
+    info.nIndex = m_nNextIndex++;
+    info.strFileName = NormalizeMemberName(bytes);
+    m_strError = "member name is not valid CP932 (" + error + ")";
+    return 2;
+}
+
 long CDLibArchiveReader::ReadData(void* buffer, size_t size) {
     ScopedUtf8Ctype utf8;
-    struct archive* data = m_raw != nullptr ? m_raw : m_decoded;
+    struct archive* data = m_raw != nullptr ? m_raw : m_main;
     la_ssize_t got = archive_read_data(data, buffer, size);
     if (got < 0) {
         Fail(data);

@@ -9,11 +9,17 @@
 // one raw and one decoding CP932: equal names were UTF-8 (or ASCII), a
 // differing name was raw CP932, and a name that is not CP932 at all is
 // taken as UTF-8 when it is well-formed UTF-8, else kept as raw bytes.
+//
+// An LHA name that is not CP932 makes libarchive give up the whole
+// archive. The reader then reads that one header again as Latin-1 (which
+// every byte is), reports the member as left out with the bytes of its
+// name, and starts libarchive afresh at the header after it.
 #pragma once
 
 #include "fileaccess/archive_member.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,32 +28,65 @@ struct archive_entry;
 
 class CDLibArchiveReader {
 public:
+    // Listing gives whole records. Extracting needs no dates, and reads a
+    // ZIP archive with the raw reader alone: the listed name of a member is
+    // checked against its stored bytes (NameIs).
+    enum class Purpose { kListing, kExtracting };
+
     // True when the C.UTF-8 locale exists (needed for reading names).
     static bool LocaleAvailable();
 
-    CDLibArchiveReader(CDArchiveType type, std::string diskPath);
+    CDLibArchiveReader(CDArchiveType type, std::string diskPath, Purpose purpose = Purpose::kListing);
     ~CDLibArchiveReader();
     CDLibArchiveReader(const CDLibArchiveReader&) = delete;
     CDLibArchiveReader& operator=(const CDLibArchiveReader&) = delete;
 
-    // 0: the next member is in `info`; 1: end; -1: error (GetErrorText).
-    // `regularFile` tells whether the member holds file data.
+    // 0: the next member is in `info`; 1: end; -1: error (GetErrorText);
+    // 2: a member whose name cannot be read was left out: `info` holds its
+    // index and the bytes of its name, GetErrorText says why, and the next
+    // call goes on after it. `regularFile` tells whether the member holds
+    // file data.
     int Next(CDArchiveMemberInfo& info, bool& regularFile);
     // Reads member data of the current member: bytes read, 0 at its end,
     // -1 on a damaged member.
     long ReadData(void* buffer, size_t size);
+    // Whether the current member states its size (nOriginalSize).
+    bool HasSize() const { return m_fSizeKnown; }
+    // Whether the listing named the current member `listed`.
+    bool NameIs(const std::string& listed) const;
 
     const std::string& GetErrorText() const { return m_strError; }
 
 private:
+    // The archive file read from an offset (LHA).
+    struct Source;
+
     struct archive* OpenOne(const char* options);
+    struct archive* OpenLhaAt(std::uint64_t offset, const char* options, Source& source);
     int Fail(struct archive* a);
+    int Fail(std::string text);
     std::string MemberName(struct archive_entry* raw, struct archive_entry* decoded) const;
+    // After libarchive gave up at the LHA header at file offset
+    // `headerAt`: 2 when it was the name, -1 when the archive is damaged
+    // there.
+    int LeaveOutLhaMember(std::uint64_t headerAt, CDArchiveMemberInfo& info);
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
+    Purpose m_purpose;
     struct archive* m_raw = nullptr;      // ZIP only: names as stored
-    struct archive* m_decoded = nullptr;  // names converted from CP932
+    // Drives the headers: names converted from CP932, or, extracting ZIP,
+    // names as stored.
+    struct archive* m_main = nullptr;
+    std::string m_strStoredName;          // extracting ZIP: the current member's stored name
+    std::string m_strCurrentName;         // the current member's name as Next gave it
+    std::unique_ptr<Source> m_source;  // LHA: what m_main reads
+    std::uint64_t m_nReadFrom = 0;        // LHA: file offset where m_main started
+    bool m_fInMember = false;             // a header was read; its data may follow
+    bool m_fSizeKnown = false;            // the current member states its size
+    bool m_fEnded = false;                // the end of the archive was reached
     bool m_fOpenFailed = false;
+    std::string m_strOpenError;
+    std::size_t m_nNextIndex = 0;
     std::string m_strError;
 };

@@ -12,15 +12,30 @@ int CDArchiveListing::FindFirst(CDArchiveMemberInfo& info) {
 int CDArchiveListing::FindNext(CDArchiveMemberInfo& info) {
     if (!m_fStarted) return Fail("FindNext called before FindFirst");
     if (m_fFinished) return m_strError.empty() ? 1 : -1;
+    m_strError.clear();
     int result = ReadNext(info);
-    if (result != 0) m_fFinished = true;
+    if (result == 1 || result == -1) m_fFinished = true;
     return result;
+}
+
+int CDArchiveListing::LeaveOut(std::string text) {
+    m_strError = std::move(text);
+    return 2;
 }
 
 int CDArchiveListing::Fail(std::string text) {
     m_strError = std::move(text);
     m_fFinished = true;
     return -1;
+}
+
+CDExtractResult CDArchiveLibrary::Extract(const std::string& path, const std::string& name,
+                                          const std::string& extractionDir) {
+    std::unique_ptr<CDArchiveExtraction> session = OpenExtraction(path, {});
+    if (!session) return Outcome(CDExtractStatus::kUnavailable, "the archive cannot be opened");
+    CDMemberRequest request;
+    request.strName = name;
+    return session->Extract(request, extractionDir);
 }
 
 std::unique_ptr<CDArchiveLibrary> CreateArchiveLibrary(CDArchiveType type) {

@@ -9,6 +9,7 @@ constexpr int kMaxDirectoryTries = 1000;
 }  // namespace
 
 CDArchiveManager::~CDArchiveManager() {
+    m_byPath.clear();
     m_archives.clear();
     for (auto& handler : m_handlers) handler.reset();
 }
@@ -62,14 +63,15 @@ bool CDArchiveManager::IsSearchableExt(const char* extension, bool inArchive) co
 CDArchiveFile* CDArchiveManager::GetArchive(const CDString& path, bool inArchive) {
     CDFile file(path);
     if (!IsSearchableExt(file.GetExtension(), inArchive)) return nullptr;
-    for (const auto& archive : m_archives) {
-        if (archive->GetPath() == path) return archive.get();
-    }
+    auto known = m_byPath.find(path.ToStdString());
+    if (known != m_byPath.end()) return known->second;
     int type = GetTypeOfExt(file.GetExtension());
     if (type > kArchiveArj) return nullptr;
     auto archive = std::make_unique<CDArchiveListFile>(*this);
     if (!archive->Open(type, path)) return nullptr;
     archive->SetExtractionDir(MakeExtractionDir(*m_handlers[type], archive->GetFileName()));
+    m_extractionDirs.insert(archive->GetExtractionDir().ToStdString());
+    m_byPath.emplace(path.ToStdString(), archive.get());
     m_archives.push_back(std::move(archive));
     return m_archives.back().get();
 }
@@ -84,8 +86,8 @@ CDString CDArchiveManager::MakeExtractionDir(const CDArchiveHandler& handler,
             candidate += "~";
             candidate.AppendInt(n);
         }
-        bool used = platform::PathExists(candidate.View());
-        for (const auto& archive : m_archives) used = used || archive->GetExtractionDir() == candidate;
+        bool used = m_extractionDirs.count(candidate.ToStdString()) != 0 ||
+                    platform::PathExists(candidate.View());
         if (!used) return candidate;
     }
     return {};
@@ -108,6 +110,10 @@ void CDArchiveManager::SetHandlerPatterns(const char* patterns) {
 
 void CDArchiveManager::ResetArchives() {
     for (auto& archive : m_archives) archive->Reset();
+}
+
+void CDArchiveManager::EndExtractions() {
+    for (auto& archive : m_archives) archive->EndExtraction();
 }
 
 // 1. The target becomes the directory plus the outermost archive's name.

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CDArchiveManager {
@@ -51,6 +54,8 @@ public:
     void SetHandlerPatterns(const char* patterns);
     // Every archive starts its member iteration over.
     void ResetArchives();
+    // Every archive ends its extraction session (at the end of a run).
+    void EndExtractions();
 
     // Extracts the member that a result names again, level by level; see
     // archive_manager.cpp. 1 on success.
@@ -65,6 +70,9 @@ private:
     CDArchiveHooks m_hooks;
     std::array<std::unique_ptr<CDArchiveHandler>, kArchiveTypeCount> m_handlers;
     std::vector<std::unique_ptr<CDArchiveListFile>> m_archives;
+    // The archives by path, and the extraction directories they use.
+    std::unordered_map<std::string, CDArchiveListFile*> m_byPath;
+    std::unordered_set<std::string> m_extractionDirs;
 };
 
 // Chain texts (display and extracted chains): items are appended and

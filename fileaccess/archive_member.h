@@ -2,6 +2,7 @@
 // types PelMor knows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -19,6 +20,7 @@ enum CDArchiveType : int {
 // (a stored `\` has already become `/`), exactly as the archive stores it
 // otherwise: it is the key for extracting the member again.
 struct CDArchiveMemberInfo {
+    std::size_t nIndex = 0;           // position in the archive, 0 for the first member
     std::uint64_t nOriginalSize = 0;  // uncompressed size in bytes
     std::uint16_t wDate = 0;          // DOS date (local time); 0 when unknown
     std::uint16_t wTime = 0;          // DOS time (local time)

@@ -102,6 +102,22 @@ std::string MemberPartDiskName(std::string_view part) {
     return out;
 }
 
+std::string DisplayMemberName(std::string_view name) {
+    std::string out;
+    std::string ignored;
+    for (size_t i = 0; i < name.size();) {
+        size_t len = platform::IsLeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1;
+        if (i + len <= name.size() && platform::Cp932ToUtf8(name.substr(i, len), ignored)) {
+            out.append(name.substr(i, len));
+            i += len;
+        } else {
+            AppendEscapedByte(out, static_cast<unsigned char>(name[i]));
+            i += 1;
+        }
+    }
+    return out;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         auto lead = static_cast<unsigned char>(bytes[i]);

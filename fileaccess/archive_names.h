@@ -26,6 +26,10 @@ std::string MemberPartDiskName(std::string_view part);
 // distinct and the result is still usable as a key.
 std::string MemberNameFromUtf8(std::string_view utf8);
 
+// A member name for the log: its CP932 characters as they are, and every
+// byte that is not part of one as "%XX".
+std::string DisplayMemberName(std::string_view name);
+
 // True when `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

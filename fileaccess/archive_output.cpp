@@ -33,9 +33,31 @@ int OpenFolderAt(int dirFd, const std::string& name) {
 
 }  // namespace
 
+int CDMemberFolders::Find(const std::string& root, const std::vector<std::string>& folders) const {
+    return m_fd >= 0 && root == m_strRoot && folders == m_folders ? m_fd : -1;
+}
+
+void CDMemberFolders::Keep(const std::string& root, const std::vector<std::string>& folders, int fd) {
+    Forget();
+    m_strRoot = root;
+    m_folders = folders;
+    m_fd = fd;
+}
+
+void CDMemberFolders::Forget() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
 CDMemberOutput::~CDMemberOutput() {
     Discard();
-    if (m_dirFd >= 0) close(m_dirFd);
+    CloseFolder();
+}
+
+void CDMemberOutput::CloseFolder() {
+    if (m_dirFd >= 0 && !m_fBorrowedDir) close(m_dirFd);
+    m_dirFd = -1;
+    m_fBorrowedDir = false;
 }
 
 bool CDMemberOutput::SetError(const char* what, int err) {
@@ -57,6 +79,31 @@ CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDM
     std::string root;
     if (!platform::ToDiskName(extractionDir, root))
         return Outcome(CDExtractStatus::kFailed, "extraction directory name is not valid CP932");
+    m_strFinalName = path.parts.back();
+    for (bool mayReuse : {true, false}) {
+        CDExtractResult opened = OpenFolder(root, path, mayReuse);
+        if (opened.status != CDExtractStatus::kOk) return opened;
+        if (IsSymlinkAt(m_dirFd, m_strFinalName))
+            return Outcome(CDExtractStatus::kRefused, "member name is a symbolic link: " + m_strFinalName);
+        opened = OpenTempFile();
+        // A kept folder handle may name a folder removed since.
+        if (opened.status == CDExtractStatus::kOk || !m_fBorrowedDir || errno != ENOENT) return opened;
+        m_pFolders->Forget();
+        m_fBorrowedDir = false;
+        m_dirFd = -1;
+    }
+    return Outcome(CDExtractStatus::kFailed, "cannot create the member file");
+}
+
+CDExtractResult CDMemberOutput::OpenFolder(const std::string& root, const CDMemberPath& path,
+                                           bool mayReuse) {
+    const std::vector<std::string> folders(path.parts.begin(), path.parts.end() - 1);
+    const int kept = mayReuse && m_pFolders != nullptr ? m_pFolders->Find(root, folders) : -1;
+    if (kept >= 0) {
+        m_dirFd = kept;
+        m_fBorrowedDir = true;
+        return Outcome(CDExtractStatus::kOk, {});
+    }
     if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
         return Outcome(CDExtractStatus::kFailed, "cannot create the extraction directory: " +
                                                      std::string(std::strerror(errno)));
@@ -64,29 +111,31 @@ CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDM
     if (m_dirFd < 0)
         return Outcome(errno == ELOOP ? CDExtractStatus::kRefused : CDExtractStatus::kFailed,
                        "cannot open the extraction directory: " + std::string(std::strerror(errno)));
-
-    for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
-        int next = OpenFolderAt(m_dirFd, path.parts[i]);
+    for (const std::string& folder : folders) {
+        int next = OpenFolderAt(m_dirFd, folder);
         if (next < 0) {
             int err = errno;
             if (err == ELOOP || err == ENOTDIR)
                 return Outcome(CDExtractStatus::kRefused,
-                               "member folder is a symbolic link or not a folder: " + path.parts[i]);
-            return Outcome(CDExtractStatus::kFailed, "cannot create the member folder " +
-                                                         path.parts[i] + ": " + std::strerror(err));
+                               "member folder is a symbolic link or not a folder: " + folder);
+            return Outcome(CDExtractStatus::kFailed, "cannot create the member folder " + folder +
+                                                         ": " + std::strerror(err));
         }
         close(m_dirFd);
         m_dirFd = next;
     }
+    if (m_pFolders != nullptr) {
+        m_pFolders->Keep(root, folders, m_dirFd);
+        m_fBorrowedDir = true;
+    }
+    return Outcome(CDExtractStatus::kOk, {});
+}
 
-    m_strFinalName = path.parts.back();
-    if (IsSymlinkAt(m_dirFd, m_strFinalName))
-        return Outcome(CDExtractStatus::kRefused, "member name is a symbolic link: " + m_strFinalName);
-
+CDExtractResult CDMemberOutput::OpenTempFile() {
+    static const std::string prefix = ".pelmor-extract-" + std::to_string(getpid()) + "-";
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && m_fileFd < 0; ++attempt) {
-        m_strTempName = ".pelmor-extract-" + std::to_string(getpid()) + "-" +
-                        std::to_string(counter.fetch_add(1));
+        m_strTempName = prefix + std::to_string(counter.fetch_add(1));
         m_fileFd = openat(m_dirFd, m_strTempName.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
         if (m_fileFd < 0 && errno != EEXIST) break;
@@ -94,6 +143,7 @@ CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDM
     if (m_fileFd < 0) {
         int err = errno;
         m_strTempName.clear();
+        errno = err;
         return Outcome(CDExtractStatus::kFailed,
                        "cannot create the member file: " + std::string(std::strerror(err)));
     }
@@ -124,4 +174,11 @@ bool CDMemberOutput::Commit() {
         return SetError("cannot name the member file", errno);
     m_strTempName.clear();
     return true;
+}
+
+CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target) {
+    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
+    result.strOutPath = target.strOutPath;
+    return result;
 }

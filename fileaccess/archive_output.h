@@ -9,10 +9,35 @@
 #include "fileaccess/archive_names.h"
 
 #include <string>
+#include <vector>
+
+// The folder of the last member written, kept open for the next member of
+// the same folder (members are mostly stored folder by folder), so the
+// folder chain is opened once per folder, not once per member. The handle
+// was opened the safe way; a folder removed since is opened anew.
+class CDMemberFolders {
+public:
+    CDMemberFolders() = default;
+    ~CDMemberFolders() { Forget(); }
+    CDMemberFolders(const CDMemberFolders&) = delete;
+    CDMemberFolders& operator=(const CDMemberFolders&) = delete;
+
+    // The kept handle of `folders` below `root`, or -1.
+    int Find(const std::string& root, const std::vector<std::string>& folders) const;
+    // Keeps `fd` (which it then closes) as the handle of `folders`.
+    void Keep(const std::string& root, const std::vector<std::string>& folders, int fd);
+    void Forget();
+
+private:
+    std::string m_strRoot;
+    std::vector<std::string> m_folders;
+    int m_fd = -1;
+};
 
 class CDMemberOutput {
 public:
-    CDMemberOutput() = default;
+    // `folders` (optional) keeps folder handles from one member to the next.
+    explicit CDMemberOutput(CDMemberFolders* folders = nullptr) : m_pFolders(folders) {}
     ~CDMemberOutput();
     CDMemberOutput(const CDMemberOutput&) = delete;
     CDMemberOutput& operator=(const CDMemberOutput&) = delete;
@@ -30,12 +55,23 @@ public:
     const std::string& GetErrorText() const { return m_strError; }
 
 private:
+    // Opens the member's folder into m_dirFd, from the kept handle when
+    // `mayReuse` and it is there.
+    CDExtractResult OpenFolder(const std::string& root, const CDMemberPath& path, bool mayReuse);
+    CDExtractResult OpenTempFile();
     bool SetError(const char* what, int err);
     void Discard();
+    void CloseFolder();
 
+    CDMemberFolders* m_pFolders;
     int m_dirFd = -1;
+    bool m_fBorrowedDir = false;  // m_dirFd belongs to m_pFolders
     int m_fileFd = -1;
     std::string m_strTempName;
     std::string m_strFinalName;
     std::string m_strError;
 };
+
+// Commits `output` as the member `target`: kOk with the member's path, or
+// kFailed.
+CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target);

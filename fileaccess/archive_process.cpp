@@ -41,16 +41,21 @@ class Pipe {
 public:
     Pipe() { m_ok = pipe2(m_fds, O_CLOEXEC) == 0; }
     ~Pipe() {
-        CloseRead();
-        CloseWrite();
+        CloseFd(m_fds[0]);
+        CloseFd(m_fds[1]);
     }
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
     bool Ok() const { return m_ok; }
-    int Read() const { return m_fds[0]; }
     int Write() const { return m_fds[1]; }
-    void CloseRead() { CloseFd(m_fds[0]); }
-    void CloseWrite() { CloseFd(m_fds[1]); }
+    // Gives up the reading end (the caller closes it) and closes the
+    // writing end, which only the child keeps.
+    int Release() {
+        int fd = m_fds[0];
+        m_fds[0] = -1;
+        CloseFd(m_fds[1]);
+        return fd;
+    }
 
 private:
     static void CloseFd(int& fd) {
@@ -80,58 +85,102 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     return rc == 0 ? pid : -1;
 }
 
-// Reads both pipes until they close or the sink refuses. False when stopped.
-bool Drain(Pipe& out, Pipe& err, const CDProcessSink& sink, std::string& errors) {
-    char buffer[64 * 1024];
-    struct pollfd fds[2] = {{out.Read(), POLLIN, 0}, {err.Read(), POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        for (struct pollfd& fd : fds) {
-            if (fd.fd < 0 || fd.revents == 0) continue;
-            ssize_t got = read(fd.fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                fd.fd = -1;
-                --open;
-                continue;
-            }
-            if (fd.fd == out.Read()) {
-                if (!sink(buffer, static_cast<size_t>(got))) return false;
-            } else if (errors.size() < kMaxErrorText) {
-                errors.append(buffer, static_cast<size_t>(got));
-            }
-        }
-    }
+}  // namespace
+
+CDProcess::~CDProcess() {
+    if (IsRunning()) Finish(true);
+    CloseFds();
+}
+
+void CDProcess::CloseFds() {
+    if (m_outFd >= 0) close(m_outFd);
+    if (m_errFd >= 0) close(m_errFd);
+    m_outFd = -1;
+    m_errFd = -1;
+}
+
+bool CDProcess::Start(const std::string& program, const std::vector<std::string>& args) {
+    if (IsRunning()) return false;
+    Pipe out;
+    Pipe err;
+    if (!out.Ok() || !err.Ok()) return false;
+    pid_t pid = Spawn(program, args, out, err);
+    if (pid < 0) return false;
+    m_pid = pid;
+    m_outFd = out.Release();
+    m_errFd = err.Release();
+    m_fOutputEnded = false;
+    m_strErrors.clear();
     return true;
 }
 
-}  // namespace
+// Reads what standard error holds now; its end closes it.
+void CDProcess::CollectErrors() {
+    char buffer[4096];
+    ssize_t got = read(m_errFd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) return;
+    if (got <= 0) {
+        close(m_errFd);
+        m_errFd = -1;
+        return;
+    }
+    if (m_strErrors.size() < kMaxErrorText) m_strErrors.append(buffer, static_cast<size_t>(got));
+}
+
+long CDProcess::Read(char* buffer, size_t size) {
+    while (m_outFd >= 0) {
+        struct pollfd fds[2] = {{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
+        if (poll(fds, m_errFd >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (m_errFd >= 0 && fds[1].revents != 0) CollectErrors();
+        if (fds[0].revents == 0) continue;
+        ssize_t got = read(m_outFd, buffer, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) {
+            close(m_outFd);
+            m_outFd = -1;
+            m_fOutputEnded = true;
+            return 0;
+        }
+        return static_cast<long>(got);
+    }
+    return m_fOutputEnded ? 0 : -1;
+}
+
+int CDProcess::Finish(bool kill) {
+    if (!IsRunning()) return -1;
+    if (kill || !m_fOutputEnded) {
+        ::kill(m_pid, SIGKILL);
+    } else {
+        while (m_errFd >= 0) CollectErrors();
+    }
+    CloseFds();
+    int status = 0;
+    pid_t waited = waitpid(m_pid, &status, 0);
+    while (waited < 0 && errno == EINTR) waited = waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                            const CDProcessSink& sink) {
     CDProcessResult result;
-    Pipe out;
-    Pipe err;
-    if (!out.Ok() || !err.Ok()) return result;
-    pid_t pid = Spawn(program, args, out, err);
-    if (pid < 0) return result;
+    CDProcess process;
+    if (!process.Start(program, args)) return result;
     result.fStarted = true;
-    out.CloseWrite();
-    err.CloseWrite();
-    if (!Drain(out, err, sink, result.strErrors)) {
-        result.fStopped = true;
-        kill(pid, SIGKILL);
+    char buffer[64 * 1024];
+    long got = 0;
+    while ((got = process.Read(buffer, sizeof buffer)) > 0) {
+        if (!sink(buffer, static_cast<size_t>(got))) {
+            result.fStopped = true;
+            break;
+        }
     }
-    out.CloseRead();
-    err.CloseRead();
-    int status = 0;
-    pid_t waited = waitpid(pid, &status, 0);
-    while (waited < 0 && errno == EINTR) waited = waitpid(pid, &status, 0);
-    if (waited == pid && WIFEXITED(status)) result.nExitCode = WEXITSTATUS(status);
+    result.nExitCode = process.Finish(result.fStopped || got < 0);
+    result.strErrors = process.GetErrors();
     return result;
 }
 

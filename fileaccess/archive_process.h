@@ -1,12 +1,50 @@
 // Runs a helper program for an archive backend: an argument vector started
 // with posix_spawn (no shell ever sees it), standard input from the null
-// device, LC_ALL=C.UTF-8, standard output handed to a sink in blocks.
+// device, LC_ALL=C.UTF-8. Its standard output is read by the caller, block
+// by block, while the start of its standard error output is kept.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+// One running program. Destroying it kills the program when it still runs
+// and waits for it, so no process outlives the object.
+class CDProcess {
+public:
+    CDProcess() = default;
+    ~CDProcess();
+    CDProcess(const CDProcess&) = delete;
+    CDProcess& operator=(const CDProcess&) = delete;
+
+    // `program` is a full path; `args` excludes the program name. False
+    // when the program cannot be started.
+    bool Start(const std::string& program, const std::vector<std::string>& args);
+    // Reads standard output into `buffer`: the bytes read, 0 at its end,
+    // -1 on a read error. Blocks until the program writes or ends.
+    long Read(char* buffer, size_t size);
+    // Waits for the program to end, killing it first when `kill` is set or
+    // when its output was not read to the end: its exit code, or -1 when
+    // it did not exit normally.
+    int Finish(bool kill);
+
+    bool IsRunning() const { return m_pid > 0; }
+    // The start of its standard error output.
+    const std::string& GetErrors() const { return m_strErrors; }
+
+private:
+    void CollectErrors();
+    void CloseFds();
+
+    pid_t m_pid = -1;
+    int m_outFd = -1;
+    int m_errFd = -1;
+    bool m_fOutputEnded = false;
+    std::string m_strErrors;
+};
 
 struct CDProcessResult {
     bool fStarted = false;
@@ -18,7 +56,7 @@ struct CDProcessResult {
 // Receives standard output; returning false stops the program.
 using CDProcessSink = std::function<bool(const char* data, size_t size)>;
 
-// `program` is a full path; `args` excludes the program name.
+// Runs the program to its end, handing its output to `sink`.
 CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                            const CDProcessSink& sink);
 

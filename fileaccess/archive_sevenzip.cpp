@@ -3,9 +3,18 @@
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
 #include "fileaccess/archive_process.h"
+#include "fileaccess/archive_sevenzip_stream.h"
 #include "platform/disk_name.h"
 
+#include <sys/stat.h>
+
+#include <unordered_set>
+
 namespace {
+
+// Names of one run longer than this together go as "the whole archive"
+// instead, so the argument vector stays far below the system's limit.
+constexpr std::size_t kMaxNameBytes = 64 * 1024;
 
 // A listing made in one go by the program, handed out member by member.
 class CDSevenZipListing : public CDArchiveListing {
@@ -28,11 +37,10 @@ private:
     size_t m_next = 0;
 };
 
-std::string ProgramError(const CDProcessResult& run, const char* what) {
-    if (!run.fStarted) return std::string("cannot start 7zz to ") + what;
+std::string ProgramError(bool started, int exitCode, std::string_view errors, const char* what) {
+    if (!started) return std::string("cannot start 7zz to ") + what;
     std::string text = "7zz failed to " + std::string(what) + " (exit code " +
-                       std::to_string(run.nExitCode) + ")";
-    std::string_view errors(run.strErrors);
+                       std::to_string(exitCode) + ")";
     while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
         errors.remove_suffix(1);
     while (!errors.empty() && (errors.front() == '\n' || errors.front() == '\r'))
@@ -41,11 +49,167 @@ std::string ProgramError(const CDProcessResult& run, const char* what) {
     return text;
 }
 
+class CDSevenZipExtraction : public CDArchiveExtraction {
+public:
+    CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
+                         std::vector<CDSevenZipEntry> entries, std::string listError,
+                         const std::vector<std::size_t>& plan);
+
+    CDExtractResult Extract(const CDMemberRequest& request, const std::string& extractionDir) override;
+
+private:
+    const CDSevenZipEntry* Find(const CDMemberRequest& request) const;
+    // The stored names the run of the plan asks for: none for the whole
+    // archive; unset when no member of the plan can be extracted.
+    std::optional<std::unordered_set<std::string>> PlanNames(const std::vector<std::size_t>& plan) const;
+    // The member from the run of the plan; unset when that run cannot give
+    // it (the member is then extracted alone).
+    std::optional<CDExtractResult> FromPlanRun(const CDSevenZipEntry& entry,
+                                               const CDMemberPath& target,
+                                               const std::string& extractionDir);
+    CDExtractResult Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
+                          const std::string& extractionDir);
+
+    const CDSevenZipLibrary& m_library;
+    std::string m_strDiskPath;
+    std::vector<CDSevenZipEntry> m_entries;
+    std::string m_strListError;
+    std::unique_ptr<CDSevenZipStream> m_planRun;  // gone once it went out of step
+    CDMemberFolders m_folders;
+};
+
+CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
+                                           std::vector<CDSevenZipEntry> entries,
+                                           std::string listError,
+                                           const std::vector<std::size_t>& plan)
+    : m_library(library),
+      m_strDiskPath(std::move(diskPath)),
+      m_entries(std::move(entries)),
+      m_strListError(std::move(listError)) {
+    std::optional<std::unordered_set<std::string>> names = PlanNames(plan);
+    if (names)
+        m_planRun = std::make_unique<CDSevenZipStream>(m_library.GetProgram(), m_strDiskPath,
+                                                       m_entries, std::move(*names));
+}
+
+// Members of the plan that extraction will refuse anyway (folders, unsafe
+// names, over the member limit) are not asked for.
+std::optional<std::unordered_set<std::string>> CDSevenZipExtraction::PlanNames(
+    const std::vector<std::size_t>& plan) const {
+    std::unordered_set<std::string> names;
+    std::size_t bytes = 0;
+    for (std::size_t index : plan) {
+        if (index >= m_entries.size()) continue;
+        const CDSevenZipEntry& entry = m_entries[index];
+        if (entry.fFolder || !MemberNameRefusal(entry.info.strFileName).empty() ||
+            entry.info.nOriginalSize > m_library.GetLimits().nMaxMember)
+            continue;
+        if (names.insert(entry.strStoredName).second) bytes += entry.strStoredName.size() + 1;
+    }
+    if (names.empty()) return std::nullopt;
+    std::size_t files = 0, asked = 0;
+    for (const CDSevenZipEntry& entry : m_entries) {
+        if (entry.fFolder) continue;
+        ++files;
+        asked += names.count(entry.strStoredName);
+    }
+    if (asked == files || bytes > kMaxNameBytes) names.clear();
+    return names;
+}
+
+const CDSevenZipEntry* CDSevenZipExtraction::Find(const CDMemberRequest& request) const {
+    if (request.nIndex != CDMemberRequest::kAnyIndex) {
+        if (request.nIndex >= m_entries.size()) return nullptr;
+        const CDSevenZipEntry& entry = m_entries[request.nIndex];
+        return entry.info.strFileName == request.strName ? &entry : nullptr;
+    }
+    for (const CDSevenZipEntry& entry : m_entries) {
+        if (entry.info.strFileName == request.strName) return &entry;
+    }
+    return nullptr;
+}
+
+CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
+                                              const std::string& extractionDir) {
+    CDMemberPath target = MemberPathBelow(extractionDir, request.strName);
+    if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
+    if (!m_strListError.empty()) return Outcome(CDExtractStatus::kFailed, m_strListError);
+    const CDSevenZipEntry* member = Find(request);
+    if (member == nullptr) return Outcome(CDExtractStatus::kNotFound, "no such member");
+    if (member->fFolder) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
+    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir);
+    if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
+    if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, extractionDir))
+        return *fromRun;
+    return Alone(*member, target, extractionDir);
+}
+
+std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZipEntry& entry,
+                                                                 const CDMemberPath& target,
+                                                                 const std::string& extractionDir) {
+    if (!m_planRun || !m_planRun->Expects(entry.info.nIndex)) return std::nullopt;
+    CDMemberOutput output(&m_folders);
+    CDExtractResult opened = output.Open(extractionDir, target);
+    if (opened.status != CDExtractStatus::kOk) return opened;
+    CDStreamStatus status = m_planRun->Deliver(entry.info.nIndex, output, m_library);
+    if (status == CDStreamStatus::kOk) return CommitMember(output, target);
+    // Cut off inside a member, the run cannot go on.
+    m_planRun.reset();
+    if (status == CDStreamStatus::kAborted) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
+    if (status == CDStreamStatus::kWriteFailed) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    return std::nullopt;
+}
+
+CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
+                                            const std::string& extractionDir) {
+    CDMemberOutput output(&m_folders);
+    CDExtractResult opened = output.Open(extractionDir, target);
+    if (opened.status != CDExtractStatus::kOk) return opened;
+    CDSevenZipStream run(m_library.GetProgram(), m_strDiskPath, m_entries, {entry.strStoredName});
+    CDStreamStatus status = run.Deliver(entry.info.nIndex, output, m_library);
+    const std::uint64_t received = run.GetReceived();
+    const int exitCode = run.Finish();
+    switch (status) {
+        case CDStreamStatus::kOk:
+            return CommitMember(output, target);
+        case CDStreamStatus::kAborted:
+            return Outcome(CDExtractStatus::kAborted, "extraction stopped");
+        case CDStreamStatus::kWriteFailed:
+            return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+        case CDStreamStatus::kTooLong:
+            return Outcome(CDExtractStatus::kTooLarge,
+                           CDMemberBudget(entry.info.nOriginalSize, m_library.GetLimits(), extractionDir)
+                               .OverrunText());
+        case CDStreamStatus::kMismatch:
+            return Outcome(CDExtractStatus::kFailed, "7zz gave data that does not match the member's CRC");
+        case CDStreamStatus::kNotStarted:
+            return Outcome(CDExtractStatus::kFailed, ProgramError(false, exitCode, {}, "extract the member"));
+        case CDStreamStatus::kShort:
+            break;
+    }
+    if (exitCode != 0)
+        return Outcome(CDExtractStatus::kFailed,
+                       ProgramError(true, exitCode, run.GetErrors(), "extract the member"));
+    return Outcome(CDExtractStatus::kFailed, "7zz gave " + std::to_string(received) +
+                                                 " bytes for a member of " +
+                                                 std::to_string(entry.info.nOriginalSize));
+}
+
 }  // namespace
 
 bool CDSevenZipLibrary::Load() {
     if (m_strProgram.empty()) m_strProgram = FindProgramOnPath(m_strProgramName);
     return !m_strProgram.empty();
+}
+
+bool CDSevenZipLibrary::StampOf(const std::string& diskPath, FileStamp& stamp) {
+    struct stat st {};
+    if (stat(diskPath.c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    return true;
 }
 
 bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZipEntry>& entries,
@@ -58,7 +222,7 @@ bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZip
                                      });
     entries = ParseSevenZipListing(text);
     if (!run.fStarted || run.nExitCode != 0) {
-        error = ProgramError(run, "list the archive");
+        error = ProgramError(run.fStarted, run.nExitCode, run.strErrors, "list the archive");
         return false;
     }
     return true;
@@ -69,65 +233,27 @@ std::unique_ptr<CDArchiveListing> CDSevenZipLibrary::OpenArchive(const std::stri
     if (!IsLoaded() || !platform::ToDiskName(path, disk)) return nullptr;
     std::vector<CDSevenZipEntry> entries;
     std::string error;
-    List(disk, entries, error);
+    FileStamp stamp;
+    const bool stamped = StampOf(disk, stamp);
+    if (List(disk, entries, error) && stamped)
+        m_kept = KeptListing{disk, stamp, entries};
     return std::make_unique<CDSevenZipListing>(std::move(entries), std::move(error));
 }
 
-CDExtractResult CDSevenZipLibrary::Extract(const std::string& path, const std::string& name,
-                                           const std::string& extractionDir) {
-    if (!IsLoaded()) return Outcome(CDExtractStatus::kUnavailable, "7zz was not found");
-    CDMemberPath target = MemberPathBelow(extractionDir, name);
-    if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
+std::unique_ptr<CDArchiveExtraction> CDSevenZipLibrary::OpenExtraction(const std::string& path,
+                                                                       std::vector<std::size_t> plan) {
     std::string disk;
-    if (!platform::ToDiskName(path, disk))
-        return Outcome(CDExtractStatus::kFailed, "archive path is not valid CP932");
-
+    if (!IsLoaded() || !platform::ToDiskName(path, disk)) return nullptr;
     // 7zz exits with 0 even when no member matches, so the listing gives
-    // the size that the streamed bytes must reach.
+    // the sizes (and CRCs) that the streamed bytes must meet.
+    FileStamp stamp;
     std::vector<CDSevenZipEntry> entries;
     std::string error;
-    if (!List(disk, entries, error)) return Outcome(CDExtractStatus::kFailed, error);
-    const CDSevenZipEntry* member = nullptr;
-    for (const CDSevenZipEntry& entry : entries) {
-        if (entry.info.strFileName == name) {
-            member = &entry;
-            break;
-        }
+    if (m_kept && m_kept->strDiskPath == disk && StampOf(disk, stamp) && stamp == m_kept->stamp) {
+        entries = m_kept->entries;
+    } else {
+        List(disk, entries, error);
     }
-    if (member == nullptr) return Outcome(CDExtractStatus::kNotFound, "no such member");
-    if (member->fFolder) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
-
-    CDMemberOutput output;
-    CDExtractResult opened = output.Open(extractionDir, target);
-    if (opened.status != CDExtractStatus::kOk) return opened;
-    std::uint64_t received = 0;
-    bool writeFailed = false;
-    bool aborted = false;
-    CDProcessResult run = RunProcess(
-        m_strProgram, {"e", "-so", "-spd", "-y", "--", disk, member->strStoredName},
-        [&](const char* data, size_t size) {
-            if (ShouldAbort()) {
-                aborted = true;
-                return false;
-            }
-            received += size;
-            if (received > member->info.nOriginalSize) return false;  // not the listed member
-            if (!output.Write(data, size)) {
-                writeFailed = true;
-                return false;
-            }
-            return true;
-        });
-    if (aborted) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
-    if (writeFailed) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    std::string sizeError = "7zz gave " + std::to_string(received) + " bytes for a member of " +
-                            std::to_string(member->info.nOriginalSize);
-    if (received > member->info.nOriginalSize) return Outcome(CDExtractStatus::kFailed, sizeError);
-    if (!run.fStarted || run.nExitCode != 0)
-        return Outcome(CDExtractStatus::kFailed, ProgramError(run, "extract the member"));
-    if (received != member->info.nOriginalSize) return Outcome(CDExtractStatus::kFailed, sizeError);
-    if (!output.Commit()) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
-    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
-    result.strOutPath = target.strOutPath;
-    return result;
+    return std::make_unique<CDSevenZipExtraction>(*this, std::move(disk), std::move(entries),
+                                                  std::move(error), plan);
 }

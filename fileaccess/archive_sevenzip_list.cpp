@@ -64,6 +64,10 @@ void ApplyField(std::string_view key, std::string_view value, CDSevenZipEntry& e
         entry.info.strAttribute = ParseAttributes(value);
     } else if (key == "Folder") {
         entry.fFolder = value == "+";
+    } else if (key == "CRC") {
+        std::uint32_t crc = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), crc, 16);
+        if (ec == std::errc() && end == value.data() + value.size() && !value.empty()) entry.crc = crc;
     }
 }
 
@@ -72,6 +76,7 @@ void Finish(CDSevenZipEntry& entry, bool& hasPath, std::vector<CDSevenZipEntry>&
         entry.info.strFileName = NormalizeMemberName(CP932Name(entry.strStoredName));
         if (entry.fFolder && entry.info.strAttribute.find('D') == std::string::npos)
             entry.info.strAttribute += 'D';
+        entry.info.nIndex = entries.size();
         entries.push_back(std::move(entry));
     }
     entry = CDSevenZipEntry{};

@@ -126,7 +126,7 @@ int CDArchiveWalker::ProcessMember(CDArchiveFile& archive, CDArchiveItem& item) 
         return 1;
     }
     CDString extracted;
-    if (!archive.Extract(current->name.c_str(), extracted)) return 0;
+    if (!archive.ExtractCurrent(extracted)) return 0;
     item.pFile->SetPath(extracted);
     if (item.displayChain.Text().IsEmpty()) AppendChainItem(item.displayChain, archive.GetFileName());
     AppendChainItem(item.displayChain, current->name.c_str());

@@ -120,6 +120,9 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
 
     const int result = SearchArea(m_condition.m_area);
     m_folder.Close();  // a later run must not open files through a stale handle
+    if (m_pArchives != nullptr) {
+        m_pArchives->EndExtractions();  // a stopped run leaves no archive open
+    }
 
     const CDString summary =
         FindLogSummary(result ? FindOutcome::Finished : FindOutcome::Stopped, m_store.Paths(),

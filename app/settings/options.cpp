@@ -15,6 +15,7 @@ constexpr const char* kDisp = "DispOption";
 constexpr const char* kGeneral = "General";
 
 constexpr int kDefaultReadKb = 100;
+constexpr int kDefaultMaxMemberMb = 2048;  // 2 GB
 constexpr int kMinReadSize = 1024;
 constexpr int kMaxReadSize = 500 * 1024;
 constexpr int kDefaultWidth = 520;
@@ -84,6 +85,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "fFTZip", &COptions::fFTZip, 1},
     {kFind, "fFTArj", &COptions::fFTArj, 1},
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
+    {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -221,6 +223,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     LoadInts(*this, ini, kFindMore);
     LoadWorkPath(ini, environment);
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
+    if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     metaChars.LoadTable(ini);

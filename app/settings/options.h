@@ -40,7 +40,8 @@ public:
     COptions();
 
     // Loads every keyed field, then fixes iReadSize (1 KB to 500 KB, else
-    // 100 KB) and OptDispNum (1 or 2, else 1) and sets iLineTextMax.
+    // 100 KB), OptDispNum (1 or 2, else 1) and iFTMaxMember (at least 1,
+    // else 2048) and sets iLineTextMax.
     void Load(const platform::CIniFile& ini, const COptionsEnvironment& environment);
     // Writes every keyed field, the metacharacter table last.
     void Save(platform::CIniFile& ini) const;
@@ -109,6 +110,9 @@ public:
     int fFTZip;
     int fFTArj;
     int optFTRemain;
+    // The largest archive member that is extracted, in megabytes (MB, 2^20
+    // bytes); 1 or more, else the default of 2048 (2 GB).
+    int iFTMaxMember;
     CDString strFTWorkPath;
     // --- FindOption: "MetaChar0" to "MetaChar12"
     CMetaCharTable metaChars;

@@ -50,6 +50,8 @@ struct BackendCase {
     CDArchiveType type;
     const char* extension;
     ArchiveWriter write;
+    // What a member whose data goes on past its stated size is told.
+    const char* overrunText;
 };
 
 std::ostream& operator<<(std::ostream& out, const BackendCase& c) { return out << c.label; }
@@ -242,10 +244,152 @@ TEST_P(ArchiveBackend, AbortHookStopsExtractionAndLeavesNoFile) {
     EXPECT_TRUE(FilesOutsideArchive(archive).empty());
 }
 
+TEST_P(ArchiveBackend, OneSessionExtractsMembersInStoredOrderAndStartsOverForAnEarlierOne) {
+    std::vector<FixtureMember> members;
+    for (int i = 0; i < 30; ++i)
+        members.push_back({"m" + std::to_string(i) + ".txt", "member " + std::to_string(i) + "\n"});
+    fs::path archive = Write(members);
+    std::unique_ptr<CDArchiveExtraction> session =
+        m_library->OpenExtraction(archive.string(), {0, 2, 4, 29});
+    ASSERT_TRUE(session);
+    struct Case {
+        std::size_t index;
+        std::string name;
+        CDExtractStatus status;
+    } cases[] = {
+        {0, "m0.txt", CDExtractStatus::kOk},
+        {2, "m2.txt", CDExtractStatus::kOk},
+        {3, "m3.txt", CDExtractStatus::kOk},    // not in the plan
+        {29, "m29.txt", CDExtractStatus::kOk},
+        {1, "m1.txt", CDExtractStatus::kOk},    // behind: read again from the start
+        {4, "m5.txt", CDExtractStatus::kNotFound},  // index and name disagree
+        {5, "m5.txt", CDExtractStatus::kOk},
+        {30, "m30.txt", CDExtractStatus::kNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDExtractResult result = session->Extract({c.index, c.name}, ExtractionDir());
+        ASSERT_EQ(result.status, c.status) << result.strMessage;
+        if (c.status != CDExtractStatus::kOk) continue;
+        EXPECT_EQ(result.strOutPath, ExtractionDir() + "/" + c.name);
+        EXPECT_EQ(m_dir.ReadFile("work/a/" + c.name), members[c.index].data);
+    }
+}
+
+TEST_P(ArchiveBackend, AFolderRemovedBetweenMembersOfOneSessionIsMadeAgain) {
+    fs::path archive = Write({{"docs\\a.txt", "A"}, {"docs\\b.txt", "B"}, {"docs\\c.txt", "C"}});
+    std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {0, 1, 2});
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->Extract({0, "docs/a.txt"}, ExtractionDir()).status, CDExtractStatus::kOk);
+    fs::remove_all(ExtractionDir());
+    CDExtractResult b = session->Extract({1, "docs/b.txt"}, ExtractionDir());
+    ASSERT_EQ(b.status, CDExtractStatus::kOk) << b.strMessage;
+    EXPECT_EQ(m_dir.ReadFile("work/a/docs/b.txt"), "B");
+    // A folder put in the way since is refused, not written through.
+    fs::remove_all(fs::path(ExtractionDir()) / "docs");
+    fs::create_directory_symlink(m_dir / "outside", fs::path(ExtractionDir()) / "docs");
+    EXPECT_EQ(session->Extract({2, "docs/c.txt"}, ExtractionDir()).status, CDExtractStatus::kRefused);
+    EXPECT_TRUE(fs::is_empty(m_dir / "outside"));
+}
+
+TEST_P(ArchiveBackend, MembersOverTheLimitOrTheFreeSpaceAreNotWritten) {
+    fs::path archive = Write({{"small.txt", std::string(100, 's')}, {"big.txt", std::string(101, 'b')}});
+    std::uint64_t free = 1 << 20;
+    CDExtractLimits limits;
+    limits.nMaxMember = 100;
+    limits.diskSpace = [&free](const std::string&, CDDiskSpace& space) {
+        space.nFree = free;
+        space.nTotal = 10000;
+        return true;
+    };
+    m_library->SetLimits(limits);
+    EXPECT_EQ(Extract(archive, "small.txt").status, CDExtractStatus::kOk);
+    CDExtractResult big = Extract(archive, "big.txt");
+    EXPECT_EQ(big.status, CDExtractStatus::kTooLarge);
+    EXPECT_NE(big.strMessage.find("over the member limit of 100 bytes"), std::string::npos) << big.strMessage;
+
+    // 1,099 bytes free on 10,000: 1,000 stay free, 99 may be used.
+    free = 1099;
+    CDExtractResult small = Extract(archive, "small.txt");
+    EXPECT_EQ(small.status, CDExtractStatus::kTooLarge);
+    EXPECT_NE(small.strMessage.find("free space"), std::string::npos) << small.strMessage;
+    EXPECT_FALSE(fs::exists(fs::path(ExtractionDir()) / "big.txt"));
+    EXPECT_EQ(fs::directory_iterator(ExtractionDir())->path().filename(), "small.txt")
+        << "only the first small.txt, no partial file";
+}
+
+TEST_P(ArchiveBackend, DataGrowingPastItsStatedSizeIsStoppedAndLeavesNoFile) {
+    FixtureMember liar{"liar.txt", std::string(200000, 'x')};
+    liar.statedSize = 1000;
+    fs::path archive = Write({liar, {"after.txt", "after"}});
+    CDExtractResult result = Extract(archive, "liar.txt");
+    EXPECT_NE(result.status, CDExtractStatus::kOk);
+    EXPECT_NE(result.strMessage.find(GetParam().overrunText), std::string::npos) << result.strMessage;
+    EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, ArchiveBackend,
-                         ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha},
-                                           BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip},
-                                           BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj}),
+                         ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha,
+                                                       "grew past its stated size of 1000 bytes"},
+                                           BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip,
+                                                       "grew past its stated size of 1000 bytes"},
+                                           // 7zz stops at the stated size itself;
+                                           // the data then fails its CRC.
+                                           BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj,
+                                                       "does not match the member's CRC"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// libarchive gives up a whole LHA archive at a name that is not CP932: the
+// member is left out on its own and the listing goes on.
+TEST(LhaBackend, ANameThatIsNotCp932IsLeftOutAndTheOthersStay) {
+    TempDir dir;
+    const fs::path archive = dir / "n.lzh";
+    // 0x81 0x20: a lead byte with an impossible trail byte. The last member
+    // is bad too, so the listing must also end cleanly after a left-out one.
+    WriteStoredLha(archive, {{"a.txt", "first\n"},
+                             {"bad\x81\x20x.txt", "bad\n"},
+                             {kShiryou + ".txt", "sjis\n"},
+                             {"tail\x81\x7F.txt", "tail\n"}});
+    std::unique_ptr<CDArchiveLibrary> library = CreateArchiveLibrary(kArchiveLha);
+    ASSERT_TRUE(library->Load());
+    std::unique_ptr<CDArchiveListing> listing = library->OpenArchive(archive.string());
+    ASSERT_TRUE(listing);
+    struct Step {
+        int result;
+        std::size_t index;
+        std::string name;
+    } expected[] = {{0, 0, "a.txt"}, {2, 1, "bad\x81\x20x.txt"}, {0, 2, kShiryou + ".txt"},
+                    {2, 3, "tail\x81\x7F.txt"}, {1, 0, ""}};
+    CDArchiveMemberInfo info;
+    int result = listing->FindFirst(info);
+    for (const Step& step : expected) {
+        SCOPED_TRACE(step.name);
+        ASSERT_EQ(result, step.result) << listing->GetErrorText();
+        if (step.result == 1) break;
+        EXPECT_EQ(info.nIndex, step.index);
+        EXPECT_EQ(info.strFileName, step.name);
+        if (step.result == 2) {
+            EXPECT_NE(listing->GetErrorText().find("not valid CP932"), std::string::npos)
+                << listing->GetErrorText();
+        }
+        result = listing->FindNext(info);
+    }
+
+    // The members after a left-out one are extracted by their indexes.
+    fs::create_directory(dir / "work");
+    const std::string extractionDir = (dir / "work" / "n.lzh").string();
+    std::unique_ptr<CDArchiveExtraction> session = library->OpenExtraction(archive.string(), {0, 2});
+    ASSERT_TRUE(session);
+    for (const CDMemberRequest& request : {CDMemberRequest{0, "a.txt"}, CDMemberRequest{2, kShiryou + ".txt"}}) {
+        CDExtractResult extracted = session->Extract(request, extractionDir);
+        EXPECT_EQ(extracted.status, CDExtractStatus::kOk) << extracted.strMessage;
+    }
+    EXPECT_EQ(dir.ReadFile("work/n.lzh/資料.txt"), "sjis\n");
+    EXPECT_EQ(session->Extract({1, "bad\x81\x20x.txt"}, extractionDir).status, CDExtractStatus::kNotFound);
+}
 
 }  // namespace

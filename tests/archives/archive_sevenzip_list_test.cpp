@@ -12,12 +12,14 @@ TEST(SevenZipListing, ReadsEveryMemberBlock) {
         "Packed Size = 10\n"
         "Modified = 1997-08-19 10:00:00\n"
         "Attributes = RA\n"
+        "CRC = AEC54425\n"
         "Comment = \n"
         "\n"
         "Path = \x95\x5C\x8E\xA6.txt\n"
         "Size = 4294967301\n"
         "Modified = 2024-02-29 23:59:59.1234567\n"
         "Attributes = A -rw-r--r--\n"
+        "CRC = \n"
         "\n"
         "Path = sub\n"
         "Folder = +\n"
@@ -34,12 +36,16 @@ TEST(SevenZipListing, ReadsEveryMemberBlock) {
     EXPECT_EQ(entries[0].info.wTime, 10 << 11);
     EXPECT_EQ(entries[0].info.strAttribute, "RA");
     EXPECT_FALSE(entries[0].fFolder);
+    EXPECT_EQ(entries[0].crc, std::optional<std::uint32_t>(0xAEC54425u));
+    EXPECT_EQ(entries[0].info.nIndex, 0u);
 
     EXPECT_EQ(entries[1].info.strFileName, "\x95\x5C\x8E\xA6.txt");
     EXPECT_EQ(entries[1].info.nOriginalSize, 4294967301u);
     EXPECT_EQ(entries[1].info.wDate, (44 << 9) | (2 << 5) | 29);
     EXPECT_EQ(entries[1].info.wTime, (23 << 11) | (59 << 5) | 29);
     EXPECT_EQ(entries[1].info.strAttribute, "A");
+    EXPECT_FALSE(entries[1].crc.has_value());
+    EXPECT_EQ(entries[1].info.nIndex, 1u);
 
     EXPECT_TRUE(entries[2].fFolder);
     EXPECT_EQ(entries[2].info.strAttribute, "D");

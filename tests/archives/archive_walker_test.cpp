@@ -1,6 +1,7 @@
 // The archive manager and walker on archives in a temporary folder.
 #include "support/archive_fixtures.h"
 #include "fileaccess/archive_manager.h"
+#include "fileaccess/archive_process.h"
 #include "fileaccess/archive_walker.h"
 #include "support/temp_dir.h"
 
@@ -188,6 +189,205 @@ TEST_F(ArchiveWalk, UnsafeMembersAreSkippedAndLogged) {
     EXPECT_NE(m_log[0].find("sub/../../evil.txt: refused"), std::string::npos) << m_log[0];
     EXPECT_FALSE(fs::exists(m_dir / "evil.txt"));
     EXPECT_FALSE(fs::exists(m_dir / "work" / "evil.txt"));
+}
+
+TEST_F(ArchiveWalk, EveryNameLeadingOutOfTheFolderGetsTheRefusalLine) {
+    struct Writer {
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+    } writers[] = {{"u.zip", WriteStoredZip}, {"u.lzh", WriteStoredLha}, {"u.arj", WriteStoredArj}};
+    struct Case {
+        const char* stored;
+        const char* logged;  // the name as the log line gives it
+    } cases[] = {
+        {"a/../x.txt", "a/../x.txt"}, {"../x.txt", "../x.txt"},   {"..\\x.txt", "../x.txt"},
+        {"./../x.txt", "./../x.txt"}, {"..", ".."},
+    };
+    for (const Writer& w : writers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.archive) + " " + c.stored);
+            m_log.clear();
+            fs::path archive = m_dir / "area" / w.archive;
+            w.write(archive, {{c.stored, "evil"}, {"ok.txt", "ok"}});
+            std::vector<Yield> yields = Walk(archive, Conditions("*.*"));
+            ASSERT_EQ(yields.size(), 1u);
+            EXPECT_EQ(yields[0].display, std::string(w.archive) + ";ok.txt");
+            ASSERT_EQ(m_log.size(), 1u);
+            EXPECT_EQ(m_log[0], archive.string() + ";" + c.logged +
+                                    ": refused, member name leading out of the folder (..)");
+            EXPECT_FALSE(fs::exists(m_dir / "x.txt"));
+            EXPECT_FALSE(fs::exists(m_dir / "work" / "x.txt"));
+            // A fresh manager: the next archive of this name is listed anew.
+            m_manager = std::make_unique<CDArchiveManager>();
+            m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+            m_manager->CreateHandlers(WorkDir().c_str());
+        }
+    }
+}
+
+TEST_F(ArchiveWalk, AnLhaMemberWhoseNameIsNotCp932IsLeftOutWithALogLine) {
+    fs::path lzh = m_dir / "area" / "n.lzh";
+    WriteStoredLha(lzh, {{"a.txt", "A"}, {"bad\x81\x20x.txt", "bad"}, {"c.txt", "C"}});
+    std::vector<Yield> yields = Walk(lzh, Conditions("*.txt"));
+    ASSERT_EQ(yields.size(), 2u);
+    EXPECT_EQ(yields[0].display, "n.lzh;a.txt");
+    EXPECT_EQ(yields[1].display, "n.lzh;c.txt");
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"A", "C"}));
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0].rfind(lzh.string() + ";bad%81 x.txt: left out, member name is not valid CP932", 0), 0u)
+        << m_log[0];
+}
+
+TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
+    std::vector<FixtureMember> members;
+    std::vector<std::string> expectedDisplay;
+    std::vector<std::string> expectedContents;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "d" + std::to_string(i % 7) + "/m" + std::to_string(i) + (i % 3 ? ".txt" : ".doc");
+        members.push_back({name, "content " + std::to_string(i)});
+        if (i % 3 == 0) continue;
+        expectedDisplay.push_back("many.zip;" + name);
+        expectedContents.push_back(members.back().data);
+    }
+    members.insert(members.begin() + 150, FixtureMember{"inner.zip", ZipBytes(m_dir, {{"deep.txt", "deep"}})});
+    expectedDisplay.insert(expectedDisplay.begin() + 100, "many.zip;inner.zip;deep.txt");
+    expectedContents.insert(expectedContents.begin() + 100, "deep");
+    fs::path zip = m_dir / "area" / "many.zip";
+    WriteStoredZip(zip, members);
+
+    CDArchiveWalker walker(*m_manager);
+    CDArchiveItem item;
+    CDFile file(zip.c_str());
+    item.pFile = &file;
+    CDFindCond cond = Conditions("*.txt");
+    walker.Init(item, false, true, &cond);
+    std::vector<std::string> display;
+    for (int more = walker.Start(item); more; more = walker.Next(item)) {
+        display.push_back(item.displayChain.Text().ToStdString());
+        m_contents.push_back(Slurp(file.GetPath().c_str()));
+        walker.RemoveReadMember(item, 0, false);
+        file.SetPath(zip.c_str());
+    }
+    EXPECT_EQ(display, expectedDisplay);
+    EXPECT_EQ(m_contents, expectedContents);
+    // Only the nested archive's own file stays until the archive goes.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir / "work" / "many.zip"))
+        if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"inner.zip"});
+}
+
+// A stand-in for 7zz on PATH that notes each run's command and runs the
+// real program; `trailer` is written after the output of every extraction.
+class CountedSevenZip {
+public:
+    explicit CountedSevenZip(const TempDir& dir, const std::string& trailer = "")
+        : m_log(dir / "7zz-runs.log") {
+        const std::string real = FindProgramOnPath("7zz");
+        EXPECT_FALSE(real.empty()) << "7zz is needed (package 7zip)";
+        fs::create_directory(dir / "bin");
+        std::ofstream script(dir / "bin" / "7zz");
+        script << "#!/bin/sh\necho \"$1\" >> '" << m_log.string() << "'\n";
+        if (!trailer.empty())
+            script << "if [ \"$1\" = e ]; then '" << real << "' \"$@\"; code=$?; printf '" << trailer
+                   << "'; exit $code; fi\n";
+        script << "exec '" << real << "' \"$@\"\n";
+        script.close();
+        fs::permissions(dir / "bin" / "7zz", fs::perms::owner_all);
+        m_savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", ((dir / "bin").string() + ":" + m_savedPath).c_str(), 1);
+    }
+    ~CountedSevenZip() { setenv("PATH", m_savedPath.c_str(), 1); }
+
+    // The first argument of every run so far: "l" lists, "e" extracts.
+    std::vector<std::string> Runs() const {
+        std::vector<std::string> runs;
+        std::ifstream in(m_log);
+        for (std::string line; std::getline(in, line);) runs.push_back(line);
+        return runs;
+    }
+
+private:
+    fs::path m_log;
+    std::string m_savedPath;
+};
+
+TEST_F(ArchiveWalk, AnArjArchiveIsListedOnceAndExtractedInOneRun) {
+    CountedSevenZip sevenZip(m_dir);
+    m_manager = std::make_unique<CDArchiveManager>();
+    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+    m_manager->CreateHandlers(WorkDir().c_str());
+
+    std::vector<FixtureMember> members;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; ++i) {
+        members.push_back({"m" + std::to_string(i) + (i % 4 ? ".txt" : ".doc"), "data " + std::to_string(i)});
+        if (i % 4) expected.push_back(members.back().data);
+    }
+    fs::path arj = m_dir / "area" / "many.arj";
+    WriteStoredArj(arj, members);
+    Walk(arj, Conditions("*.txt"));
+    EXPECT_EQ(m_contents, expected);
+    EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e"}));
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(ArchiveWalk, AnArjRunThatGoesWrongAtOneMemberLeavesTheOthersToRunsOfTheirOwn) {
+    CountedSevenZip sevenZip(m_dir);
+    m_manager = std::make_unique<CDArchiveManager>();
+    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+    m_manager->CreateHandlers(WorkDir().c_str());
+
+    fs::path arj = m_dir / "area" / "d.arj";
+    WriteStoredArj(arj, {{"a.txt", "first member"}, {"b.txt", "damaged member"}, {"c.txt", "third member"}});
+    std::string bytes = Slurp(arj);
+    bytes[bytes.find("damaged")] = 'D';
+    std::ofstream(arj, std::ios::binary | std::ios::trunc) << bytes;
+
+    Walk(arj, Conditions("*.txt"));
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"first member", "third member"}));
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_NE(m_log[0].find("d.arj;b.txt: "), std::string::npos) << m_log[0];
+    // The listing, the run of all three, then b and c each on their own.
+    EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e", "e", "e"}));
+}
+
+TEST_F(ArchiveWalk, MoreDataFrom7zzThanTheListingStatesIsNotKept) {
+    CountedSevenZip sevenZip(m_dir, "EXTRA");
+    m_manager = std::make_unique<CDArchiveManager>();
+    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
+    m_manager->CreateHandlers(WorkDir().c_str());
+    fs::path arj = m_dir / "area" / "x.arj";
+    WriteStoredArj(arj, {{"a.txt", "aaa"}, {"b.txt", "bbb"}});
+
+    Walk(arj, Conditions("*.txt"));
+    EXPECT_EQ(m_contents, std::vector<std::string>{"aaa"});
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0], arj.string() + ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
+                                       "the partial file was removed");
+    EXPECT_FALSE(fs::exists(m_dir / "work" / "x.arj" / "b.txt"));
+}
+
+TEST_F(ArchiveWalk, MembersOverTheLimitAreSkippedWithALogLineNamingThem) {
+    m_manager->Hooks().limits.nMaxMember = 50;
+    struct Case {
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+    } cases[] = {{"b.zip", WriteStoredZip}, {"b.lzh", WriteStoredLha}, {"b.arj", WriteStoredArj}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        m_log.clear();
+        m_contents.clear();
+        fs::path archive = m_dir / "area" / c.archive;
+        c.write(archive, {{"big.txt", std::string(51, 'b')}, {"small.txt", std::string(50, 's')}});
+        std::vector<Yield> yields = Walk(archive, Conditions("*.txt"));
+        ASSERT_EQ(yields.size(), 1u);
+        EXPECT_EQ(yields[0].display, std::string(c.archive) + ";small.txt");
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0], archive.string() +
+                                ";big.txt: skipped, its size of 51 bytes is over the member limit of 50 bytes");
+        EXPECT_FALSE(fs::exists(m_dir / "work" / c.archive / "big.txt"));
+    }
 }
 
 TEST_F(ArchiveWalk, ArchivesWithTheSameNameGetTheirOwnExtractionDirectories) {

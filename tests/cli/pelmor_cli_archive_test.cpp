@@ -158,6 +158,20 @@ TEST_F(PelmorCliArchiveTest, MembersAreSelectedByTheirOwnDates) {
     }
 }
 
+TEST_F(PelmorCliArchiveTest, TheMemberLimitOfTheSettingsSkipsLargerMembersAloud) {
+    // One megabyte and one byte of text, stored: over a limit of 1 MB.
+    std::string big(1 << 20, 'x');
+    big += "\nabc big\n";
+    WriteStoredZip(dir / "area" / "b.zip", {{"big.txt", big}, {"small.txt", "abc small\n"}});
+    dir.WriteFile("profile/PELMOR.INI", "[FindOption]\niFTMaxMember=1\n");
+    const CliResult result = Run({"abc", "area", "-t", "*.txt", "--archives"});
+    EXPECT_EQ(result.out, Area() + "b.zip;small.txt(1):abc small\n") << result.err;
+    EXPECT_NE(result.err.find("b.zip;big.txt: skipped, its size of 1048585 bytes is over the member "
+                              "limit of 1048576 bytes"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(PelmorCliArchiveTest, WorkDirectoryThatIsNotThereIsRefused) {
     const CliResult result = Run({"abc", "area", "--work-dir", (dir / "missing").string()});
     EXPECT_EQ(result.status, 2);

@@ -262,8 +262,8 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
     const std::vector<std::string> expected = {"area/u.zip;link/inside.txt(1):abc 4",
                                                "area/u.zip;ok.txt(1):abc ok"};
     EXPECT_EQ(LineRows(), expected);
-    for (const char* refused : {"u.zip;/tmp/abs-evil.txt: refused", "u.zip;sub/../../evil2.txt: refused",
-                                "u.zip;link: "}) {
+    for (const char* refused : {"u.zip;../evil.txt: refused", "u.zip;/tmp/abs-evil.txt: refused",
+                                "u.zip;sub/../../evil2.txt: refused", "u.zip;link: "}) {
         EXPECT_NE(Log().find(refused), std::string::npos) << refused << "\n" << Log();
     }
     for (const fs::path& p : {dir / "evil.txt", dir / "work" / "evil.txt", dir / "evil2.txt",
@@ -275,6 +275,61 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
     // Names from outside never start log lines of their own.
     EXPECT_NE(Log().find("u.zip;/x  faked log line.txt: refused"), std::string::npos) << Log();
     EXPECT_EQ(Log().find("\n faked"), std::string::npos) << Log();
+}
+
+TEST_F(FindRunArchiveTest, ManyMembersAreSearchedInStoredOrderAndGoAsTheWorkAreaModeSays) {
+    struct Case {
+        const char* archive;
+        Writer write;
+        int remain;
+    } cases[] = {{"m.zip", WriteStoredZip, 0}, {"m.lzh", WriteStoredLha, 1}, {"m.arj", WriteStoredArj, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        NewManager();
+        fs::remove_all(dir / "area");
+        fs::create_directories(dir / "area");
+        std::vector<FixtureMember> members;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 400; ++i) {
+            const std::string name = "d" + std::to_string(i % 5) + "\\" + std::to_string(i) + ".txt";
+            const bool hit = i % 4 == 1;
+            members.push_back({name, std::string(hit ? "abc " : "xyz ") + std::to_string(i) + "\n"});
+            if (hit) {
+                expected.push_back("area/" + std::string(c.archive) + ";d" + std::to_string(i % 5) + "/" +
+                                   std::to_string(i) + ".txt(1):abc " + std::to_string(i));
+            }
+        }
+        c.write(dir / "area" / c.archive, members);
+        settings.optFTRemain = c.remain;
+        EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+        EXPECT_EQ(LineRows(), expected);
+        EXPECT_EQ(store.FilesSearched(), 400u);
+        std::size_t kept = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "work"))
+            kept += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(kept, c.remain == 1 ? expected.size() : 0u);
+
+        // A member whose file went is extracted again when its result is
+        // opened, long after the pass over its archive.
+        fs::remove_all(dir / "work" / c.archive);
+        CDFile target;
+        CDTokenList extracted("", ';');
+        const std::string member = std::string(c.archive) + ";d2/377.txt";
+        ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(member.c_str(), ';'), extracted, true), 1);
+        EXPECT_EQ(dir.ReadFile("work/" + std::string(c.archive) + "/d2/377.txt"), "abc 377\n");
+    }
+}
+
+TEST_F(FindRunArchiveTest, MembersOverTheMemberLimitAreLoggedAndTheOthersSearched) {
+    manager->Hooks().limits.nMaxMember = 20;
+    WriteStoredZip(dir / "area" / "b.zip", {{"big.txt", "abc and more than twenty bytes\n"},
+                                             {"small.txt", "abc small\n"}});
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    EXPECT_EQ(LineRows(), std::vector<std::string>{"area/b.zip;small.txt(1):abc small"});
+    EXPECT_NE(Log().find("b.zip;big.txt: skipped, its size of 31 bytes is over the member limit of 20 bytes"),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(fs::exists(Work("b.zip/big.txt")));
 }
 
 TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {

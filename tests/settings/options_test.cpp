@@ -181,6 +181,24 @@ TEST_F(OptionsFile, WorkPathMustBeAnExistingDirectory) {
     }
 }
 
+TEST_F(OptionsFile, MemberLimitIsInMegabytesAndAtLeastOne) {
+    struct Case {
+        const char* stored;
+        int expected;
+    } cases[] = {{"", 2048}, {"iFTMaxMember=1\n", 1}, {"iFTMaxMember=4096\n", 4096},
+                 {"iFTMaxMember=0\n", 2048}, {"iFTMaxMember=-5\n", 2048}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(LoadFrom(std::string("[FindOption]\n") + c.stored).iFTMaxMember, c.expected);
+    }
+    COptions options = LoadFrom("");
+    options.iFTMaxMember = 7;
+    platform::CIniFile ini(dir / "PELMOR.INI");
+    options.Save(ini);
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ini.GetInt("FindOption", "iFTMaxMember", 0), 7);
+}
+
 TEST(OptionsJumpParam, FirstEntryWhoseProgramStartsWithTheEditorStem) {
     COptions options;
     options.ExeParam = {CDString("noblank"), CDString("HIDEMARU.EXE /J"), CDString("/usr/bin/gvim -f +"),

@@ -62,7 +62,7 @@ void WriteStoredZip(const std::filesystem::path& file, const std::vector<Fixture
         Put16(common, m.dosDate);
         Put32(common, Crc32(m.data));
         Put32(common, static_cast<std::uint32_t>(m.data.size()));
-        Put32(common, static_cast<std::uint32_t>(m.data.size()));
+        Put32(common, m.StatedSize());
         Put16(common, static_cast<std::uint32_t>(m.name.size()));
         Put16(common, 0);
         Put32(out, 0x04034b50);
@@ -95,7 +95,7 @@ void WriteStoredLha(const std::filesystem::path& file, const std::vector<Fixture
     for (const FixtureMember& m : members) {
         std::string body = "-lh0-";
         Put32(body, static_cast<std::uint32_t>(m.data.size()));
-        Put32(body, static_cast<std::uint32_t>(m.data.size()));
+        Put32(body, m.StatedSize());
         Put16(body, m.dosTime);
         Put16(body, m.dosDate);
         body += '\x20';  // attribute: archive
@@ -127,7 +127,7 @@ std::string ArjHeader(std::uint8_t fileType, const FixtureMember& m, std::uint32
     basic += '\x00';
     Put32(basic, (static_cast<std::uint32_t>(m.dosDate) << 16) | m.dosTime);
     Put32(basic, static_cast<std::uint32_t>(m.data.size()));
-    Put32(basic, static_cast<std::uint32_t>(m.data.size()));
+    Put32(basic, m.StatedSize());
     Put32(basic, crc);
     Put16(basic, 0);     // entry name position
     Put16(basic, 0x20);  // attributes: archive

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct FixtureMember {
     std::uint16_t dosTime = 10 << 11;                   // 10:00:00
     bool utf8Flag = false;                              // ZIP only
     bool symlink = false;                               // ZIP only: data is the target
+    // The uncompressed size the headers state, when it is not the data's
+    // (a member whose data grows past its stated size).
+    std::optional<std::uint32_t> statedSize = std::nullopt;
+
+    std::uint32_t StatedSize() const {
+        return statedSize.value_or(static_cast<std::uint32_t>(data.size()));
+    }
 };
 
 void WriteStoredZip(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
