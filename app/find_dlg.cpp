@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/drop_combo.h"
@@ -35,11 +35,11 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name) 
 }
 
 // The small button right of a combo that drops its entry list.
-QPushButton* MakeDropButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
+QToolButton* MakeDropButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_ArrowDown));
-    button->setFixedWidth(22);
+    button->setArrowType(Qt::DownArrow);
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -150,10 +150,10 @@ void CFindDlg::BuildControls() {
     connect(m_expression, &QCheckBox::clicked, this, [this] { ReadControls(); });
     m_keyword->SetBeforeDrop([this] { ShowHistory(*m_keyword, m_condition.m_histKeyword); });
     m_type->SetBeforeDrop([this] { ShowHistory(*m_type, m_condition.m_histType); });
-    connect(m_keywordEntries, &QPushButton::clicked, this, [this] {
+    connect(m_keywordEntries, &QToolButton::clicked, this, [this] {
         DropEntries(*m_keyword, CFindCondition::EntryReferences(m_registry, m_options.metaChars));
     });
-    connect(m_typeEntries, &QPushButton::clicked, this,
+    connect(m_typeEntries, &QToolButton::clicked, this,
             [this] { DropEntries(*m_type, m_options.FindFileEnt); });
     // The search method, keyword registration and file condition dialogs
     // are not part of the program yet.

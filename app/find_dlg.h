@@ -19,7 +19,7 @@ class CKeywordRegistry;
 class COptions;
 class QCheckBox;
 class QComboBox;
-class QPushButton;
+class QToolButton;
 
 class CFindDlg : public QDialog {
     Q_OBJECT
@@ -53,10 +53,10 @@ private:
     CFindCondition::KeywordCompiler m_compile;
 
     CDropCombo* m_keyword = nullptr;    // 442
-    QPushButton* m_keywordEntries = nullptr;  // 307
+    QToolButton* m_keywordEntries = nullptr;  // 307
     QComboBox* m_method = nullptr;      // 356
     CDropCombo* m_type = nullptr;       // 444
-    QPushButton* m_typeEntries = nullptr;  // 308
+    QToolButton* m_typeEntries = nullptr;  // 308
     QCheckBox* m_archives = nullptr;    // 824
     QComboBox* m_area = nullptr;        // 445
     QCheckBox* m_subDirs = nullptr;     // 448

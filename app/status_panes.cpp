@@ -22,6 +22,10 @@ QLabel* MakePane(QStatusBar& bar, int pane) {
 }  // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar& bar) {
+    // A status bar's font is a little smaller than the menus'.
+    QFont font = bar.font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    bar.setFont(font);
     for (int pane = 0; pane < kPaneCount; ++pane) {
         m_panes[pane] = MakePane(bar, pane);
     }
@@ -29,7 +33,7 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
     m_panes[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar.addWidget(m_panes[0], 1);
     const QFontMetrics metrics(bar.font());
-    const int margin = 2 * bar.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6;
+    const int margin = 2 * bar.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
     for (int pane = 1; pane < kPaneCount; ++pane) {
         m_panes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panes[pane]->setFixedWidth(metrics.horizontalAdvance(QString::fromLatin1(kIndicators[pane])) + margin);

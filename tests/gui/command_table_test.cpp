@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/command_ids.h"
+#include "app/help_page.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -237,6 +238,16 @@ private slots:
         }
         QCOMPARE(shown, (QStringList{"Top", "Open", "-", "Zelk", "Stop", "-", "PickUp", "View", "-", "Close to Path",
                                      "Close to File", "All List", "-", "Options", "Help", "Exit"}));
+    }
+
+    // F1 shows our page; the build tree keeps it where an installed
+    // program finds it, beside bin/ in share/pelmor.
+    void helpPageIsFound() {
+        const QString page = FindHelpPage();
+        QVERIFY(!page.isEmpty());
+        const std::string text = ReadBytes(page.toStdString());
+        QVERIFY(text.find("<html lang=\"ja\">") != std::string::npos);
+        QVERIFY(text.find("Ctrl</kbd>+<kbd>A") != std::string::npos);
     }
 
     // Panes 1 to 5 are as wide as "000" ... "0123...8" in the bar's font.

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "app/find_dlg.h"
@@ -108,7 +108,7 @@ private slots:
     void entryButtonOffersReferences() {
         Fixture f;
         QVERIFY(f.registry.GetCount() > 0);
-        QTest::mouseClick(f.dialog->findChild<QPushButton*>(QStringLiteral("keywordEntries")), Qt::LeftButton);
+        QTest::mouseClick(f.dialog->findChild<QToolButton*>(QStringLiteral("keywordEntries")), Qt::LeftButton);
         QComboBox* keyword = f.Keyword();
         QCOMPARE(keyword->count(), f.registry.GetCount());
         const QString first = QStringLiteral("[[") + ToQString(f.registry.GetEntry(0).name) + QStringLiteral("]]");
