@@ -44,7 +44,8 @@ bool CDocumentCommands::OpenPath(const std::string& path) {
 }
 
 void CDocumentCommands::Open() {
-    const QString filter = TagFilter() + QString::fromUtf8(";;すべてのﾌｧｲﾙ (*.*)");
+    // Names on Linux need no dot: "all files" is every name.
+    const QString filter = TagFilter() + QString::fromUtf8(";;すべてのﾌｧｲﾙ (*)");
     const QString chosen = QFileDialog::getOpenFileName(&m_window, MessageText(61440), QString(), filter);
     std::string path;
     if (chosen.isEmpty() || !ChosenPath(m_window, chosen, path)) {
