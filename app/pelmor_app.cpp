@@ -60,7 +60,8 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     m_settings = std::make_unique<CProfileSettings>();
     std::string error;
     if (!m_settings->Load(Environment(), error)) {
-        ShowStyledMessage(nullptr, QString::fromStdString(error), kMbOk | kMbIconStop);
+        ShowStyledMessage(nullptr, QString::fromUtf8("PelMor を起動できません。\n") + QString::fromStdString(error),
+                          kMbOk | kMbIconStop);
         return false;
     }
     const COptions& options = m_settings->m_options;

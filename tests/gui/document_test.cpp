@@ -4,8 +4,10 @@
 // modified document asks first; the settings are written at exit, and
 // when they cannot be, the program asks to retry.
 #include <QAction>
+#include <QFileDialog>
 #include <QTest>
 
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
 #include "app/pelmor_app.h"
@@ -100,6 +102,23 @@ private slots:
         QCOMPARE(next->Settings().m_condition.m_strKeyword.ToStdString(), std::string("kw"));
         // The histories were written at exit and read again.
         QCOMPARE(next->Settings().m_condition.m_histKeyword[0].ToStdString(), std::string("kw"));
+    }
+
+    // 開く on the file already open reads it from disk again.
+    void openingTheOpenFileReadsItAgain() {
+        const std::filesystem::path file = m_profile / "again.tax";
+        WriteBytes(file, HandMadeTagFile());
+        std::unique_ptr<CPelMorApp> app = StartApp({QString::fromStdString(file.string())});
+        QVERIFY(app);
+        QCOMPARE(app->Document().Store().Paths(), 2u);
+        WriteBytes(file, TagFileWith(TagField::Counters, std::string("\x01\0\0\0\x07\0\0\0\x03\0\0\0\x04\0\0\0", 16)));
+        CDialogDriver<QFileDialog> user(
+            [&file](QFileDialog& dialog) { dialog.selectFile(QString::fromStdString(file.string())); });
+        app->Frame().Action(kCmdOpen)->trigger();
+        QVERIFY(user.Done());
+        QCOMPARE(app->Document().Store().Paths(), 7u);
+        QCOMPARE(app->Frame().windowTitle(), QStringLiteral("again.tax - PelMor"));
+        QCOMPARE(app->Settings().m_recent.Paths(), std::vector<std::string>{file.string()});
     }
 
     void closeRefusedWhileSearching() {

@@ -2,6 +2,8 @@
 // stand-in user who reads and answers the message boxes the program shows.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -39,4 +41,30 @@ private:
     std::deque<int> m_answers;
     std::function<void(const QString&)> m_before;
     QStringList m_texts;
+};
+
+// While it lives, the first modal dialog of type T that opens is handed to
+// `act` (which sets the user's choice) and then accepted.
+template <typename T>
+class CDialogDriver : public QObject {
+public:
+    explicit CDialogDriver(std::function<void(T&)> act) : m_act(std::move(act)) {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || m_done) {
+                return;
+            }
+            m_done = true;
+            m_act(*dialog);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        m_poll.start();
+    }
+    bool Done() const { return m_done; }
+
+private:
+    QTimer m_poll;
+    std::function<void(T&)> m_act;
+    bool m_done = false;
 };
