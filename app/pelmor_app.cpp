@@ -1,20 +1,12 @@
 #include "app/pelmor_app.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/about_box.h"
-#include "app/command_ids.h"
-#include "app/command_table.h"
 #include "app/document_commands.h"
-#include "app/document_opener.h"
-#include "app/find_dlg.h"
-#include "app/help_page.h"
-#include "app/keyword_compile.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
 #include "app/pelmor_doc.h"
@@ -23,13 +15,9 @@
 #include "app/qt_text.h"
 #include "app/result_pane.h"
 #include "app/result_placeholder.h"
-#include "app/row_options.h"
-#include "app/search_runner.h"
 #include "app/settings/settings_files.h"
-#include "app/text_output_command.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
-#include "fileaccess/dir_helpers.h"
 #include "platform/file_ops.h"
 #include "results/tag_file.h"
 
@@ -193,171 +181,6 @@ CCommandContext CPelMorApp::CommandContext() const {
 }
 
 void CPelMorApp::RefreshCommands() { m_frame->RefreshCommands(CommandContext()); }
-
-void CPelMorApp::OnCommand(unsigned id) {
-    const CCommandSpec* command = FindCommand(id);
-    // A key or button may arrive before the commands were refreshed.
-    if (!command || !IsCommandEnabled(command->enable, CommandContext())) {
-        RefreshCommands();
-        return;
-    }
-    COptions& options = m_settings->m_options;
-    switch (id) {
-    case kCmdOpen:
-        m_fileCommands->Open();
-        ShowRecentFiles();
-        break;
-    case kCmdSave:
-        m_fileCommands->Save(m_autoTag);
-        ShowRecentFiles();
-        break;
-    case kCmdSaveAs:
-        m_fileCommands->SaveAs();
-        ShowRecentFiles();
-        break;
-    case kCmdExit:
-        m_frame->close();
-        break;
-    case kCmdAlwaysTop:
-        ToggleAlwaysTop();
-        break;
-    case kCmdZelk:
-        Zelk();
-        break;
-    case kCmdStop:
-        m_shell.StopSearch();
-        break;
-    case kCmdDocumentView:
-    case kCmdEditorView:
-        OpenSelectedDocument();
-        break;
-    case kCmdClearSelection:
-        m_view->ClearSelection();
-        break;
-    case kCmdTextOutput:
-        RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
-                      m_settings->ProfileDir());
-        break;
-    case kCmdFoldPaths:
-        m_view->Fold(false, false);
-        break;
-    case kCmdFoldFiles:
-        m_view->Fold(true, false);
-        break;
-    case kCmdShowAll:
-        m_view->Fold(true, true);
-        break;
-    case kCmdHeaderBar:
-        m_view->ToggleHeaderBar();
-        break;
-    case kCmdToolBar:
-        m_frame->ToolBar()->setVisible(m_frame->ToolBar()->isHidden());
-        break;
-    case kCmdStatusBar:
-        m_frame->statusBar()->setVisible(m_frame->statusBar()->isHidden());
-        break;
-    case kCmdListFont:
-        m_view->ChooseListFont();
-        break;
-    case kCmdSearchIcon:
-        options.fIcon = options.fIcon ? 0 : 1;
-        break;
-    case kCmdDragServer:
-        options.fDragServer = options.fDragServer ? 0 : 1;
-        break;
-    case kCmdHelp:
-        ShowHelpPage(m_frame.get());
-        break;
-    case kCmdAbout:
-        ShowAboutBox(m_frame.get());
-        break;
-    case kCmdTreeType:
-    case kCmdPathType:
-    case kCmdListType:
-    case kCmdFileType:
-        m_view->SetDisplayType(static_cast<EDisplayType>(command->checkArgument));
-        break;
-    case kCmdSortName:
-    case kCmdSortExt:
-    case kCmdSortSize:
-    case kCmdSortDate:
-        m_view->Sort(command->checkArgument);
-        break;
-    default:
-        // The editor, the options, the keyword registration, the colour
-        // and the search log dialogs are not part of the program yet.
-        ShowNotAvailable(m_frame.get());
-        break;
-    }
-    RefreshCommands();
-}
-
-void CPelMorApp::Zelk() {
-    // The compiler's message stands over the search dialog.
-    const auto compile = [this](const CDString& keyword) {
-        return CompileKeywordOrTell(*m_expression, keyword, m_settings->m_options.metaChars,
-                                    m_settings->m_registry, QApplication::activeModalWidget());
-    };
-    CFindDlg dialog(m_settings->m_condition, m_settings->m_registry, m_settings->m_options,
-                    m_archives->IsAnyTypeEnabled(), compile, m_frame.get());
-    if (dialog.exec() != QDialog::Accepted) {
-        EndSearch();
-        return;
-    }
-    m_shell.StartSearch();
-    RefreshCommands();
-    if (!m_runner) {
-        ShowNotAvailable(m_frame.get());
-        EndSearch();
-        return;
-    }
-    if (!m_runner->Prepare()) {
-        EndSearch();
-        return;
-    }
-    if (m_settings->m_options.fIcon) {
-        m_frame->showMinimized();
-    }
-    QMetaObject::invokeMethod(this, &CPelMorApp::RunPendingSearch, Qt::QueuedConnection);
-}
-
-void CPelMorApp::RunPendingSearch() {
-    if (!m_shell.IsSearching() || !m_runner) {
-        EndSearch();
-        return;
-    }
-    m_ui.WatchEscape(true);
-    m_runner->Run();
-    m_ui.WatchEscape(false);
-    EndSearch();
-}
-
-void CPelMorApp::EndSearch() {
-    m_shell.StopSearch();
-    if (m_frame->isMinimized() && m_settings->m_options.fIcon) {
-        m_frame->showNormal();
-    }
-    // The current folder follows the document, else the profile folder:
-    // Save as proposes its names there.
-    const std::string& path = m_document->PathName();
-    const std::string dir = path.substr(0, path.rfind('/') + 1);
-    if (dir.empty() || !SetCurDir(dir.c_str())) {
-        SetCurDir(m_settings->ProfileDir().c_str());
-    }
-    RefreshCommands();
-}
-
-void CPelMorApp::ToggleAlwaysTop() {
-    COptions& options = m_settings->m_options;
-    options.fAlwaysTop = options.fAlwaysTop ? 0 : 1;
-    m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
-}
-
-void CPelMorApp::OpenSelectedDocument() {
-    if (const std::optional<uint32_t> selected = m_view->Pane().SelectedEntry()) {
-        OpenEntryDocument(m_document->Store().Entries(), *selected);
-    }
-}
 
 void CPelMorApp::ShowTitle() {
     m_frame->setWindowTitle(m_document->PathName().empty() ? QStringLiteral("PelMor")
