@@ -1,45 +1,75 @@
 #include "app/list_font.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <cstdlib>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "app/settings/options.h"
 
 namespace {
 
-// A sans-serif face that draws Japanese: a Gothic face when there is one.
-QString JapaneseSansFamily() {
-    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString& family : families) {
-        if (family.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ||
-            family.contains(QStringLiteral("ゴシック"))) {
-            return family;
-        }
+constexpr int kDefaultPixelSize = 13;
+constexpr int kFixedPitch = 1;
+constexpr int kVariablePitch = 2;
+constexpr int kPitchMask = 0x0F;
+
+int PixelSizeOf(const QFont& font) {
+    if (font.pixelSize() > 0) {
+        return font.pixelSize();
     }
-    for (const QString& family : families) {
-        if (family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive)) {
-            return family;
-        }
-    }
-    return families.isEmpty() ? QString() : families.first();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return static_cast<int>(std::lround(font.pointSizeF() * dpi / 72.0));
+}
+
+bool LooksSansSerif(const QString& family) {
+    return family.contains(QLatin1String("Gothic"), Qt::CaseInsensitive) ||
+           family.contains(QString::fromUtf8("ゴシック")) ||
+           family.contains(QLatin1String("Sans"), Qt::CaseInsensitive);
 }
 
 }  // namespace
 
+QString JapaneseSansFamily() {
+    const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& family : families) {
+        if (LooksSansSerif(family)) {
+            return family;
+        }
+    }
+    return families.isEmpty() ? QFont().family() : families.front();
+}
+
 QFont ListFontFromSettings(const COptions& options) {
-    QFont font;
-    const QString face = QStringFromCp932(options.lfFaceName);
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
-        font.setFamily(face);
-    } else {
-        font.setFamily(JapaneseSansFamily());
-        font.setStyleHint(QFont::SansSerif);
+    QString family = ToQString(options.lfFaceName);
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
+        family = JapaneseSansFamily();
     }
+    QFont font(family);
+    const int height = std::abs(options.lfHeight);
+    font.setPixelSize(height > 0 ? height : kDefaultPixelSize);
     font.setWeight(QFont::Normal);
-    if (options.lfHeight != 0) {
-        font.setPixelSize(std::abs(options.lfHeight));
-    }
+    font.setFixedPitch((options.lfPitchAndFamily & kPitchMask) == kFixedPitch);
     return font;
+}
+
+bool StoreListFont(const QFont& font, COptions& options) {
+    CDString face;
+    if (!ToCp932(QFontInfo(font).family(), face) || face.IsEmpty()) {
+        return false;
+    }
+    options.lfHeight = -PixelSizeOf(font);
+    options.lfPitchAndFamily =
+        (options.lfPitchAndFamily & ~kPitchMask) | (QFontInfo(font).fixedPitch() ? kFixedPitch : kVariablePitch);
+    options.lfFaceName = face;
+    return true;
+}
+
+QColor ColourFromValue(ColourValue value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
 }

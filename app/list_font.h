@@ -1,11 +1,22 @@
-// The result list's font from the settings lfHeight and lfFaceName.
+// The result list's font and colours as the settings keep them: the font
+// from lfHeight (its size in pixels, the sign ignored) and lfFaceName,
+// falling back to the system's Japanese sans-serif font when that face is
+// not installed; the colours from their "red,green,blue" texts.
 #pragma once
 
+#include <QColor>
 #include <QFont>
+
+#include "app/settings/colour_text.h"
 
 class COptions;
 
-// The size is |lfHeight| pixels (0 keeps the default size). When the face
-// lfFaceName is not installed, the system's Japanese sans-serif face is
-// used.
 QFont ListFontFromSettings(const COptions& options);
+// Stores size, pitch and face of `font` into the lf* settings. False, with
+// the settings unchanged, when the face name has no CP932 form.
+bool StoreListFont(const QFont& font, COptions& options);
+
+// A family that draws Japanese text, sans-serif where there is one.
+QString JapaneseSansFamily();
+
+QColor ColourFromValue(ColourValue value);

@@ -1,11 +1,19 @@
-// pelmor: the desktop program.
+// pelmor: the desktop program. `pelmor [TAGFILE]` opens that tag file.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/pelmor_app.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("PelMor"));
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PelMor"));
+    QApplication::setDesktopFileName(QStringLiteral("pelmor"));
+    CPelMorApp pelmor;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!pelmor.Start(arguments)) {
+        return 1;
+    }
+    const int status = QApplication::exec();
+    pelmor.Shutdown();
+    return status;
 }

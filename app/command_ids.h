@@ -1,0 +1,42 @@
+// The program's command ids: menu items, accelerators and toolbar buttons
+// carry the same id, and the status prompt of a command is its string.
+#pragma once
+
+enum ECommand : unsigned {
+    kCmdZelk = 100,
+    kCmdOptions = 101,
+    kCmdStop = 103,
+    kCmdAlwaysTop = 104,
+    kCmdClearSelection = 105,
+    kCmdDocumentView = 107,
+    kCmdEditorView = 108,
+    kCmdLaunchEditor = 109,
+    kCmdSearchIcon = 110,
+    kCmdFoldPaths = 117,
+    kCmdFoldFiles = 118,
+    kCmdSortName = 119,
+    kCmdSortExt = 120,
+    kCmdSortSize = 121,
+    kCmdSortDate = 122,
+    kCmdTreeType = 123,
+    kCmdPathType = 124,
+    kCmdListType = 125,
+    kCmdFileType = 126,
+    kCmdDragServer = 127,
+    kCmdKeywordEdit = 131,
+    kCmdSearchLog = 133,
+    kCmdListFont = 32783,
+    kCmdHeaderBar = 32791,
+    kCmdTextOutput = 32792,
+    kCmdListColour = 32793,
+    kCmdShowAll = 32794,
+    kCmdOpen = 57601,
+    kCmdSave = 57603,
+    kCmdSaveAs = 57604,
+    kCmdRecentFile = 57616,  // the first of the four recent-file items
+    kCmdAbout = 57664,
+    kCmdExit = 57665,
+    kCmdHelp = 57666,
+    kCmdToolBar = 59392,
+    kCmdStatusBar = 59393,
+};

@@ -1,0 +1,300 @@
+#include "app/find_dlg.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/drop_combo.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/settings/options.h"
+#include "engine/keyword_registry.h"
+
+namespace {
+
+constexpr int kAreaItems = 21;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+void TellNoShiftJis(QWidget* parent) {
+    ShowStyledMessage(parent, Utf8("Shift-JIS (CP932) で表せない文字は使えません。"),
+                      kMbOk | kMbIconExclamation);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name) {
+    auto* button = new QPushButton(Utf8(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// The small button right of a combo that drops its entry list.
+QToolButton* MakeDropButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setArrowType(Qt::DownArrow);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+CDropCombo* MakeTextCombo(QWidget* parent, const char* name) {
+    auto* combo = new CDropCombo(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumWidth(260);
+    return combo;
+}
+
+void FillList(QComboBox& combo, const CFindHistory& history) {
+    for (const CDString& text : history.Slots()) {
+        if (!text.IsEmpty()) {
+            combo.addItem(ToQString(text));
+        }
+    }
+}
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, int stretchAfter) {
+    auto* row = new QHBoxLayout;
+    int index = 0;
+    for (QWidget* widget : widgets) {
+        row->addWidget(widget);
+        if (index++ == stretchAfter) {
+            row->addStretch(1);
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+CFindDlg::CFindDlg(CFindCondition& condition, const CKeywordRegistry& registry, const COptions& options,
+                   bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent)
+    : QDialog(parent),
+      m_condition(condition),
+      m_registry(registry),
+      m_options(options),
+      m_compile(std::move(compile)) {
+    setWindowTitle(Utf8("ゼルク"));
+    BuildControls();
+    FillControls();
+    m_archives->setEnabled(archivesAvailable);
+    FocusKeyword();
+}
+
+void CFindDlg::BuildControls() {
+    m_keyword = MakeTextCombo(this, "keyword");
+    m_keyword->lineEdit()->setMaxLength(CFindCondition::kMaxKeywordChars);
+    m_keywordEntries = MakeDropButton(this, "keywordEntries");
+    m_method = new QComboBox(this);
+    m_method->setObjectName(QStringLiteral("method"));
+    QPushButton* methodButton = MakeButton(this, "Method...", "methodButton");
+    QPushButton* keyButton = MakeButton(this, "Key...", "keyButton");
+    m_type = MakeTextCombo(this, "fileType");
+    m_typeEntries = MakeDropButton(this, "typeEntries");
+    m_archives = new QCheckBox(Utf8("圧縮ﾌｧｲﾙ内検索(&L)"), this);
+    m_archives->setObjectName(QStringLiteral("archives"));
+    QPushButton* typeButton = MakeButton(this, "Type...", "typeButton");
+    m_area = new QComboBox(this);
+    m_area->setObjectName(QStringLiteral("area"));
+    m_subDirs = new QCheckBox(Utf8("ｻﾌﾞﾃﾞｨﾚｸﾄﾘ(&S)"), this);
+    m_subDirs->setObjectName(QStringLiteral("subDirs"));
+    QPushButton* areaButton = MakeButton(this, "Area...", "areaButton");
+    QPushButton* zelk = MakeButton(this, "Zelk!", "zelk");
+    zelk->setDefault(true);
+    QPushButton* cancel = MakeButton(this, "ｷｬﾝｾﾙ", "cancel");
+    m_expression = new QCheckBox(Utf8("正規表現(&S)"), this);
+    m_expression->setObjectName(QStringLiteral("expression"));
+
+    auto* keywordLabel = new QLabel(Utf8("ｷｰﾜｰﾄﾞ(&K)"), this);
+    keywordLabel->setBuddy(m_keyword);
+    auto* typeLabel = new QLabel(Utf8("ﾌｧｲﾙﾀｲﾌﾟ(&F)"), this);
+    typeLabel->setBuddy(m_type);
+    auto* areaLabel = new QLabel(Utf8("ｴﾘｱ(&A)"), this);
+    areaLabel->setBuddy(m_area);
+
+    auto* fields = new QGridLayout;
+    fields->setColumnStretch(1, 1);
+    fields->addWidget(keywordLabel, 0, 0);
+    fields->addWidget(m_keyword, 0, 1);
+    fields->addWidget(m_keywordEntries, 0, 2);
+    fields->addLayout(Row({m_method, methodButton, keyButton}, -1), 1, 1, 1, 2);
+    fields->addWidget(typeLabel, 2, 0);
+    fields->addWidget(m_type, 2, 1);
+    fields->addWidget(m_typeEntries, 2, 2);
+    fields->addLayout(Row({m_archives, typeButton}, 0), 3, 1, 1, 2);
+    fields->addWidget(areaLabel, 4, 0);
+    fields->addWidget(m_area, 4, 1, 1, 2);
+    fields->addLayout(Row({m_subDirs, areaButton}, 0), 5, 1, 1, 2);
+    m_method->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(zelk);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(m_expression);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(m_keyword->lineEdit(), &QLineEdit::textEdited, this, &CFindDlg::KeywordChanged);
+    connect(m_keyword, &QComboBox::textActivated, this, &CFindDlg::KeywordChanged);
+    connect(m_expression, &QCheckBox::clicked, this, [this] { ReadControls(); });
+    m_keyword->SetBeforeDrop([this] { ShowHistory(*m_keyword, m_condition.m_histKeyword); });
+    m_type->SetBeforeDrop([this] { ShowHistory(*m_type, m_condition.m_histType); });
+    connect(m_keywordEntries, &QToolButton::clicked, this, [this] {
+        DropEntries(*m_keyword, CFindCondition::EntryReferences(m_registry, m_options.metaChars));
+    });
+    connect(m_typeEntries, &QToolButton::clicked, this,
+            [this] { DropEntries(*m_type, m_options.FindFileEnt); });
+    // The search method, keyword registration and file condition dialogs
+    // are not part of the program yet.
+    for (QPushButton* later : {methodButton, keyButton, typeButton}) {
+        connect(later, &QPushButton::clicked, this, [this] { ShowNotAvailable(this); });
+    }
+    connect(areaButton, &QPushButton::clicked, this, &CFindDlg::ChooseArea);
+    connect(zelk, &QPushButton::clicked, this, &CFindDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
+}
+
+void CFindDlg::FillControls() {
+    FillList(*m_keyword, m_condition.m_histKeyword);
+    m_keyword->setEditText(ToQString(m_condition.m_strKeyword));
+    FillList(*m_type, m_condition.m_histType);
+    m_type->setEditText(ToQString(m_condition.m_strType));
+    for (const CDString& name : m_condition.m_methodEnt.GetNames()) {
+        m_method->addItem(ToQString(name));
+    }
+    m_method->setCurrentIndex(m_condition.m_methodEnt.GetSelected());
+    FillList(*m_area, m_condition.m_histArea);
+    int area = 0;
+    if (m_condition.IsPseudoArea(m_condition.m_strArea)) {
+        area = std::max(0, m_area->findText(ToQString(m_condition.m_strArea), Qt::MatchExactly));
+    }
+    m_area->setCurrentIndex(m_area->count() > 0 ? area : -1);
+    m_subDirs->setChecked(m_condition.fSubDir != 0);
+    m_archives->setChecked(m_condition.fArc != 0);
+    m_expression->setChecked(m_condition.fMetaChars != 0);
+}
+
+bool CFindDlg::ReadControls(bool tell) {
+    CDString keyword;
+    CDString type;
+    CDString area;
+    if (!ToCp932(m_keyword->currentText(), keyword)) {
+        if (tell) {
+            TellNoShiftJis(this);
+            FocusKeyword();
+        }
+        return false;
+    }
+    if (!ToCp932(m_type->currentText(), type)) {
+        if (tell) {
+            TellNoShiftJis(this);
+            m_type->setFocus();
+        }
+        return false;
+    }
+    // Area items come from the history or from a folder taken in Shift-JIS.
+    ToCp932(m_area->currentText(), area);
+    m_condition.m_strKeyword = keyword;
+    m_condition.m_strType = type;
+    m_condition.m_strArea = area;
+    m_condition.fSubDir = m_subDirs->isChecked() ? 1 : 0;
+    m_condition.fArc = m_archives->isChecked() ? 1 : 0;
+    m_condition.fMetaChars = m_expression->isChecked() ? 1 : 0;
+    m_condition.m_iMethod = m_method->currentIndex();
+    return true;
+}
+
+void CFindDlg::FocusKeyword() {
+    m_keyword->setFocus();
+    m_keyword->lineEdit()->selectAll();
+}
+
+void CFindDlg::accept() {
+    if (!ReadControls()) {
+        return;
+    }
+    switch (m_condition.Confirm(m_compile)) {
+    case CFindCondition::ConfirmResult::kOk:
+        QDialog::accept();
+        return;
+    case CFindCondition::ConfirmResult::kKeywordTooLong:
+        ShowStyledMessage(this, Utf8("%1 文字以内で入力してください。").arg(CFindCondition::kMaxKeywordChars),
+                          kMbOk | kMbIconExclamation);
+        FocusKeyword();
+        return;
+    case CFindCondition::ConfirmResult::kCompileFailed:
+        FocusKeyword();
+        return;
+    }
+}
+
+void CFindDlg::KeywordChanged(const QString& text) {
+    CDString keyword;
+    if (!ToCp932(text, keyword)) {
+        return;  // told at OK
+    }
+    m_condition.m_strKeyword = keyword;
+    if (m_condition.FollowKeyword()) {
+        m_expression->setChecked(m_condition.fMetaChars != 0);
+    }
+}
+
+void CFindDlg::ShowHistory(CDropCombo& combo, const CFindHistory& history) {
+    const QString text = combo.currentText();
+    ReadControls(false);
+    combo.clear();
+    FillList(combo, history);
+    combo.setEditText(text);
+}
+
+void CFindDlg::DropEntries(CDropCombo& combo, const std::vector<CDString>& entries) {
+    if (combo.view()->isVisible()) {
+        combo.hidePopup();
+        return;
+    }
+    const QString text = combo.currentText();
+    ReadControls(false);
+    combo.clear();
+    for (const CDString& entry : entries) {
+        combo.addItem(ToQString(entry));
+    }
+    combo.setEditText(text);
+    combo.setFocus();
+    combo.DropAsFilled();
+}
+
+// Until the path dialog is part of the program, a folder chooser gives
+// the area: the chosen folder becomes the first item of the area list.
+void CFindDlg::ChooseArea() {
+    CDString current;
+    ToCp932(m_area->currentText(), current);
+    const QString start = PathFromCp932(current.View());
+    const QString chosen = QFileDialog::getExistingDirectory(this, Utf8("ｴﾘｱ"), start);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    std::string area;
+    if (!PathToCp932(chosen, area)) {
+        TellNoShiftJis(this);
+        return;
+    }
+    if (area.empty() || area.back() != '/') {
+        area += '/';
+    }
+    m_area->insertItem(0, ToQString(area));
+    if (m_area->count() > kAreaItems) {
+        m_area->removeItem(kAreaItems);
+    }
+    m_area->setCurrentIndex(0);
+}

@@ -1,0 +1,64 @@
+// CFindDlg: the search dialog "ゼルク". It edits the program's search
+// condition (CFindCondition): the keyword with its history and the entry
+// references, the search method, the file type with its history and the
+// file type entries, the area history, and the flags for subdirectories,
+// archives and expressions. Its default button "Zelk!" confirms the
+// condition: the keyword is compiled when it is an expression (an error
+// keeps the dialog open with the keyword focused) and the three texts are
+// pushed onto their histories. Cancel leaves the condition as it was,
+// except what the dialog reads on the way (the keyword as typed, and all
+// fields when the expression box is clicked or an entry list is dropped).
+#pragma once
+
+#include <QDialog>
+
+#include "app/settings/find_condition.h"
+
+class CDropCombo;
+class CKeywordRegistry;
+class COptions;
+class QCheckBox;
+class QComboBox;
+class QToolButton;
+
+class CFindDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // `archivesAvailable`: some archive type can be searched; the archive
+    // box is enabled only then. `compile` compiles an expression keyword
+    // and tells the user why when it cannot.
+    CFindDlg(CFindCondition& condition, const CKeywordRegistry& registry, const COptions& options,
+             bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent = nullptr);
+
+    // "Zelk!": confirms the condition or keeps the dialog open.
+    void accept() override;
+
+private:
+    void BuildControls();
+    void FillControls();
+    // The controls into the condition. False when a text has no Shift-JIS
+    // form; with `tell` the user is told and the field focused.
+    bool ReadControls(bool tell = true);
+    void FocusKeyword();
+
+    void KeywordChanged(const QString& text);
+    void ShowHistory(CDropCombo& combo, const CFindHistory& history);
+    void DropEntries(CDropCombo& combo, const std::vector<CDString>& entries);
+    void ChooseArea();
+
+    CFindCondition& m_condition;
+    const CKeywordRegistry& m_registry;
+    const COptions& m_options;
+    CFindCondition::KeywordCompiler m_compile;
+
+    CDropCombo* m_keyword = nullptr;    // 442
+    QToolButton* m_keywordEntries = nullptr;  // 307
+    QComboBox* m_method = nullptr;      // 356
+    CDropCombo* m_type = nullptr;       // 444
+    QToolButton* m_typeEntries = nullptr;  // 308
+    QCheckBox* m_archives = nullptr;    // 824
+    QComboBox* m_area = nullptr;        // 445
+    QCheckBox* m_subDirs = nullptr;     // 448
+    QCheckBox* m_expression = nullptr;  // 413
+};

@@ -1,0 +1,187 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/status_panes.h"
+#include "search/search_shell.h"
+
+namespace {
+
+constexpr int kToolButtonSize = 24;
+constexpr int kToolIconSize = 18;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("PelMor"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/pelmor.svg")));
+    for (const CCommandSpec& command : CommandTable()) {
+        MakeAction(command.id);
+    }
+    BuildMenus();
+    BuildToolBar();
+    m_panes = std::make_unique<CStatusPanes>(*statusBar());
+    ClearCounterPanes();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::MakeAction(unsigned id) {
+    const CCommandSpec& command = *FindCommand(id);
+    auto* action = new QAction(Utf8(MenuCaption(command.caption, command.accessKey, command.hint).c_str()), this);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    if (*command.key) {
+        action->setShortcut(QKeySequence(QString::fromLatin1(command.key)));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setStatusTip(Utf8(command.prompt));
+    if (*command.tooltip) {
+        action->setToolTip(Utf8(command.tooltip));
+    }
+    if (*command.icon) {
+        action->setIcon(QIcon(QStringLiteral(":/images/") + QLatin1String(command.icon)));
+    }
+    action->setCheckable(command.check != ECheck::None);
+    connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+    // Keys work wherever the command sits, even outside the menu bar.
+    addAction(action);
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::BuildMenus() {
+    for (const CMenuSpec& spec : MenuTable()) {
+        QMenu* menu = nullptr;
+        if (spec.menu == EMenu::ListPopup) {
+            menu = m_listPopup = new QMenu(this);
+        } else {
+            menu = menuBar()->addMenu(Utf8(MenuCaption(spec.caption, spec.accessKey, "").c_str()));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::commandsShown);
+        for (const CCommandSpec& command : CommandTable()) {
+            if (command.menu != spec.menu) {
+                continue;
+            }
+            if (command.id == kCmdRecentFile) {
+                for (int i = 0; i < 4; ++i) {
+                    auto* recent = new QAction(this);
+                    recent->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
+                    recent->setVisible(false);
+                    connect(recent, &QAction::triggered, this, [this, i] { emit recentFileChosen(i); });
+                    menu->addAction(recent);
+                    m_recentActions.push_back(recent);
+                }
+            }
+            menu->addAction(m_actions.at(command.id));
+            if (command.separatorAfter) {
+                menu->addSeparator();
+            }
+        }
+    }
+    // The recent-file caption stands greyed until a file is listed.
+    m_actions.at(kCmdRecentFile)->setEnabled(false);
+}
+
+void CMainFrame::BuildToolBar() {
+    m_toolBar = addToolBar(Utf8("ﾂｰﾙﾊﾞｰ"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+    std::vector<const CCommandSpec*> buttons;
+    for (const CCommandSpec& command : CommandTable()) {
+        if (command.toolbar > 0) {
+            buttons.push_back(&command);
+        }
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](const CCommandSpec* a, const CCommandSpec* b) { return a->toolbar < b->toolbar; });
+    for (const CCommandSpec* command : buttons) {
+        QAction* action = m_actions.at(command->id);
+        m_toolBar->addAction(action);
+        m_toolBar->widgetForAction(action)->setFixedSize(kToolButtonSize, kToolButtonSize);
+        if (std::find(std::begin(kToolbarSeparatorsAfter), std::end(kToolbarSeparatorsAfter), command->toolbar) !=
+            std::end(kToolbarSeparatorsAfter)) {
+            m_toolBar->addSeparator();
+        }
+    }
+}
+
+QAction* CMainFrame::Action(unsigned id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::RefreshCommands(const CCommandContext& context) {
+    for (const CCommandSpec& command : CommandTable()) {
+        if (command.id == kCmdRecentFile) {
+            continue;
+        }
+        QAction* action = m_actions.at(command.id);
+        action->setEnabled(IsCommandEnabled(command.enable, context));
+        if (action->isCheckable()) {
+            action->setChecked(IsCommandChecked(command.check, command.checkArgument, context));
+        }
+    }
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
+    for (int i = 0; i < static_cast<int>(m_recentActions.size()); ++i) {
+        QAction* recent = m_recentActions[static_cast<size_t>(i)];
+        recent->setVisible(i < paths.size());
+        if (i < paths.size()) {
+            recent->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]));
+        }
+    }
+    m_actions.at(kCmdRecentFile)->setVisible(paths.isEmpty());
+}
+
+void CMainFrame::SetStatusText(const QString& text, int pane) { m_panes->SetText(pane, text); }
+
+QString CMainFrame::StatusText(int pane) const { return m_panes->Text(pane); }
+
+void CMainFrame::ShowCounter(EListCounter counter, uint32_t value) {
+    switch (counter) {
+    case EListCounter::Paths:
+        m_panes->SetText(kPanePaths, QStringLiteral("%1").arg(value, 3));
+        break;
+    case EListCounter::Files:
+        m_panes->SetText(kPaneFiles, QStringLiteral("%1").arg(value, 4));
+        break;
+    case EListCounter::Lines:
+        m_panes->SetText(kPaneLines, QStringLiteral("%1").arg(value, 5));
+        break;
+    }
+}
+
+void CMainFrame::ShowSearchedCount(uint32_t value) {
+    m_panes->SetText(kPaneSearched, QStringLiteral("%1").arg(value, 6));
+}
+
+void CMainFrame::ClearCounterPanes() { m_panes->ClearCounters(); }
+
+void CMainFrame::SetAlwaysOnTop(bool on) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) {
+        show();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,202 @@
+#include "app/pelmor_app.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/document_commands.h"
+#include "app/main_frame.h"
+#include "app/message_box.h"
+#include "app/pelmor_doc.h"
+#include "app/pelmor_view.h"
+#include "app/profile_settings.h"
+#include "app/qt_text.h"
+#include "app/result_pane.h"
+#include "app/result_placeholder.h"
+#include "app/settings/settings_files.h"
+#include "engine/key_expression.h"
+#include "fileaccess/archive_manager.h"
+#include "platform/file_ops.h"
+#include "results/tag_file.h"
+
+namespace {
+
+constexpr unsigned kMsgSettingsWrite = 626;  // "ディスクエラー：設定項目を環境ファイルに保管できません。"
+
+COptionsEnvironment Environment() {
+    COptionsEnvironment environment;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        environment.screenWidth = screen->size().width();
+        environment.screenHeight = screen->size().height();
+    }
+    environment.defaultWorkPath = DefaultWorkPath;
+    return environment;
+}
+
+}  // namespace
+
+CPelMorApp::CPelMorApp() { m_ui.SetShell(m_shell); }
+
+CPelMorApp::~CPelMorApp() {
+    Shutdown();
+    m_ui.SetFrame(nullptr);
+}
+
+bool CPelMorApp::Start(const QStringList& arguments) {
+    m_settings = std::make_unique<CProfileSettings>();
+    std::string error;
+    if (!m_settings->Load(Environment(), error)) {
+        ShowStyledMessage(nullptr, QString::fromUtf8("PelMor を起動できません。\n") + QString::fromStdString(error),
+                          kMbOk | kMbIconStop);
+        return false;
+    }
+    const COptions& options = m_settings->m_options;
+    m_shell.SetNoErrorBoxes(options.fNoErrDsp != 0);
+    m_autoTag = ::AutoTagPath(m_settings->ProfileDir());
+    m_expression = std::make_unique<CKeyExpression>();
+    m_archives = std::make_unique<CDArchiveManager>();
+    m_archives->Hooks().typeFlag = [this](int type) { return m_settings->m_options.IsArcTypeEnabled(type) != 0; };
+    m_archives->CreateHandlers(options.strFTWorkPath.c_str());
+    m_started = true;
+
+    BuildWindow();
+    m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
+    m_frame->show();
+    m_view->ClearSelection();
+    OpenStartFile(arguments);
+    if (arguments.isEmpty()) {
+        m_frame->setWindowTitle(QStringLiteral("PelMor"));
+    }
+    RefreshCommands();
+    return true;
+}
+
+void CPelMorApp::BuildWindow() {
+    COptions& options = m_settings->m_options;
+    m_document = std::make_unique<CPelmorDoc>(m_shell, m_settings->m_condition);
+    m_frame = std::make_unique<CMainFrame>();
+    m_ui.SetFrame(m_frame.get());
+    m_frame->move(options.left, options.top);
+    m_frame->resize(options.width, options.hight);
+    m_view = new CPelmorView(options, m_frame.get());
+    m_frame->setCentralWidget(m_view);
+    auto* pane = new CResultPlaceholder(
+        m_document->Store(), options, m_settings->m_condition,
+        [this](EListCounter counter, uint32_t value) { m_frame->ShowCounter(counter, value); });
+    m_view->SetPane(pane);
+    m_document->Relay().SetTarget(&pane->RowSink());
+    m_fileCommands = std::make_unique<CDocumentCommands>(*m_document, m_settings->m_recent, *m_frame);
+
+    connect(m_frame.get(), &CMainFrame::commandTriggered, this, &CPelMorApp::OnCommand);
+    connect(m_frame.get(), &CMainFrame::commandsShown, this, &CPelMorApp::RefreshCommands);
+    connect(m_frame.get(), &CMainFrame::recentFileChosen, this, [this](int index) {
+        if (!m_shell.IsSearching()) {
+            m_fileCommands->OpenRecent(static_cast<std::size_t>(index));
+            ShowRecentFiles();
+            RefreshCommands();
+        }
+    });
+    connect(m_document.get(), &CPelmorDoc::titleChanged, this, &CPelMorApp::ShowTitle);
+    connect(m_document.get(), &CPelmorDoc::resultsLoaded, this, &CPelMorApp::ResultsLoaded);
+    m_frame->SetCloseGuard([this] { return CanClose(); });
+    ShowRecentFiles();
+}
+
+void CPelMorApp::OpenStartFile(const QStringList& arguments) {
+    std::string path;
+    if (!arguments.isEmpty()) {
+        // The whole command line names the file, blanks included.
+        if (!PathToCp932(QFileInfo(arguments.join(QLatin1Char(' '))).absoluteFilePath(), path)) {
+            return;
+        }
+    } else if (m_settings->m_options.fDefTagAuto) {
+        path = m_autoTag;
+    }
+    if (!path.empty() && platform::PathExists(path)) {
+        m_fileCommands->OpenPath(path);
+        ShowRecentFiles();
+    }
+}
+
+void CPelMorApp::Shutdown() {
+    if (m_shutDown || !m_started) {
+        return;
+    }
+    m_shutDown = true;
+    // The archive manager removes its extraction folders.
+    m_archives.reset();
+    m_runner = nullptr;
+    SaveSettings();
+    m_settings->SaveKeywordEntries();
+}
+
+void CPelMorApp::SaveSettings() {
+    while (!m_settings->Save()) {
+        if (m_shell.MessageBoxId(kMsgSettingsWrite, kMbAbortRetryIgnore | kMbIconExclamation) != kIdRetry) {
+            return;
+        }
+    }
+}
+
+bool CPelMorApp::CanClose() {
+    if (m_shell.IsSearching()) {
+        return false;
+    }
+    COptions& options = m_settings->m_options;
+    if (options.fDefTagAuto) {
+        m_document->SaveTo(m_autoTag);
+    }
+    if (!m_frame->isMinimized() && !m_frame->isMaximized()) {
+        options.left = m_frame->pos().x();
+        options.top = m_frame->pos().y();
+        options.width = m_frame->width();
+        options.hight = m_frame->height();
+    }
+    return m_document->SaveModified([this] { return m_fileCommands->Save(m_autoTag); });
+}
+
+CCommandContext CPelMorApp::CommandContext() const {
+    const COptions& options = m_settings->m_options;
+    const CListEntryArray& entries = m_document->Store().Entries();
+    const IResultPane& pane = m_view->Pane();
+    CCommandContext context;
+    context.searching = m_shell.IsSearching();
+    context.entries = entries.GetCount() > 0;
+    context.listHasRows = pane.HasRows();
+    if (const std::optional<uint32_t> selected = pane.SelectedEntry()) {
+        context.selected = RowLevel(entries, *selected);
+    }
+    context.alwaysTop = options.fAlwaysTop != 0;
+    context.headerBar = options.HeaderBar != 0;
+    context.toolBar = !m_frame->ToolBar()->isHidden();
+    context.statusBar = !m_frame->statusBar()->isHidden();
+    context.searchIcon = options.fIcon != 0;
+    context.dragServer = options.fDragServer != 0;
+    context.showPaths = options.fDir != 0;
+    context.showFiles = options.fFile != 0;
+    context.sortKey = entries.m_nSortKey;
+    return context;
+}
+
+void CPelMorApp::RefreshCommands() { m_frame->RefreshCommands(CommandContext()); }
+
+void CPelMorApp::ShowTitle() {
+    m_frame->setWindowTitle(m_document->PathName().empty() ? QStringLiteral("PelMor")
+                                                           : m_document->Title() + QStringLiteral(" - PelMor"));
+}
+
+void CPelMorApp::ShowRecentFiles() {
+    QStringList paths;
+    for (const std::string& path : m_settings->m_recent.Paths()) {
+        paths.push_back(ToQString(path));
+    }
+    m_frame->SetRecentFiles(paths);
+}
+
+void CPelMorApp::ResultsLoaded() {
+    m_view->Pane().Rebuild(false);
+    m_frame->ShowSearchedCount(m_document->Store().FilesSearched());
+    RefreshCommands();
+}

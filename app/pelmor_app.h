@@ -1,0 +1,97 @@
+// CPelMorApp: the desktop program as a whole. Start-up reads the settings
+// and creates the program-wide objects in their order (settings with the
+// search condition, histories and keyword entries; the keyword
+// expression; the archive manager), then the tag document, the main
+// window with its view, and opens the tag file named on the command line
+// or the automatic tag file. It dispatches the commands, starts searches
+// (the run itself at the next idle moment), keeps the close rules
+// (refused while searching, the automatic tag file written, the window
+// rectangle kept) and at shut-down writes the settings, once, atomically.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "app/command_rules.h"
+#include "app/shell_ui.h"
+#include "search/search_shell.h"
+
+class CDArchiveManager;
+class CDocumentCommands;
+class CKeyExpression;
+class CMainFrame;
+class CPelmorDoc;
+class CPelmorView;
+class CProfileSettings;
+class CResultPlaceholder;
+class ISearchRunner;
+
+class CPelMorApp : public QObject {
+    Q_OBJECT
+
+public:
+    CPelMorApp();
+    ~CPelMorApp() override;
+
+    // Start-up with the command line's arguments (the program name left
+    // out): all of them, joined by blanks, name a tag file to open. False,
+    // after telling the user, when the settings cannot be read.
+    bool Start(const QStringList& arguments);
+    // After the main window has closed: removes the archive work folders,
+    // writes "PELMOR.INI" (asking again when it cannot) and the keyword
+    // entries. Runs once; the destructor calls it when nobody did.
+    void Shutdown();
+
+    // Runs the searches that the Zelk command prepares; none until the
+    // search session is wired in.
+    void SetSearchRunner(ISearchRunner* runner) { m_runner = runner; }
+
+    CMainFrame& Frame() const { return *m_frame; }
+    CPelmorView& View() const { return *m_view; }
+    CPelmorDoc& Document() const { return *m_document; }
+    CSearchShell& Shell() { return m_shell; }
+    CProfileSettings& Settings() const { return *m_settings; }
+    CDArchiveManager& Archives() const { return *m_archives; }
+    CKeyExpression& Expression() const { return *m_expression; }
+    const std::string& AutoTagPath() const { return m_autoTag; }
+
+    // The state the enabling rules look at, and the rules applied.
+    CCommandContext CommandContext() const;
+    void RefreshCommands();
+
+    void OnCommand(unsigned id);
+
+private:
+    void BuildWindow();
+    void OpenStartFile(const QStringList& arguments);
+    bool CanClose();
+    void SaveSettings();
+
+    void Zelk();
+    void RunPendingSearch();
+    void EndSearch();
+
+    void ToggleAlwaysTop();
+    void OpenSelectedDocument();
+    void ShowTitle();
+    void ShowRecentFiles();
+    void ResultsLoaded();
+
+    CQtShellUi m_ui;
+    CSearchShell m_shell{m_ui};
+    // The program-wide objects, in the order of their creation.
+    std::unique_ptr<CProfileSettings> m_settings;
+    ISearchRunner* m_runner = nullptr;
+    std::unique_ptr<CKeyExpression> m_expression;
+    std::unique_ptr<CDArchiveManager> m_archives;
+    std::string m_autoTag;
+    // The document and its window.
+    std::unique_ptr<CPelmorDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    CPelmorView* m_view = nullptr;
+    std::unique_ptr<CDocumentCommands> m_fileCommands;
+    bool m_started = false;
+    bool m_shutDown = false;
+};

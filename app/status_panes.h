@@ -1,0 +1,27 @@
+// The six panes of the main window's status bar. Pane 0 takes the rest of
+// the bar and holds prompts, progress and summaries (a command's status
+// prompt covers it while the pointer rests on the command); panes 1 to 5
+// are as wide as their indicator strings in the bar's font: the path,
+// file and line counters, the searched-files counter and the keyword.
+#pragma once
+
+#include <QString>
+#include <array>
+
+class QLabel;
+class QStatusBar;
+
+class CStatusPanes {
+public:
+    static constexpr int kPaneCount = 6;
+
+    explicit CStatusPanes(QStatusBar& bar);
+
+    void SetText(int pane, const QString& text);
+    QString Text(int pane) const;
+    // Empties panes 1 to 5.
+    void ClearCounters();
+
+private:
+    std::array<QLabel*, kPaneCount> m_panes{};
+};
