@@ -3,7 +3,7 @@
 // running search, and the settings flag of each archive type.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 #include <functional>
 
