@@ -381,7 +381,7 @@ void CFindRun::LogOpenError(const CDString& name) {
     log.AppendLogLine(message, true);
 }
 
-bool CFindRun::PumpMessages() { return m_shell.PumpMessages() != 0; }
+bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
 
 bool CFindRun::AddPathFile(HitEntryMode mode) {
     return m_store.AddPathFile(m_context, static_cast<int>(mode)) == 1;

@@ -10,9 +10,9 @@
 // is either listed without being read (empty keyword) or opened and handed
 // to the matcher, which reports hits through the run (IHitSink) to the
 // result store; the run hands the store the file being listed with every
-// append (CListFileContext). Between files the run lets the user interface take its
-// events (CSearchShell::PumpMessages); a stop request, a refusing store or
-// a failed read ends every level of the walk.
+// append (CListFileContext). Between files the run lets the user interface
+// take its events (CSearchShell::PumpMessages); a stop request, a refusing
+// store or a failed read ends every level of the walk.
 //
 // With an archive manager, archives found by the walk are entered: each
 // member that passes the file conditions is extracted to the work
