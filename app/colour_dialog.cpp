@@ -10,7 +10,7 @@
 
 #include "app/find_list.h"
 #include "app/list_colours.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string_view>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // Bytes without a Unicode form are shown as U+FFFD.
 QString QStringFromCp932(std::string_view cp932);

@@ -7,7 +7,7 @@
 #include "app/pelmor_doc.h"
 #include "app/qt_text.h"
 #include "app/recent_files.h"
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 #include "fileaccess/dir_helpers.h"
 #include "results/tag_file.h"
 

@@ -14,7 +14,7 @@
 #include "app/drop_combo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "engine/keyword_registry.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <QDialog>
 
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 
 class CDropCombo;
 class CKeywordRegistry;

@@ -13,7 +13,7 @@
 #include "app/list_images.h"
 #include "app/result_columns.h"
 #include "app/result_header.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "results/list_entry_store.h"
 #include "results/sort.h"
 #include "search/search_shell.h"

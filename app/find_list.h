@@ -90,7 +90,7 @@ public:
     QMenu* PopupMenu() const { return m_popup; }
 
     // IListEntryView
-    bool ShowRow(uint32_t index) override;
+    bool ShowRows(uint32_t first, uint32_t last) override;
     void RowsAppended() override;
     void CommitFinished() override;
     void ClearRows() override;

@@ -15,20 +15,22 @@
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
 
-bool CFindList::ShowRow(uint32_t index) {
-    m_nOffered = std::max(m_nOffered, index + 1);
-    if (!m_appendFilter.Accept(m_store.Entries(), index)) {
-        return true;
-    }
+bool CFindList::ShowRows(uint32_t first, uint32_t last) {
+    m_nOffered = std::max(m_nOffered, last + 1);
+    const int rowsBefore = RowCount();
     try {
-        m_rows.push_back(index);
+        for (uint32_t index = first; index <= last; ++index) {
+            if (m_appendFilter.Accept(m_store.Entries(), index)) {
+                m_rows.push_back(index);
+            }
+        }
     } catch (const std::bad_alloc&) {
         m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
         m_shell.StopSearch();
         return false;
     }
-    if (m_firstNewRow < 0) {
-        m_firstNewRow = RowCount() - 1;
+    if (m_firstNewRow < 0 && RowCount() > rowsBefore) {
+        m_firstNewRow = rowsBefore;
     }
     return true;
 }

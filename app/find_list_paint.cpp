@@ -11,7 +11,7 @@
 #include "app/find_list.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 

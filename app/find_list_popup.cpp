@@ -7,7 +7,7 @@
 
 #include "app/find_list.h"
 #include "app/result_columns.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
 

@@ -2,7 +2,7 @@
 // expression, telling the user why when it is not a valid expression.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CKeyExpression;
 class CKeywordRegistry;

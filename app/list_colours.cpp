@@ -1,6 +1,6 @@
 #include "app/list_colours.h"
 
-#include "app/settings/colour_text.h"
+#include "settings/colour_text.h"
 
 QColor QColorFromSetting(const CDString& text) {
     const ColourValue value = ColourFromText(text.View());

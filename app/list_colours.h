@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 QColor QColorFromSetting(const CDString& text);
 CDString SettingFromQColor(const QColor& colour);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/qt_text.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "app/settings/colour_text.h"
+#include "settings/colour_text.h"
 
 class COptions;
 

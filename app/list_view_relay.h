@@ -9,7 +9,7 @@ class CListViewRelay final : public IListEntryView {
 public:
     void SetTarget(IListEntryView* target) { m_target = target ? target : &m_none; }
 
-    bool ShowRow(uint32_t index) override { return m_target->ShowRow(index); }
+    bool ShowRows(uint32_t first, uint32_t last) override { return m_target->ShowRows(first, last); }
     void RowsAppended() override { m_target->RowsAppended(); }
     void CommitFinished() override { m_target->CommitFinished(); }
     void ClearRows() override { m_target->ClearRows(); }

@@ -15,7 +15,7 @@
 #include "app/qt_text.h"
 #include "app/result_pane.h"
 #include "app/result_placeholder.h"
-#include "app/settings/settings_files.h"
+#include "settings/settings_files.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
@@ -129,7 +129,7 @@ void CPelMorApp::Shutdown() {
     m_archives.reset();
     m_runner = nullptr;
     SaveSettings();
-    m_settings->SaveKeywordEntries();
+    m_settings->SaveEntryFile();
 }
 
 void CPelMorApp::SaveSettings() {

@@ -5,7 +5,7 @@
 
 #include "app/list_font.h"
 #include "app/result_pane.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 CPelmorView::CPelmorView(COptions& options, QWidget* parent)
     : QWidget(parent), m_options(options), m_layout(new QVBoxLayout(this)), m_font(ListFontFromSettings(options)) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // CP932 bytes as a QString; bytes without a Unicode form show as U+FFFD.
 QString ToQString(std::string_view cp932);

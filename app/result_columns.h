@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "results/row_view.h"
 #include "results/row_view_commands.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/cp932_qstring.h"
 #include "app/list_images.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/result_placeholder.h"
 
 #include "app/row_options.h"
-#include "app/settings/find_condition.h"
-#include "app/settings/options.h"
+#include "settings/find_condition.h"
+#include "settings/options.h"
 #include "results/list_entry_store.h"
 #include "results/sort.h"
 
@@ -59,9 +59,11 @@ void CResultPlaceholder::SetColours(const QColor& text, const QColor& back, bool
     }
 }
 
-bool CResultPlaceholder::ShowRow(uint32_t index) {
-    if (m_filter.Accept(m_store.Entries(), index)) {
-        m_rows.push_back(index);
+bool CResultPlaceholder::ShowRows(uint32_t first, uint32_t last) {
+    for (uint32_t index = first; index <= last; ++index) {
+        if (m_filter.Accept(m_store.Entries(), index)) {
+            m_rows.push_back(index);
+        }
     }
     return true;
 }

@@ -38,7 +38,7 @@ public:
     void SetHeaderVisible(bool) override {}
 
     // IListEntryView
-    bool ShowRow(uint32_t index) override;
+    bool ShowRows(uint32_t first, uint32_t last) override;
     void RowsAppended() override { ShowRowCount(); }
     void CommitFinished() override {}
     void ClearRows() override;

@@ -1,7 +1,7 @@
 #include "app/row_options.h"
 
-#include "app/settings/find_condition.h"
-#include "app/settings/options.h"
+#include "settings/find_condition.h"
+#include "settings/options.h"
 
 CRowOptions RowOptionsFrom(const COptions& options, const CFindCondition& condition) {
     CRowOptions rows;

@@ -1,24 +1,55 @@
 #include "cli_app.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli_options.h"
-#include "cli_request.h"
 #include "cli_search.h"
-#include "cli_settings.h"
 #include "cli_terminal.h"
 #include "keep_actions.h"
 #include "keep_options.h"
+#include "settings/program_settings.h"
 
 namespace {
 
 constexpr const char* kVersionText = "pelmor-cli 0.1.0\n";
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "pelmor-cli: %s\n", message.c_str());
+    PrintCliError(message);
     return kExitError;
+}
+
+// --profile: the settings folder for this run, taken as PELMOR_HOME.
+bool UseProfileFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) {
+        error = "cannot use the profile folder " + folder;
+        return false;
+    }
+    setenv("PELMOR_HOME", absolute.c_str(), 1);
+    return true;
+}
+
+bool LoadSettings(const CliOptions& options, CProgramSettings& settings, std::string& error) {
+    if (options.profile && !options.profile->empty() && !UseProfileFolder(*options.profile, error)) {
+        return false;
+    }
+    switch (settings.Load()) {
+        case CProgramSettings::LoadResult::kOk:
+            return true;
+        case CProgramSettings::LoadResult::kNoProfileFolder:
+            error = "cannot create the profile folder (set PELMOR_HOME or use --profile)";
+            return false;
+        case CProgramSettings::LoadResult::kUnreadable:
+            error = "cannot read " + settings.SettingsPath().string();
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -42,19 +73,12 @@ int RunCli(int argc, char** argv) {
     }
     InstallInterruptHandler();
 
-    CCliSettings settings;
-    if (!settings.Load(options.profile.value_or(""), error)) {
+    CProgramSettings settings;
+    if (!LoadSettings(options, settings, error)) {
         return Fail(error);
     }
-    CliRequest request;
-    int status = kExitError;
-    if (keep.show) {
-        status = RunKeepShow(keep, options, settings.m_options);
-    } else if (PrepareRequest(options, settings, request, error, keep.narrow.has_value())) {
-        status = RunCliSearch(options, settings, request, keep);
-    } else {
-        Fail(error);
-    }
+    const int status =
+        keep.show ? RunKeepShow(keep, options, settings.m_options) : RunCliSearch(options, keep, settings);
     if (!settings.Save()) {
         Fail("cannot write the settings file");
     }

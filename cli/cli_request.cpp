@@ -147,24 +147,16 @@ std::string CompileErrorText(const KeyCompileResult& result) {
     return platform::Cp932ToUtf8Lossy(text.View());
 }
 
-bool Confirm(CCliSettings& settings, CliRequest& request, std::string& error) {
-    CFindCondition& condition = settings.m_condition;
-    const auto compile = [&](const CDString& keyword) {
-        request.expression = std::make_unique<CKeyExpression>();
-        const KeyCompileResult result =
-            request.expression->Compile(keyword.View(), settings.m_options.metaChars, &settings.m_registry);
-        if (!result.Ok()) {
-            error = CompileErrorText(result);
-        }
-        return result.Ok();
-    };
-    switch (condition.Confirm(compile)) {
+bool Confirm(CSearchSession& session, std::string& error) {
+    KeyCompileResult failure;
+    switch (session.Confirm(failure)) {
         case CFindCondition::ConfirmResult::kOk:
             return true;
         case CFindCondition::ConfirmResult::kKeywordTooLong:
             error = "the keyword is longer than 255 characters";
             return false;
         case CFindCondition::ConfirmResult::kCompileFailed:
+            error = CompileErrorText(failure);
             return false;
     }
     return false;
@@ -172,8 +164,8 @@ bool Confirm(CCliSettings& settings, CliRequest& request, std::string& error) {
 
 }  // namespace
 
-bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliRequest& request,
-                    std::string& error, bool narrowing) {
+bool PrepareRequest(const CliOptions& options, CProgramSettings& settings, CSearchSession& session,
+                    CliRequest& request, std::string& error, bool narrowing) {
     CFindCondition& condition = settings.m_condition;
     CDString keyword;
     CDString type;
@@ -198,5 +190,18 @@ bool PrepareRequest(const CliOptions& options, CCliSettings& settings, CliReques
     condition.fSubDir = options.subDirs.value_or(condition.fSubDir != 0) ? 1 : 0;
     condition.fArc = options.archives.value_or(condition.fArc != 0) ? 1 : 0;
     condition.fMetaChars = options.expression ? 1 : 0;
-    return Confirm(settings, request, error);
+    return Confirm(session, error);
+}
+
+void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchPlan& plan) {
+    plan.condition.m_nKindMask = request.kindMask;
+    plan.condition.m_dateFrom = request.dateFrom;
+    plan.condition.m_dateTo = request.dateTo;
+    plan.method = request.method;
+    if (options.maxLines) {
+        plan.settings.iMaxLines = *options.maxLines;
+    }
+    if (options.readSizeKb) {
+        plan.readSize = *options.readSizeKb * 1024u;
+    }
 }

@@ -1,7 +1,5 @@
 #include "cli_terminal.h"
 
-#include <string>
-
 #include "platform/cp932.h"
 
 namespace {
@@ -45,6 +43,8 @@ void WriteTerminalLine(std::FILE* out, std::string_view line, CliOptions::Encodi
     oneLine += '\n';
     WriteTerminalText(out, oneLine, encoding);
 }
+
+void PrintCliError(const std::string& utf8) { std::fprintf(stderr, "pelmor-cli: %s\n", utf8.c_str()); }
 
 void InstallInterruptHandler() {
     struct sigaction action = {};

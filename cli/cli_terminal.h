@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "cli_options.h"
@@ -18,6 +19,9 @@ void WriteTerminalText(std::FILE* out, std::string_view text, CliOptions::Encodi
 // Writes `line` as exactly one output line: line breaks inside it (from a
 // file or member name) become '?' like the other control bytes.
 void WriteTerminalLine(std::FILE* out, std::string_view line, CliOptions::Encoding encoding);
+
+// Writes "pelmor-cli: " and `utf8` as one line to stderr.
+void PrintCliError(const std::string& utf8);
 
 // Installs the SIGINT handler that sets the interrupt flag.
 void InstallInterruptHandler();

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/settings/find_condition.h"
-#include "app/settings/options.h"
+#include "settings/find_condition.h"
+#include "settings/options.h"
 #include "cli_terminal.h"
 #include "platform/cp932.h"
 #include "platform/string_table.h"

@@ -43,7 +43,7 @@
 
 #include "engine/key_expand.h"
 #include "engine/key_node.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CKeywordRegistry;
 class CMetaCharTable;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // The flag values of a prepared unit (high byte of its flags entry).
 enum KeyUnitFlag : uint16_t {

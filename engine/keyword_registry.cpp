@@ -7,11 +7,8 @@
 
 #include "engine/metachar_table.h"
 #include "platform/cp932.h"
-#include "platform/ini_file.h"
 
 namespace {
-
-constexpr const char* kSection = "MetaString";
 
 // A piece of a sample entry: a text (UTF-8 in this source) or, when the
 // text is null, the metacharacter of that index.
@@ -38,8 +35,6 @@ CDString Compose(const CMetaCharTable& meta, std::initializer_list<Piece> pieces
 
 }  // namespace
 
-CKeywordRegistry::CKeywordRegistry(std::filesystem::path entryFile) : m_path(std::move(entryFile)) {}
-
 void CKeywordRegistry::AddSampleEntries(const CMetaCharTable& meta) {
     const int OR = CMetaCharTable::kOr;
     const int PFX = CMetaCharTable::kPrefix;
@@ -60,32 +55,14 @@ void CKeywordRegistry::AddSampleEntries(const CMetaCharTable& meta) {
                         T(" ﾋﾟｸﾞﾚｯﾄ "), M(OR), T(" ｲｰﾖｰ ")})});
 }
 
-void CKeywordRegistry::LoadEntries(const CMetaCharTable& meta) {
+void CKeywordRegistry::ReplaceEntries(std::vector<CKeywordEntry> stored, const CMetaCharTable& meta) {
     m_entries.clear();
-    if (!m_path.empty()) {
-        platform::CIniFile ini(m_path);
-        ini.Load();  // an unreadable file counts as a missing one
-        // Each key with its own value, so names that differ only in case
-        // keep their own contents.
-        for (const platform::CIniFile::Entry& entry : ini.GetEntries(kSection, kContentBufferSize)) {
-            int position = -1;
-            Lookup(entry.key, position);
-            if (position < 0) Add({CDString(std::string_view(entry.key)), CDString(std::string_view(entry.value))});
-        }
+    for (CKeywordEntry& entry : stored) {
+        int position = -1;
+        Lookup(entry.name.View(), position);
+        if (position < 0) Add(std::move(entry));
     }
     if (m_entries.empty()) AddSampleEntries(meta);
-}
-
-bool CKeywordRegistry::SaveEntries() const {
-    if (m_path.empty()) return false;
-    platform::CIniFile ini(m_path);
-    if (!ini.Load()) return false;  // never replace a file that could not be read
-    ini.DeleteSection(kSection);
-    bool allStored = true;
-    for (const CKeywordEntry& entry : m_entries) {
-        allStored = ini.AppendEntry(kSection, entry.name.View(), entry.content.View()) && allStored;
-    }
-    return ini.Save() && allStored;
 }
 
 CDString CKeywordRegistry::Lookup(std::string_view name, int& position) const {

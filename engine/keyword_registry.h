@@ -1,19 +1,18 @@
 // CKeywordRegistry: the named keyword entries that a keyword refers to as
-// [[name]] (with the Standard metacharacters). They live in the entry file
-// "METASTR.INI", section "MetaString": every key an entry name, its value
-// the entry's content, in list order. When the file holds none, four sample
-// entries are made from the current metacharacter table.
+// [[name]] (with the Standard metacharacters), in list order. When none
+// are stored, four sample entries are made from the current metacharacter
+// table. The entry file "METASTR.INI" keeps them
+// (settings/keyword_entry_file.h).
 //
 // The keyword registration dialog edits a copy (copying copies every entry)
 // and uses IsNameFree (and the compiler's content check) before saving.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CMetaCharTable;
 
@@ -29,27 +28,13 @@ public:
     using MessageHook = std::function<void(unsigned messageId)>;
 
     static constexpr unsigned kMsgNameTaken = 648;
-    // Entry contents are read through a buffer of this size, so at most
-    // 259 bytes of a content come back.
-    static constexpr std::size_t kContentBufferSize = 260;
 
-    // A registry without an entry file: it neither loads nor saves.
-    CKeywordRegistry() = default;
-    // `entryFile` is the on-disk path of the entry file; empty for none.
-    explicit CKeywordRegistry(std::filesystem::path entryFile);
-
-    const std::filesystem::path& GetPath() const { return m_path; }
     void SetMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
 
-    // Replaces the entries with those of the file (the first of several
-    // keys with the same name); when none are left, the four sample entries
-    // built from `meta`. Without an entry file only the samples are made.
-    void LoadEntries(const CMetaCharTable& meta);
-    // Rewrites the section with every entry in list order. An entry whose
-    // name or content cannot be stored in the file (a line break, a name
-    // with '=' or starting with '[' or ';') is left out. False when there
-    // is no entry file or anything was not written.
-    bool SaveEntries() const;
+    // Replaces the entries with `stored` in order, keeping the first of
+    // several with the same name; when none are left, the four sample
+    // entries built from `meta`.
+    void ReplaceEntries(std::vector<CKeywordEntry> stored, const CMetaCharTable& meta);
 
     // The content of the first entry named exactly `name` (byte for byte)
     // and its position; empty content and position -1 when there is none.
@@ -77,7 +62,6 @@ public:
 private:
     void AddSampleEntries(const CMetaCharTable& meta);
 
-    std::filesystem::path m_path;
     std::vector<CKeywordEntry> m_entries;
     MessageHook m_messageHook;
 };

@@ -1,18 +1,10 @@
 #include "engine/metachar_table.h"
 
-#include <string>
-
-#include "platform/ini_file.h"
-
 namespace {
 
 constexpr char kCodeChars[] = "?*&|%!()\\[]|^";
 constexpr int kLevels[CMetaCharTable::kCount] = {0, 0, 1, 1, 1, 1, 1, 1, 0, 2, 2, 2, 2};
 constexpr std::size_t kMaxLengths[CMetaCharTable::kCount] = {1, 1, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1};
-
-constexpr const char* kSection = "FindOption";
-
-std::string KeyName(int index) { return "MetaChar" + std::to_string(index); }
 
 bool IsAsciiPunctuation(unsigned char c) {
     return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
@@ -60,17 +52,4 @@ void CMetaCharTable::ApplyBasic() {
     m_texts[kOr] = "OR";
     m_texts[kXor] = "XOR";
     m_texts[kNot] = "NOT";
-}
-
-void CMetaCharTable::LoadTable(const platform::CIniFile& ini) {
-    for (int i = 0; i < kCount; ++i) {
-        m_texts[i] = CDString(std::string_view(ini.GetString(kSection, KeyName(i), "")));
-    }
-    if (Validate() != 0) ApplyStandard();
-}
-
-void CMetaCharTable::SaveTable(platform::CIniFile& ini) const {
-    for (int i = 0; i < kCount; ++i) {
-        ini.SetString(kSection, KeyName(i), m_texts[i].View());
-    }
 }

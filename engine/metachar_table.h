@@ -6,18 +6,13 @@
 // (any character, any string, prefix), 1 is cut out between keywords
 // (operators and groups), 2 is cut out inside a keyword (blocks).
 //
-// The table is stored in the settings file, section "FindOption", keys
-// "MetaChar0" to "MetaChar12".
+// The settings file keeps the table (settings/metachar_profile.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-#include "fileaccess/dstring.h"
-
-namespace platform {
-class CIniFile;
-}
+#include "text/dstring.h"
 
 class CMetaCharTable {
 public:
@@ -61,11 +56,6 @@ public:
     // Basic-like: each text is its code character, AND "AND", OR "OR",
     // exactly one "XOR", NOT "NOT".
     void ApplyBasic();
-
-    // Reads the thirteen keys (empty default), validates, and falls back to
-    // the Standard preset when the stored table is invalid.
-    void LoadTable(const platform::CIniFile& ini);
-    void SaveTable(platform::CIniFile& ini) const;
 
 private:
     void ApplyCodeCharacters();

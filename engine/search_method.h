@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 struct CMethodAttributes {
     static constexpr std::size_t kFlagCount = 8;

@@ -1,25 +1,18 @@
 // CSearchMethodList: the named search method entries offered by the search
-// dialog, with the selected one. Stored in the settings file, section
-// "StrSpec": "FindStrSel" (the selection, -1 before anything was saved),
-// "FindStrEnt0".. (names) and "FindStrAttr0".. (attribute strings), each
-// list ended by an empty key.
+// dialog, with the selected one. The settings file keeps them
+// (settings/search_method_profile.h).
 #pragma once
 
 #include <vector>
 
 #include "engine/search_method.h"
-#include "fileaccess/dstring.h"
-
-namespace platform {
-class CIniFile;
-}
+#include "text/dstring.h"
 
 class CSearchMethodList {
 public:
-    // Reads the list; when nothing was saved yet, the two default entries
-    // ("デフォルト" and "ファジー") with the first selected.
-    void Load(const platform::CIniFile& ini);
-    void Save(platform::CIniFile& ini) const;
+    // The two default entries ("デフォルト" and "ファジー") with the first
+    // selected, as before anything was saved.
+    void SetDefaults();
 
     // Parses the selected entry's attribute string into the current
     // attributes and returns them. Without a valid selection, or with an
@@ -38,8 +31,6 @@ public:
     void SetEntries(std::vector<CDString> names, std::vector<CDString> attributes, int selected);
 
 private:
-    void SetDefaults();
-
     int m_nSelected = -1;
     std::vector<CDString> m_names;
     std::vector<CDString> m_attributes;

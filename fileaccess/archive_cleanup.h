@@ -1,7 +1,7 @@
 // Removal of an archive's extraction directory with everything in it.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // Removes `dir` and everything below it, names beginning with "." too (a
 // member such as "docs/.profile" is extracted like any other). Links are

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fileaccess/archive_limits.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "fileaccess/archive_handler.h"
 #include "fileaccess/archive_hooks.h"
 #include "fileaccess/archive_types.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 #include <array>
 #include <memory>

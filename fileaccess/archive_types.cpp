@@ -1,6 +1,6 @@
 #include "fileaccess/archive_types.h"
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fileaccess/archive_member.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // The extension of a type ("lzh", "zip", "arj", "doc"); "" for others.
 const char* ArchiveTypeExtension(int type);

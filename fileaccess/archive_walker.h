@@ -14,7 +14,7 @@
 #pragma once
 
 #include "fileaccess/dfile.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "fileaccess/finder.h"
 
 class CDArchiveFile;

@@ -1,6 +1,6 @@
 #include "fileaccess/dfile.h"
 
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/disk_name.h"
 #include "platform/file_attributes.h"

@@ -30,7 +30,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "fileaccess/find_data.h"
 #include "platform/file_io.h"
 

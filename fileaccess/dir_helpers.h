@@ -2,7 +2,7 @@
 // test, the deletion safety rule and the recursive delete.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 // The current directory; empty when it cannot be read.
 CDString GetCurDir();

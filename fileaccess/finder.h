@@ -50,7 +50,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "fileaccess/find_data.h"
 #include "platform/dir_enum.h"
 

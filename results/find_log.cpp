@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 void CFindLog::AppendLog(const char* text, bool leadingBlank) {
     if (leadingBlank) {

@@ -7,7 +7,7 @@
 // store it and the text output writes it above the hit lines.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CSerialReader;
 class CSerialWriter;

@@ -2,7 +2,9 @@
 // while a search runs (the shell's RunMessage): while a search is running
 // the text always goes into the search log and the message box is left out
 // when the user asked for no error boxes; outside a search the box is shown
-// and nothing is logged. The shell implements it; tests use a recorder.
+// and nothing is logged. It also lets the user interface take its events
+// during long work (the shell's PumpMessages). The shell implements it;
+// tests use a recorder.
 #pragma once
 
 // Message box styles and answers, with the values the dialogs use.
@@ -25,4 +27,7 @@ public:
     // `id` is a string table id; returns the box's answer (kIdOk when no
     // box was shown).
     virtual int RunMessage(unsigned id, unsigned style, bool beep) = 0;
+    // Lets the user interface take pending events; true when the run must
+    // stop.
+    virtual bool PumpMessages() = 0;
 };

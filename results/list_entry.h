@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "fileaccess/dfile.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CListEntry {
 public:

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "fileaccess/finder.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 namespace {
 

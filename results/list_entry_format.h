@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "results/list_entry_array.h"
 
 // The values of the setting OptDispNum.

@@ -4,7 +4,7 @@
 
 #include "platform/cp932.h"
 #include "results/find_log_report.h"
-#include "results/list_entry_source.h"
+#include "results/list_file_context.h"
 #include "results/list_entry_view.h"
 
 CListEntryStore::CListEntryStore(IListEntryView& view, IRunMessageSink& messages)
@@ -15,26 +15,26 @@ void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
     m_view.ShowCounter(which, counter);
 }
 
-int CListEntryStore::AddPathFile(IListEntrySource& run, int mode) {
+int CListEntryStore::AddPathFile(CListFileContext& file, int mode) {
     m_bLastHitAdded = false;
     m_curEntry.m_pText->Empty();
     m_curEntry.m_nRankOrPos = -1;
     m_curEntry.m_nOpenOrLine = 1;
 
-    if (run.IsPathPending()) {
-        NameScratchPath(run);
+    if (file.pathPending) {
+        NameScratchPath(file);
         if (mode == kAppendVisible) {
             if (!AppendVisible()) {
                 return 0;
             }
-            run.ClearPathPending();
+            file.pathPending = false;
             Count(m_nPaths, EListCounter::Paths, 1);
         } else if (!AppendPending()) {
             return 0;
         }
     }
 
-    NameScratchFile(run);
+    NameScratchFile(file);
     if (mode == kAppendVisible) {
         Count(m_nFiles, EListCounter::Files, 1);
         return AppendVisible();
@@ -42,30 +42,29 @@ int CListEntryStore::AddPathFile(IListEntrySource& run, int mode) {
     return AppendPending();
 }
 
-void CListEntryStore::NameScratchPath(const IListEntrySource& run) {
-    CDFileExp& file = *m_curEntry.m_pFile;
-    if (run.IsInArchive()) {
-        file.SetPath(run.ArchiveDir());
+void CListEntryStore::NameScratchPath(const CListFileContext& file) {
+    CDFileExp& entry = *m_curEntry.m_pFile;
+    if (file.inArchive) {
+        entry.SetPath(file.archiveDir);
     } else {
-        file.SetPath(CDFile(run.CurrentPath()).GetDriveDir());
+        entry.SetPath(CDFile(file.path).GetDriveDir());
     }
 }
 
-void CListEntryStore::NameScratchFile(const IListEntrySource& run) {
-    CDFileExp& file = *m_curEntry.m_pFile;
-    if (run.IsInArchive()) {
-        file.SetPath(run.ArchiveDisplayChain());
-        if (!run.NoKeyword()) {
-            *m_curEntry.m_pText = run.ArchiveExtractedChain();
+void CListEntryStore::NameScratchFile(const CListFileContext& file) {
+    CDFileExp& entry = *m_curEntry.m_pFile;
+    if (file.inArchive) {
+        entry.SetPath(file.displayChain);
+        if (!file.listOnly) {
+            *m_curEntry.m_pText = file.extractedChain;
         }
-        file.SetFromFindData(run.ArchiveMemberFindData());
     } else {
-        file.SetPath(CDFile(run.CurrentPath()).GetFileName());
-        file.SetFromFindData(run.CurrentFindData());
+        entry.SetPath(CDFile(file.path).GetFileName());
     }
+    entry.SetFromFindData(file.FindData());
 }
 
-int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode) {
+int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, int mode) {
     m_curEntry.m_pFile->SetPath("");
     m_curEntry.m_nOpenOrLine = 0;
     // Offsets are kept in 32 bits, as the tag file stores them.
@@ -73,7 +72,7 @@ int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode
     const uint32_t line = hit.lineNumber;
 
     // Several hits on one line give one entry, holding the first offset.
-    const CDString& path = run.CurrentPath();
+    const CDString& path = file.path;
     if (path == m_strLastFile && static_cast<int>(line) == m_nLastLine) {
         m_bLastHitAdded = false;
         return 1;
@@ -147,7 +146,12 @@ int CListEntryStore::AppendVisible() {
     if (OverLineLimit() || !AppendScratch()) {
         return 0;
     }
-    if (!m_view.ShowRow(m_pEntries->GetCount() - 1)) {
+    const uint32_t index = m_pEntries->GetCount() - 1;
+    return ShowAppended(index, index);
+}
+
+int CListEntryStore::ShowAppended(uint32_t first, uint32_t last) {
+    if (!m_view.ShowRows(first, last)) {
         return 0;
     }
     m_view.RowsAppended();
@@ -159,14 +163,6 @@ int CListEntryStore::AppendPending() {
         return 0;
     }
     ++m_nPending;
-    return 1;
-}
-
-int CListEntryStore::ShowPending(uint32_t index) {
-    if (OverLineLimit() || !m_view.ShowRow(index)) {
-        return 0;
-    }
-    m_view.RowsAppended();
     return 1;
 }
 
@@ -183,45 +179,48 @@ void CListEntryStore::DropLastPending() {
     m_nLastLine = lineBefore ? static_cast<int>((*m_pEntries)[last].m_nOpenOrLine) : -1;
 }
 
-void CListEntryStore::CountCommitted(IListEntrySource& run, uint32_t index) {
+bool CListEntryStore::CountCommitted(CListFileContext& file, uint32_t index) {
     const int kind = m_pEntries->GetEntryKind(index);
     if (kind == kEntryLine) {
         Count(m_nLines, EListCounter::Lines, 1);
-    } else if (kind == kEntryPath) {
-        if (run.IsPathPending()) {
+        return !OverLineLimit();
+    }
+    if (kind == kEntryPath) {
+        if (file.pathPending) {
             Count(m_nPaths, EListCounter::Paths, 1);
         }
-        run.ClearPathPending();
+        file.pathPending = false;
     } else {
         Count(m_nFiles, EListCounter::Files, 1);
     }
+    return true;
 }
 
-int CListEntryStore::CommitPending(IListEntrySource& run, int ok) {
+int CListEntryStore::CommitPending(CListFileContext& file, int ok) {
     if (m_nPending == 0) {
         return 1;
     }
-    const uint32_t first = m_pEntries->GetCount() - static_cast<uint32_t>(m_nPending);
-    uint32_t uncommitted = static_cast<uint32_t>(m_nPending);
+    const uint32_t end = m_pEntries->GetCount();
+    const uint32_t first = end - static_cast<uint32_t>(m_nPending);
+    uint32_t committed = first;  // one past the last entry counted
+    int shown = 1;
     if (ok == 1) {
         m_bCommitting = 1;
-        for (uint32_t i = first; i < m_pEntries->GetCount(); ++i) {
-            if (run.PumpMessages()) {
-                break;
-            }
-            CountCommitted(run, i);
-            if (!ShowPending(i)) {
-                break;
-            }
-            --uncommitted;
+        while (committed < end && !m_messages.PumpMessages() && CountCommitted(file, committed)) {
+            ++committed;
+        }
+        // The counted entries stay even when the view refuses them (it has
+        // stopped the run), as a visible append keeps its entry.
+        if (committed > first) {
+            shown = ShowAppended(first, committed - 1);
         }
         m_view.CommitFinished();
     }
-    m_pEntries->SetSize(m_pEntries->GetCount() - uncommitted);
+    m_pEntries->SetSize(committed);
     m_bCommitting = 0;
     m_nPending = 0;
     m_bLastHitAdded = false;
-    return ok != 1 || uncommitted == 0 ? 1 : 0;
+    return ok != 1 || (committed == end && shown) ? 1 : 0;
 }
 
 void CListEntryStore::ResetResults() {

@@ -3,8 +3,9 @@
 // state of a running search (scratch entry, pending count, last line), and
 // decides for every append whether the entry is shown and counted now
 // (mode 1) or kept pending until the file's expression is decided (mode 2).
-// Rows are shown through an IListEntryView; messages go out through an
-// IRunMessageSink.
+// The run hands over the file being listed as a CListFileContext with every
+// append. Rows are shown through an IListEntryView, committed pending rows
+// as one range; messages go out through an IRunMessageSink.
 //
 // Pending entries always sit at the end of the array: the last m_nPending
 // entries are stored but neither shown nor counted.
@@ -14,14 +15,14 @@
 #include <memory>
 
 #include "engine/hit_sink.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "results/find_log.h"
 #include "results/list_entry.h"
 #include "results/list_entry_array.h"
 #include "results/list_entry_view.h"
 
-class IListEntrySource;
 class IRunMessageSink;
+struct CListFileContext;
 
 // String ids of the store's messages.
 enum : unsigned {
@@ -42,12 +43,16 @@ public:
     // Most line entries shown in one run (the settings' iMaxLines).
     void SetMaxLines(uint32_t maxLines) { m_nMaxLines = maxLines; }
 
-    // Each returns 1 to go on, 0 when the run must stop.
-    int AddPathFile(IListEntrySource& run, int mode);
+    // Each returns 1 to go on, 0 when the run must stop. The path entry
+    // goes before the file entry while `file.pathPending` is set.
+    int AddPathFile(CListFileContext& file, int mode);
     // A hit on `line`: one entry per line of a file (the first hit's
     // offset), its text cut to kLineTextMax bytes at the line end.
-    int AddLine(IListEntrySource& run, const HitLine& line, int mode);
-    int CommitPending(IListEntrySource& run, int ok);
+    int AddLine(const CListFileContext& file, const HitLine& line, int mode);
+    // ok 1: counts the pending entries and shows them as one range of
+    // rows; otherwise, and for any left uncounted (a stop request, the line
+    // limit), discards them. 1 when everything was committed or ok is not 1.
+    int CommitPending(CListFileContext& file, int ok);
     // Withdraws the line entry the last pending hit added. A hit that only
     // joined the entry of its line, already added by another hit, withdraws
     // nothing; after a withdrawal a later hit on that line is listed again.
@@ -80,14 +85,16 @@ public:
 private:
     int AppendVisible();
     int AppendPending();
-    int ShowPending(uint32_t index);
     int AppendScratch();
     bool OverLineLimit();
-    void NameScratchPath(const IListEntrySource& run);
-    void NameScratchFile(const IListEntrySource& run);
+    void NameScratchPath(const CListFileContext& file);
+    void NameScratchFile(const CListFileContext& file);
     void SetScratchLineText(std::string_view line);
     void Count(uint32_t& counter, EListCounter which, int delta);
-    void CountCommitted(IListEntrySource& run, uint32_t index);
+    // Counts pending entry `index`; false when it is a line over the limit.
+    bool CountCommitted(CListFileContext& file, uint32_t index);
+    // Shows the appended rows first..last; 0 when the view refuses them.
+    int ShowAppended(uint32_t first, uint32_t last);
 
     IListEntryView& m_view;
     IRunMessageSink& m_messages;

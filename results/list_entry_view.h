@@ -12,10 +12,12 @@ enum class EListCounter { Paths, Files, Lines };
 class IListEntryView {
 public:
     virtual ~IListEntryView() = default;
-    // Inserts the row of entry `index` (the view applies its display
-    // filter). False when the window refuses the row; the view has then
-    // reported the memory message and stopped the run itself.
-    virtual bool ShowRow(uint32_t index) = 0;
+    // Inserts the rows of entries `first` to `last` (inclusive), appended
+    // at once: one entry for a visible hit, every pending entry of a file
+    // when they are committed. The view applies its display filter. False
+    // when the window refuses the rows; the view has then reported the
+    // memory message and stopped the run itself.
+    virtual bool ShowRows(uint32_t first, uint32_t last) = 0;
     // Repaint and scroll after rows were appended during a search.
     virtual void RowsAppended() = 0;
     // After pending rows were committed: scroll to the last row when
@@ -28,7 +30,7 @@ public:
 
 class CNullListEntryView final : public IListEntryView {
 public:
-    bool ShowRow(uint32_t) override { return true; }
+    bool ShowRows(uint32_t, uint32_t) override { return true; }
     void RowsAppended() override {}
     void CommitFinished() override {}
     void ClearRows() override {}

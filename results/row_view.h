@@ -23,7 +23,7 @@ struct CRowOptions {
     bool noKeyword = false;  // the search condition's m_fNoKeyword
 };
 
-// The display filter of ShowRow. It relies on entries being offered in
+// The display filter of ShowRows. It relies on entries being offered in
 // store order from a path downwards (or from a file downwards when paths
 // are not offered).
 class CRowFilter {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "fileaccess/dfile.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "platform/disk_name.h"
 #include "platform/file_io.h"
 #include "platform/file_ops.h"

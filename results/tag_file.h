@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings/find_condition.h"
-#include "fileaccess/dstring.h"
+#include "settings/find_condition.h"
+#include "text/dstring.h"
 #include "results/list_entry_array.h"
 
 class CListEntryStore;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CListEntryArray;
 

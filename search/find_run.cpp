@@ -58,6 +58,7 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     }
     m_condition = condition;
     m_settings = settings;
+    m_context.listOnly = condition.NoKeyword();
     m_patterns = condition.m_typeList.c_str();
     if (SetupArchives()) {
         return true;
@@ -158,7 +159,7 @@ int CFindRun::SearchArea(const CDString& path) {
 }
 
 int CFindRun::WalkDirectory(const CDString& path) {
-    m_pathPending = true;
+    m_context.pathPending = true;
     m_shell.SetStatusText(path, kPaneText);
     if (!WalkFiles(path)) {
         return 0;
@@ -248,6 +249,7 @@ int CFindRun::SearchItem(const CDString& item, const CDFindData& entry, bool des
 }
 
 int CFindRun::SearchOne(const CDString& item) {
+    TakeItem(item);
     if (m_item.fMember) {
         const CDString chain(LowerCaseName(m_item.displayChain.Text().View()));
         m_shell.SetStatusText(chain, kPaneText);
@@ -260,8 +262,7 @@ int CFindRun::SearchOne(const CDString& item) {
     m_shell.SetStatusText(searched, kPaneSearched);
     try {
         if (m_condition.NoKeyword()) {
-            m_file.SetPath(item);
-            return m_store.AddPathFile(*this, kAppendVisible);
+            return m_store.AddPathFile(m_context, kAppendVisible);
         }
         return ScanItem(item);
     } catch (const std::bad_alloc&) {
@@ -274,9 +275,22 @@ int CFindRun::SearchOne(const CDString& item) {
 // go, and the run ends.
 int CFindRun::MemoryFailure() {
     CloseFile();
-    m_store.CommitPending(*this, 0);
+    m_store.CommitPending(m_context, 0);
     m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
     return 0;
+}
+
+void CFindRun::TakeItem(const CDString& item) {
+    m_context.path = item;
+    m_context.inArchive = m_item.fMember;
+    if (!m_item.fMember) {
+        m_context.SetFindData(m_currentFind, !m_findPending);
+        return;
+    }
+    m_context.archiveDir = m_item.directory.GetPath();
+    m_context.displayChain = m_item.displayChain.Text();
+    m_context.extractedChain = m_item.extractedChain.Text();
+    m_context.SetFindData(ArchiveMemberFindData());
 }
 
 const CDFindData& CFindRun::ArchiveMemberFindData() const {
@@ -370,20 +384,20 @@ void CFindRun::LogOpenError(const CDString& name) {
     log.AppendLogLine(message, true);
 }
 
-bool CFindRun::PumpMessages() { return m_shell.PumpMessages() != 0; }
+bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
 
 bool CFindRun::AddPathFile(HitEntryMode mode) {
-    return m_store.AddPathFile(*this, static_cast<int>(mode)) == 1;
+    return m_store.AddPathFile(m_context, static_cast<int>(mode)) == 1;
 }
 
 bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) {
-    return m_store.AddLine(*this, line, static_cast<int>(mode)) == 1;
+    return m_store.AddLine(m_context, line, static_cast<int>(mode)) == 1;
 }
 
 void CFindRun::DropLastPending() { m_store.DropLastPending(); }
 
 bool CFindRun::CommitPending(bool keep) {
-    return m_store.CommitPending(*this, keep ? 1 : 0) == 1;
+    return m_store.CommitPending(m_context, keep ? 1 : 0) == 1;
 }
 
 std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {

@@ -9,9 +9,10 @@
 // A file two patterns select is searched once for each. Each selected file
 // is either listed without being read (empty keyword) or opened and handed
 // to the matcher, which reports hits through the run (IHitSink) to the
-// result store. Between files the run lets the user interface take its
-// events (CSearchShell::PumpMessages); a stop request, a refusing store or
-// a failed read ends every level of the walk.
+// result store; the run hands the store the file being listed with every
+// append (CListFileContext). Between files the run lets the user interface
+// take its events (CSearchShell::PumpMessages); a stop request, a refusing
+// store or a failed read ends every level of the walk.
 //
 // With an archive manager, archives found by the walk are entered: each
 // member that passes the file conditions is extracted to the work
@@ -28,9 +29,9 @@
 #include "engine/hit_sink.h"
 #include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "fileaccess/finder.h"
-#include "results/list_entry_source.h"
+#include "results/list_file_context.h"
 
 class CDArchiveManager;
 class CListEntryStore;
@@ -69,7 +70,7 @@ enum : unsigned {
 // OpenFile results.
 enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };
 
-class CFindRun : public IListEntrySource, public IHitSink, public IBlockReader {
+class CFindRun : public IHitSink, public IBlockReader {
     friend class CFindRunNarrowing;  // the narrowing search, search/narrow_search.h
 
 public:
@@ -96,19 +97,7 @@ public:
     void CloseFile() { m_file.Close(); }
     bool AllocBuffer(std::uint32_t size, std::uint32_t minFill);
 
-    // IListEntrySource
-    bool IsPathPending() const override { return m_pathPending; }
-    void ClearPathPending() override { m_pathPending = false; }
-    const CDString& CurrentPath() const override { return m_file.GetPath(); }
-    const CDFindData& CurrentFindData() const override { return FoundData(); }
-    bool NoKeyword() const override { return m_condition.NoKeyword(); }
-    bool IsInArchive() const override { return m_item.fMember; }
-    CDString ArchiveDir() const override { return m_item.directory.GetPath(); }
-    CDString ArchiveDisplayChain() const override { return m_item.displayChain.Text(); }
-    CDString ArchiveExtractedChain() const override { return m_item.extractedChain.Text(); }
-    const CDFindData& ArchiveMemberFindData() const override;
-
-    // IHitSink (and the store's pump)
+    // IHitSink
     bool PumpMessages() override;
     bool AddPathFile(HitEntryMode mode) override;
     bool AddLine(const HitLine& line, HitEntryMode mode) override;
@@ -133,6 +122,10 @@ private:
     void TakeFound(const CDString& found, const CDFindData& entry, bool described);
     // The current find data, completed first when its details are pending.
     const CDFindData& FoundData() const;
+    // Makes `item` the file the store is told about.
+    void TakeItem(const CDString& item);
+    // A member's record in its outermost archive.
+    const CDFindData& ArchiveMemberFindData() const;
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
@@ -156,7 +149,7 @@ private:
     mutable CDFindData m_currentFind;
     mutable bool m_findPending = false;  // m_currentFind lacks time and size
     CDString m_foundPath;                // where to read them then
-    bool m_pathPending = false;
+    CListFileContext m_context;          // the file the store is told about
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
     CDArchiveManager* m_pArchives = nullptr;

@@ -52,7 +52,7 @@ int CFindRunNarrowing::Search(CFindRun& run) {
 bool CFindRunNarrowing::PumpMessages() { return m_run.PumpMessages(); }
 
 void CFindRunNarrowing::EnterDirectory(const CDString& dir) {
-    m_run.m_pathPending = true;
+    m_run.m_context.pathPending = true;
     m_run.m_shell.SetStatusText(dir, kPaneText);
 }
 

@@ -5,7 +5,7 @@
 // searched again.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CDFinder;
 class CFindRun;

@@ -38,10 +38,10 @@ int CSearchShell::RunText(const CDString& text, unsigned style, bool beep) {
     return ShowText(text, style, beep, true, false);
 }
 
-int CSearchShell::PumpMessages() {
+bool CSearchShell::PumpMessages() {
     if (!IsSearching()) {
-        return 1;
+        return true;
     }
     m_ui.ProcessEvents();
-    return IsSearching() ? 0 : 1;
+    return !IsSearching();
 }

@@ -6,7 +6,9 @@
 // writes to stderr and watches its interrupt flag.
 #pragma once
 
-#include "fileaccess/dstring.h"
+#include <atomic>
+
+#include "text/dstring.h"
 #include "results/find_log_report.h"
 
 class CFindLog;
@@ -43,10 +45,11 @@ public:
     void SetLog(CFindLog* log) { m_log = log; }
 
     // The search is pending or running. Cleared by a stop request, by a
-    // walk that stops and by the end of the search.
-    bool IsSearching() const { return m_fSearching != 0; }
-    void StartSearch() { m_fSearching = 1; }
-    void StopSearch() { m_fSearching = 0; }
+    // walk that stops and by the end of the search. The flag is atomic and
+    // lock-free, so a signal handler or another thread may call StopSearch.
+    bool IsSearching() const { return m_fSearching.load(std::memory_order_relaxed); }
+    void StartSearch() { m_fSearching.store(true, std::memory_order_relaxed); }
+    void StopSearch() { m_fSearching.store(false, std::memory_order_relaxed); }
 
     // No message boxes while a search runs (the setting fNoErrDsp).
     void SetNoErrorBoxes(bool on) { m_fNoErrDsp = on; }
@@ -65,13 +68,14 @@ public:
     void SetStatusText(const char* text, int pane) { m_ui.SetStatusText(text, pane); }
     void Beep() { m_ui.MessageBeep(); }
 
-    // Nonzero when the run must stop: lets the user interface take its
+    // True when the run must stop: lets the user interface take its
     // events unless the search was already stopped.
-    int PumpMessages();
+    bool PumpMessages() override;
 
 private:
     IShellUi& m_ui;
     CFindLog* m_log = nullptr;
-    int m_fSearching = 0;
+    std::atomic<bool> m_fSearching{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
     bool m_fNoErrDsp = true;
 };

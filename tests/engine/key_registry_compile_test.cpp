@@ -40,7 +40,7 @@ TEST(KeyRegistryCompile, SampleEntriesCompileAsGroupsWithEitherOperatorSet) {
     };
     for (const CMetaCharTable& meta : {CMetaCharTable(), BasicTable()}) {
         CKeywordRegistry registry;
-        registry.LoadEntries(meta);
+        registry.ReplaceEntries({}, meta);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", AND is " << meta.GetText(CMetaCharTable::kAnd).c_str());
             std::string keyword = Sjis(c.keyword);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fileaccess/dfile.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "platform/local_time.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "app/find_dlg.h"
 #include "app/keyword_compile.h"
 #include "app/qt_text.h"
-#include "app/settings/options.h"
+#include "settings/keyword_entry_file.h"
+#include "settings/options.h"
 #include "engine/key_expression.h"
 #include "engine/keyword_registry.h"
 #include "platform/ini_file.h"
@@ -33,7 +34,7 @@ private:
 
         Fixture() {
             condition.LoadProfile(platform::CIniFile("/nonexistent/PELMOR.INI"), "/work/area/");
-            registry.LoadEntries(options.metaChars);
+            LoadKeywordEntries({}, options.metaChars, registry);
             const auto compile = [this](const CDString& keyword) {
                 return CompileKeywordOrTell(expression, keyword, options.metaChars, registry, dialog.get());
             };

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "app/find_list.h"
-#include "results/fake_entry_source.h"
+#include "results/fake_listed_file.h"
 #include "support/list_fixture.h"
 
 namespace {
@@ -252,7 +252,7 @@ private slots:
         CFindList& list = *fixture.list;
         fixture.shell.StartSearch();
         fixture.store.ResetResults();
-        FakeEntrySource run;
+        FakeListedFile run;
         std::string text;
         for (int i = 0; i < 40; ++i) {
             text += "hit\n";
@@ -314,7 +314,7 @@ private slots:
         ListFixture fixture;
         fixture.shell.StartSearch();
         fixture.store.ResetResults();
-        FakeEntrySource run;
+        FakeListedFile run;
         run.SetFile("/doc/a.txt", "x\ny\n");
         QCOMPARE(fixture.store.AddPathFile(run, kAppendVisible), 1);
         QCOMPARE(fixture.store.AddLine(run, run.Hit(0), kAppendVisible), 1);

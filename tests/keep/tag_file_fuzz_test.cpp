@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entry_table.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "results/tag_file.h"
 #include "tag_fixture.h"
 

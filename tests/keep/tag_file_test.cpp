@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 #include "engine/hit_sink.h"
 #include "entry_table.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "results/find_log_report.h"
-#include "results/list_entry_source.h"
+#include "results/list_file_context.h"
 #include "results/list_entry_store.h"
 #include "results/row_view.h"
 #include "results/tag_file.h"
@@ -155,39 +155,32 @@ TEST(TagFileStringTest, WideCharacterLogIsConvertedToCp932) {
     EXPECT_EQ(contents.m_strLog.ToStdString(), "a\x82\xA0\x83\x41");
 }
 
-// A search run stand-in that lists files of one folder for the store.
-class ListingSource : public IListEntrySource {
+// The file a search run lists, entered one after the other in one folder.
+class ListingSource : public CListFileContext {
 public:
-    void Enter(const char* path, uint32_t size) {
-        const CDString full(path);
+    void Enter(const char* file, uint32_t size) {
+        const CDString full(file);
         const CDString dir = full.Left(full.ReverseFind('/') + 1);
         if (!(dir == m_dir)) {
             m_dir = dir;
-            m_pending = true;
+            pathPending = true;
         }
-        m_path = full;
-        m_find = CDFindData();
-        m_find.attributes = 0x21;
-        m_find.lastWriteTime = 1700000000;
-        m_find.sizeLow = size;
+        path = full;
+        CDFindData find;
+        find.attributes = 0x21;
+        find.lastWriteTime = 1700000000;
+        find.sizeLow = size;
+        SetFindData(find);
     }
-    bool IsPathPending() const override { return m_pending; }
-    void ClearPathPending() override { m_pending = false; }
-    const CDString& CurrentPath() const override { return m_path; }
-    const CDFindData& CurrentFindData() const override { return m_find; }
-    bool NoKeyword() const override { return false; }
-    bool PumpMessages() override { return false; }
 
 private:
-    bool m_pending = false;
     CDString m_dir;
-    CDString m_path;
-    CDFindData m_find;
 };
 
 class SilentMessages : public IRunMessageSink {
 public:
     int RunMessage(unsigned, unsigned, bool) override { return kIdOk; }
+    bool PumpMessages() override { return false; }
 };
 
 TEST(TagFileRoundTripTest, StoreWrittenAndReadBackKeepsEverything) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "entry_table.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 enum class TagField { Version, Counters, Count, Path, FileName, FileAttributes, FileTime, FileRest, Line, Log, Condition };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "results/find_log.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "fake_entry_source.h"
+#include "fake_listed_file.h"
 #include "results/list_entry_store.h"
 
 namespace {
@@ -13,7 +14,7 @@ protected:
     CNullListEntryView view;
     RecordingMessages messages;
     CListEntryStore store{view, messages};
-    FakeEntrySource run;
+    FakeListedFile run;
 
     std::string NameAt(uint32_t i) { return store.Entries()[i].m_pFile->GetPath().ToStdString(); }
     std::string TextAt(uint32_t i) { return store.Entries()[i].m_pText->ToStdString(); }
@@ -75,7 +76,7 @@ TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
         SCOPED_TRACE(c.name);
         store.ResetResults();
         run.SetFile((std::string("/t/") + c.name).c_str(), c.line.c_str());
-        run.m_pathPending = true;
+        run.pathPending = true;
         store.AddPathFile(run, kAppendVisible);
         ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
         EXPECT_EQ(TextAt(2), c.expected);
@@ -166,7 +167,7 @@ TEST_F(ListEntryStoreTest, DropLastPendingTouchesOnlyTheEntryOfTheWithdrawnHit) 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         store.ResetResults();
-        run.m_pathPending = true;
+        run.pathPending = true;
         run.SetFile("/d/a.txt", "abc\nxyz\n");
         ASSERT_EQ(store.AddPathFile(run, kAppendPending), 1);
         for (const Step step : row.steps) {
@@ -190,7 +191,7 @@ TEST_F(ListEntryStoreTest, StopDuringCommitRemovesTheRestAndReportsIt) {
     run.SetFile("/d/a.txt", "1\n");
     store.AddPathFile(run, kAppendPending);
     store.AddLine(run, run.Hit(0), kAppendPending);
-    run.m_stop = true;
+    messages.stop = true;
     EXPECT_EQ(store.CommitPending(run, 1), 0);
     EXPECT_EQ(store.Entries().GetCount(), 0u);
     EXPECT_EQ(store.PendingCount(), 0);
@@ -206,7 +207,7 @@ TEST_F(ListEntryStoreTest, ResetForgetsLastLineAndCounters) {
     EXPECT_EQ(store.FilesSearched(), 0u);
     EXPECT_EQ(store.Lines(), 0u);
 
-    run.m_pathPending = true;
+    run.pathPending = true;
     store.AddPathFile(run, kAppendVisible);
     ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
     EXPECT_EQ(store.Lines(), 1u);  // same file and line as before the reset
@@ -221,12 +222,15 @@ TEST_F(ListEntryStoreTest, DetachHandsOverEntriesAndLeavesEmptyArray) {
     EXPECT_EQ(store.Entries().GetCount(), 0u);
 }
 
-class ArchiveEntrySource : public FakeEntrySource {
+// A member of /arc/a.lzh, extracted below /work/1/.
+class ArchiveEntrySource : public FakeListedFile {
 public:
-    bool IsInArchive() const override { return true; }
-    CDString ArchiveDir() const override { return "/arc/"; }
-    CDString ArchiveDisplayChain() const override { return "a.lzh;doc/readme.txt"; }
-    CDString ArchiveExtractedChain() const override { return "/work/1/doc/readme.txt"; }
+    ArchiveEntrySource() {
+        inArchive = true;
+        archiveDir = "/arc/";
+        displayChain = "a.lzh;doc/readme.txt";
+        extractedChain = "/work/1/doc/readme.txt";
+    }
 };
 
 TEST_F(ListEntryStoreTest, ArchiveMemberIsListedUnderArchiveDirectoryWithChains) {
@@ -234,13 +238,85 @@ TEST_F(ListEntryStoreTest, ArchiveMemberIsListedUnderArchiveDirectoryWithChains)
         SCOPED_TRACE(noKeyword ? "listing only" : "keyword search");
         ArchiveEntrySource member;
         member.SetFile("/work/1/doc/readme.txt", "x");
-        member.m_noKeyword = noKeyword;
+        member.listOnly = noKeyword;
         store.ResetResults();
         ASSERT_EQ(store.AddPathFile(member, kAppendVisible), 1);
         EXPECT_EQ(NameAt(0), "/arc/");
         EXPECT_EQ(NameAt(1), "a.lzh;doc/readme.txt");
         EXPECT_EQ(TextAt(1), noKeyword ? "" : "/work/1/doc/readme.txt");
         EXPECT_EQ(store.Entries().GetEntryKind(1), kEntryDocument);
+    }
+}
+
+// Records the row ranges the store hands to the window.
+class RangeView : public IListEntryView {
+public:
+    bool ShowRows(uint32_t first, uint32_t last) override {
+        ranges.emplace_back(first, last);
+        return true;
+    }
+    void RowsAppended() override {}
+    void CommitFinished() override {}
+    void ClearRows() override {}
+    void ShowCounter(EListCounter, uint32_t) override {}
+
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+};
+using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+
+class ListEntryStoreRowsTest : public ::testing::Test {
+protected:
+    // A file of two hit lines, appended pending: path, file and two lines.
+    void AppendPendingFile(const char* name) {
+        run.SetFile(name, "x\ny\n");
+        ASSERT_EQ(store.AddPathFile(run, kAppendPending), 1);
+        ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendPending), 1);
+        ASSERT_EQ(store.AddLine(run, run.Hit(2), kAppendPending), 1);
+    }
+
+    RangeView view;
+    RecordingMessages messages;
+    CListEntryStore store{view, messages};
+    FakeListedFile run;
+};
+
+TEST_F(ListEntryStoreRowsTest, VisibleAppendsShowARowEachAndACommitShowsOneRange) {
+    run.SetFile("/d/a.txt", "x\n");
+    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    AppendPendingFile("/e/b.txt");
+    EXPECT_EQ(view.ranges, (Ranges{{0, 0}, {1, 1}, {2, 2}}));
+    ASSERT_EQ(store.CommitPending(run, 1), 1);
+    EXPECT_EQ(view.ranges, (Ranges{{0, 0}, {1, 1}, {2, 2}, {3, 6}}));
+    EXPECT_EQ(store.Lines(), 3u);
+}
+
+TEST_F(ListEntryStoreRowsTest, CommitShowsOnlyWhatItCounted) {
+    struct Case {
+        const char* name;
+        uint32_t maxLines;
+        bool stop;
+        int ok;      // what the expression decided
+        int result;  // CommitPending's answer
+        Ranges ranges;
+        uint32_t entries;
+    } cases[] = {
+        {"line limit after the first line", 1, false, 1, 0, {{0, 2}}, 3},
+        {"stop request", 5000, true, 1, 0, {}, 0},
+        {"discarded by the expression", 5000, false, 0, 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.ResetResults();
+        view.ranges.clear();
+        run.pathPending = true;
+        store.SetMaxLines(c.maxLines);
+        messages.stop = c.stop;
+        AppendPendingFile("/d/a.txt");
+        EXPECT_EQ(store.CommitPending(run, c.ok), c.result);
+        EXPECT_EQ(view.ranges, c.ranges);
+        EXPECT_EQ(store.Entries().GetCount(), c.entries);
+        EXPECT_EQ(store.PendingCount(), 0);
     }
 }
 

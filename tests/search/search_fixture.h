@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"

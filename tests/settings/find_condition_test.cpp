@@ -1,4 +1,4 @@
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/keyword_registry.h"
 #include "engine/metachar_table.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"

@@ -8,6 +8,7 @@
 #include "engine/metachar_table.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
+#include "settings/keyword_entry_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,8 +37,8 @@ protected:
 };
 
 TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
-    CKeywordRegistry registry(File());
-    registry.LoadEntries(standard);
+    CKeywordRegistry registry;
+    LoadKeywordEntries(File(), standard, registry);
     EXPECT_EQ(Names(registry), kSampleNames);
     EXPECT_EQ(registry.GetEntry(0).content.ToStdString(), Cp932("株式会社 || （株） || \\(株\\) || ㈱ || KK."));
     EXPECT_EQ(registry.GetEntry(1).content.ToStdString(),
@@ -50,7 +51,7 @@ TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
     basic.ApplyBasic();
     basic.SetText(CMetaCharTable::kPrefix, "#");
     basic.SetText(CMetaCharTable::kBlockOpen, "{");
-    registry.LoadEntries(basic);
+    LoadKeywordEntries(File(), basic, registry);
     EXPECT_EQ(registry.GetEntry(0).content.ToStdString(), Cp932("株式会社 OR （株） OR #(株#) OR ㈱ OR KK."));
     EXPECT_EQ(registry.GetEntry(2).content.ToStdString(), Cp932("{Windows|ウィンドウズ]{95|NT]"));
 }
@@ -58,8 +59,8 @@ TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
 TEST_F(KeywordRegistryFile, LoadTakesTheFirstOfDuplicateNamesAndCutsLongContent) {
     dir.WriteFile("METASTR.INI", "[Other]\nx=1\n[MetaString]\nprinters=canon || epson\nmy entry=a b\n"
                                  "printers=ignored\nPRINTERS=upper\nlong=" + std::string(300, 'z') + "\n");
-    CKeywordRegistry registry(File());
-    registry.LoadEntries(standard);
+    CKeywordRegistry registry;
+    LoadKeywordEntries(File(), standard, registry);
     EXPECT_EQ(Names(registry), (std::vector<std::string>{"printers", "my entry", "PRINTERS", "long"}));
     int position = -2;
     EXPECT_EQ(registry.Lookup("printers", position), "canon || epson");
@@ -75,49 +76,49 @@ TEST_F(KeywordRegistryFile, LoadTakesTheFirstOfDuplicateNamesAndCutsLongContent)
 
 TEST_F(KeywordRegistryFile, SaveRewritesTheSectionAndKeepsTheRest) {
     dir.WriteFile("METASTR.INI", "; entries\n[MetaString]\nold=gone\n[Other]\nx=1\n");
-    CKeywordRegistry registry(File());
-    registry.LoadEntries(standard);
+    CKeywordRegistry registry;
+    LoadKeywordEntries(File(), standard, registry);
     registry.Remove(0);
     registry.Add({"b", "2 || 3"});
     registry.Insert(0, {"a", "1"});
     registry.Add({"B", "upper"});
-    ASSERT_TRUE(registry.SaveEntries());
+    ASSERT_TRUE(SaveKeywordEntries(File(), registry));
     EXPECT_EQ(dir.ReadFile("METASTR.INI"), "; entries\n[Other]\nx=1\n[MetaString]\na=1\nb=2 || 3\nB=upper\n");
 
-    CKeywordRegistry reloaded(File());
-    reloaded.LoadEntries(standard);
+    CKeywordRegistry reloaded;
+    LoadKeywordEntries(File(), standard, reloaded);
     EXPECT_EQ(Names(reloaded), (std::vector<std::string>{"a", "b", "B"}));
     int position = 0;
     EXPECT_EQ(reloaded.Lookup("B", position), "upper");
 }
 
 TEST_F(KeywordRegistryFile, EmptiedRegistryRemovesTheSectionAndSamplesReturn) {
-    CKeywordRegistry registry(File());
-    registry.LoadEntries(standard);
+    CKeywordRegistry registry;
+    LoadKeywordEntries(File(), standard, registry);
     while (registry.GetCount() > 0) registry.Remove(0);
-    ASSERT_TRUE(registry.SaveEntries());
+    ASSERT_TRUE(SaveKeywordEntries(File(), registry));
     platform::CIniFile ini(File());
     ASSERT_TRUE(ini.Load());
     EXPECT_FALSE(ini.HasSection("MetaString"));
 
-    registry.LoadEntries(standard);
+    LoadKeywordEntries(File(), standard, registry);
     EXPECT_EQ(Names(registry), kSampleNames);
 }
 
 TEST_F(KeywordRegistryFile, EntriesThatCannotBeStoredAreLeftOutAndReported) {
-    CKeywordRegistry registry(File());
+    CKeywordRegistry registry;
     registry.Add({"a=b", "x"});
     registry.Add({"lines", "one\ntwo"});
     registry.Add({"good", "kept"});
-    EXPECT_FALSE(registry.SaveEntries());
+    EXPECT_FALSE(SaveKeywordEntries(File(), registry));
     EXPECT_EQ(dir.ReadFile("METASTR.INI"), "[MetaString]\ngood=kept\n");
 }
 
 TEST(KeywordRegistry, WithoutEntryFileOnlySamplesAndNoSave) {
     CKeywordRegistry registry;
-    registry.LoadEntries(CMetaCharTable());
+    LoadKeywordEntries({}, CMetaCharTable(), registry);
     EXPECT_EQ(registry.GetCount(), 4);
-    EXPECT_FALSE(registry.SaveEntries());
+    EXPECT_FALSE(SaveKeywordEntries({}, registry));
 }
 
 TEST(KeywordRegistry, IsNameFreeIgnoresTheGivenIndexAndTellsTheUser) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ini_file.h"
+#include "settings/metachar_profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -75,9 +76,9 @@ TEST(MetaCharTable, FirstStartStoresTheStandardTable) {
     ASSERT_TRUE(ini.Load());
     CMetaCharTable table;
     table.ApplyBasic();
-    table.LoadTable(ini);  // every key missing: invalid, so Standard
+    LoadMetaCharTable(ini, table);  // every key missing: invalid, so Standard
     EXPECT_EQ(Texts(table), kStandard);
-    table.SaveTable(ini);
+    SaveMetaCharTable(ini, table);
     ASSERT_TRUE(ini.Save());
 
     platform::CIniFile again(ini.Path());
@@ -94,16 +95,16 @@ TEST(MetaCharTable, LoadKeepsAValidTableAndReplacesAnInvalidOne) {
     CMetaCharTable basic;
     basic.ApplyBasic();
     basic.SetText(CMetaCharTable::kNot, "!!");
-    basic.SaveTable(ini);
+    SaveMetaCharTable(ini, basic);
 
     CMetaCharTable loaded;
-    loaded.LoadTable(ini);
+    LoadMetaCharTable(ini, loaded);
     std::vector<std::string> expected = kBasic;
     expected[CMetaCharTable::kNot] = "!!";
     EXPECT_EQ(Texts(loaded), expected);
 
     ASSERT_TRUE(ini.SetString("FindOption", "MetaChar8", "ab"));
-    loaded.LoadTable(ini);
+    LoadMetaCharTable(ini, loaded);
     EXPECT_EQ(Texts(loaded), kStandard);
 }
 

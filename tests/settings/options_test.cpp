@@ -1,11 +1,11 @@
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/settings/colour_text.h"
+#include "settings/colour_text.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
 

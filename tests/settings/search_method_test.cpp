@@ -7,6 +7,7 @@
 #include "engine/search_method_list.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
+#include "settings/search_method_profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(MethodListFile, FreshFileGivesTheTwoDefaultsWithDefaultSelected) {
     CSearchMethodList list;
-    list.Load(Ini(""));
+    LoadSearchMethods(Ini(""), list);
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetNames()[0].ToStdString(), Cp932("デフォルト"));
     EXPECT_EQ(list.GetNames()[1].ToStdString(), Cp932("ファジー"));
@@ -104,12 +105,12 @@ TEST_F(MethodListFile, ShorterListLoadsAgainDespiteOlderKeys) {
         "[StrSpec]\nFindStrSel=2\nFindStrEnt0=a\nFindStrEnt1=b\nFindStrEnt2=c\nFindStrEnt3=\n"
         "FindStrAttr0=100000000\nFindStrAttr1=110000000\nFindStrAttr2=111000000\nFindStrAttr3=\n");
     CSearchMethodList list;
-    list.Load(ini);
+    LoadSearchMethods(ini, list);
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(Flags(list.GetAttributes()), "11000000");
 
     list.SetEntries({CDString("x"), CDString("y")}, {CDString("011000000"), CDString("001000000")}, 1);
-    list.Save(ini);
+    SaveSearchMethods(ini, list);
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ini.GetString("StrSpec", "FindStrEnt2", "?"), "");
     EXPECT_EQ(ini.GetString("StrSpec", "FindStrEnt3", "?"), "");
@@ -118,7 +119,7 @@ TEST_F(MethodListFile, ShorterListLoadsAgainDespiteOlderKeys) {
     platform::CIniFile reread(ini.Path());
     ASSERT_TRUE(reread.Load());
     CSearchMethodList loaded;
-    loaded.Load(reread);
+    LoadSearchMethods(reread, loaded);
     EXPECT_EQ(loaded.GetCount(), 2);
     EXPECT_EQ(loaded.GetNames()[1], "y");
     EXPECT_EQ(loaded.GetSelected(), 1);
@@ -129,8 +130,9 @@ TEST_F(MethodListFile, ShorterListLoadsAgainDespiteOlderKeys) {
 
 TEST_F(MethodListFile, UnusableEntryKeepsThePreviousAttributes) {
     CSearchMethodList list;
-    list.Load(Ini("[StrSpec]\nFindStrSel=0\nFindStrEnt0=good\nFindStrEnt1=short\nFindStrEnt2=orphan\n"
-                  "FindStrAttr0=011000000xy\nFindStrAttr1=1111\n"));
+    LoadSearchMethods(Ini("[StrSpec]\nFindStrSel=0\nFindStrEnt0=good\nFindStrEnt1=short\nFindStrEnt2=orphan\n"
+                          "FindStrAttr0=011000000xy\nFindStrAttr1=1111\n"),
+                      list);
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.GetAttributeStrings()[2], "");  // padded to the names
     EXPECT_EQ(list.GetAttributes().otherChars, "xy");

@@ -1,34 +1,15 @@
-#include "app/settings/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/ini_file.h"
+#include "support/profile_home.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Points the profile folder at a test folder for the life of the object.
-class ProfileHome {
-public:
-    explicit ProfileHome(const std::filesystem::path& folder) {
-        if (const char* old = std::getenv("PELMOR_HOME")) m_old = old;
-        setenv("PELMOR_HOME", folder.c_str(), 1);
-    }
-    ~ProfileHome() {
-        if (m_old.empty()) {
-            unsetenv("PELMOR_HOME");
-        } else {
-            setenv("PELMOR_HOME", m_old.c_str(), 1);
-        }
-    }
-
-private:
-    std::string m_old;
-};
 
 TEST(SettingsFiles, ProfileFilesLiveInAPrivateProfileFolder) {
     TempDir dir;

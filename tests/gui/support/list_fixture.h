@@ -11,7 +11,7 @@
 
 #include "app/find_list.h"
 #include "app/list_view_relay.h"
-#include "app/settings/options.h"
+#include "settings/options.h"
 #include "keep/entry_table.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"

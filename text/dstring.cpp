@@ -1,9 +1,9 @@
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/string_table.h"
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings/find_history.h"
+#include "settings/find_history.h"
 #include "engine/search_method_list.h"
 #include "fileaccess/dfile.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 class CKeywordRegistry;
 class CMetaCharTable;

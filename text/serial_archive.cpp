@@ -1,4 +1,4 @@
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 void CSerialWriter::WriteU16(uint16_t v) {
     WriteU8(static_cast<uint8_t>(v));

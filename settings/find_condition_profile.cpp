@@ -2,8 +2,9 @@
 // the search method entries.
 #include <string>
 
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 #include "platform/ini_file.h"
+#include "settings/search_method_profile.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void CFindCondition::LoadProfile(const platform::CIniFile& ini, std::string_view
     }
     m_strArea = m_histArea[0];
 
-    m_methodEnt.Load(ini);
+    LoadSearchMethods(ini, m_methodEnt);
 }
 
 void CFindCondition::SaveProfile(platform::CIniFile& ini) const {
@@ -43,5 +44,5 @@ void CFindCondition::SaveProfile(platform::CIniFile& ini) const {
     m_histKeyword.Save(ini, kSection, "Str");
     m_histType.Save(ini, kSection, "File");
     m_histArea.Save(ini, kSection, "Path");
-    m_methodEnt.Save(ini);
+    SaveSearchMethods(ini, m_methodEnt);
 }

@@ -1,4 +1,4 @@
-#include "app/settings/find_history.h"
+#include "settings/find_history.h"
 
 #include <string>
 

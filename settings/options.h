@@ -6,7 +6,7 @@
 // metacharacter table; saving writes every keyed field back. The settings
 // are read when the object is set up and written at exit, never when a
 // value changes; the caller decides when, with the file helpers of
-// app/settings/settings_files.h.
+// settings/settings_files.h.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/metachar_table.h"
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 namespace platform {
 class CIniFile;
@@ -89,7 +89,7 @@ public:
     int lfCharSet;
     int lfPitchAndFamily;
     CDString lfFaceName;
-    CDString bkColor;  // colour text, see app/settings/colour_text.h
+    CDString bkColor;  // colour text, see settings/colour_text.h
     CDString frColor;
     // --- FindOption
     int OptDispNum;  // 1 line number, 2 byte offset

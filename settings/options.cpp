@@ -1,4 +1,4 @@
-#include "app/settings/options.h"
+#include "settings/options.h"
 
 #include <iterator>
 #include <string>
@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
+#include "settings/metachar_profile.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
-    metaChars.LoadTable(ini);
+    LoadMetaCharTable(ini, metaChars);
 }
 
 void COptions::LoadWorkPath(const platform::CIniFile& ini, const COptionsEnvironment& environment) {
@@ -267,7 +268,7 @@ void COptions::Save(platform::CIniFile& ini) const {
     ini.SetInt(kGeneral, "left", left);
     ini.SetInt(kGeneral, "top", top);
     SaveInts(*this, ini, kWindowSize);
-    metaChars.SaveTable(ini);
+    SaveMetaCharTable(ini, metaChars);
 }
 
 CDString COptions::GetJumpParam(const CDString& editorFileName) const {

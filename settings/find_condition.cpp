@@ -1,10 +1,10 @@
-#include "app/settings/find_condition.h"
+#include "settings/find_condition.h"
 
 #include <string>
 
 #include "engine/keyword_registry.h"
 #include "engine/metachar_table.h"
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// A search run stand-in for the result store tests: a current file with a
-// directory record, the pending-path flag, and a text whose lines LineOf
-// looks up.
+// The file a search run lists, for the result store tests: entering a file
+// of a new directory sets the pending-path flag as the walk does, and a
+// text gives the hits their lines as the scanner reports them.
 #pragma once
 
 #include <algorithm>
@@ -10,31 +10,27 @@
 #include "engine/hit_sink.h"
 #include "fileaccess/find_data.h"
 #include "results/find_log_report.h"
-#include "results/list_entry_source.h"
+#include "results/list_file_context.h"
 
-class FakeEntrySource : public IListEntrySource {
+class FakeListedFile : public CListFileContext {
 public:
-    // Enters `path`'s file; a new directory sets the pending-path flag as
-    // the walk does.
-    void SetFile(const char* path, const char* text = "") {
-        CDString full(path);
+    // Enters `file`; a new directory sets the pending-path flag.
+    void SetFile(const char* file, const char* text = "") {
+        CDString full(file);
         CDString dir(full.Left(full.ReverseFind('/') + 1));
         if (!(dir == m_dir)) {
             m_dir = dir;
-            m_pathPending = true;
+            pathPending = true;
         }
-        m_path = full;
+        path = full;
         m_text = text;
-        m_find = CDFindData();
-        m_find.attributes = 0x20;
-        m_find.sizeLow = static_cast<uint32_t>(m_text.size());
+        CDFindData find;
+        find.attributes = 0x20;
+        find.sizeLow = static_cast<uint32_t>(m_text.size());
+        SetFindData(find);
     }
 
-    bool IsPathPending() const override { return m_pathPending; }
-    void ClearPathPending() override { m_pathPending = false; }
-    const CDString& CurrentPath() const override { return m_path; }
-    const CDFindData& CurrentFindData() const override { return m_find; }
-    bool NoKeyword() const override { return m_noKeyword; }
+    bool IsPathPending() const { return pathPending; }
 
     // The hit at `offset` of the current text, as the scanner reports it:
     // the line's number and its bytes up to the line feed, at most 128.
@@ -54,25 +50,20 @@ public:
         return hit;
     }
 
-    bool PumpMessages() override { return m_stop; }
-
-    bool m_pathPending = false;
-    bool m_noKeyword = false;
-    bool m_stop = false;
-    CDFindData m_find;
-
 private:
     CDString m_dir;
-    CDString m_path;
     std::string m_text;
 };
 
-// Records the ids of reported messages.
+// Records the ids of reported messages; `stop` answers the pump.
 class RecordingMessages : public IRunMessageSink {
 public:
     int RunMessage(unsigned id, unsigned, bool) override {
         ids.push_back(id);
         return kIdOk;
     }
+    bool PumpMessages() override { return stop; }
+
     std::vector<unsigned> ids;
+    bool stop = false;
 };

@@ -1,4 +1,4 @@
-#include "app/settings/colour_text.h"
+#include "settings/colour_text.h"
 
 namespace {
 

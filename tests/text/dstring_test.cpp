@@ -1,8 +1,8 @@
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 #include <gtest/gtest.h>
 
-#include "fileaccess/serial_archive.h"
+#include "text/serial_archive.h"
 
 namespace {
 

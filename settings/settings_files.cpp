@@ -1,4 +1,4 @@
-#include "app/settings/settings_files.h"
+#include "settings/settings_files.h"
 
 #include "platform/cp932.h"
 #include "platform/ini_file.h"

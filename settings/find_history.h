@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileaccess/dstring.h"
+#include "text/dstring.h"
 
 namespace platform {
 class CIniFile;

@@ -1,0 +1,47 @@
+#include "settings/program_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/profile_home.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ProgramSettings, WhatOneProgramSavesTheNextStartReads) {
+    TempDir dir;
+    const ProfileHome home(dir / "profile");
+    {
+        CProgramSettings settings;
+        ASSERT_EQ(settings.Load(), CProgramSettings::LoadResult::kOk);
+        EXPECT_EQ(settings.m_registry.GetCount(), 4);  // the samples
+        settings.m_condition.m_histKeyword.Push("kept keyword");
+        settings.m_options.iMaxLines = 77;
+        settings.m_kinds.fSysFile = 1;
+        settings.m_registry.Add({"mine", "a || b"});
+        ASSERT_TRUE(settings.Save());
+        ASSERT_TRUE(settings.SaveEntryFile());
+        EXPECT_EQ(settings.SettingsPath(), dir / "profile" / "PELMOR.INI");
+    }
+    CProgramSettings again;
+    ASSERT_EQ(again.Load(), CProgramSettings::LoadResult::kOk);
+    EXPECT_EQ(again.m_condition.m_strKeyword, "kept keyword");
+    EXPECT_EQ(again.m_options.iMaxLines, 77);
+    EXPECT_EQ(again.m_kinds.fSysFile, 1);
+    ASSERT_EQ(again.m_registry.GetCount(), 5);
+    int position = -1;
+    EXPECT_EQ(again.m_registry.Lookup("mine", position), "a || b");
+}
+
+TEST(ProgramSettings, ASettingsFileThatCannotBeReadIsReported) {
+    TempDir dir;
+    const ProfileHome home(dir / "profile");
+    std::filesystem::create_directories(dir / "profile" / "PELMOR.INI");
+    CProgramSettings settings;
+    EXPECT_EQ(settings.Load(), CProgramSettings::LoadResult::kUnreadable);
+    EXPECT_FALSE(settings.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "profile" / "PELMOR.INI"));
+}
+
+}  // namespace
