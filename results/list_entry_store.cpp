@@ -74,11 +74,14 @@ int CListEntryStore::AddLine(IListEntrySource& run, const HitLine& hit, int mode
 
     // Several hits on one line give one entry, holding the first offset.
     const CDString& path = run.CurrentPath();
-    if (path == m_strLastFile && static_cast<int>(line) == m_nLastLine) {
+    const bool sameFile = path == m_strLastFile;
+    if (sameFile && static_cast<int>(line) == m_nLastLine) {
         m_bLastHitAdded = false;
         return 1;
     }
-    m_strLastFile = path;
+    if (!sameFile) {
+        m_strLastFile = path;
+    }
     m_nLastLine = static_cast<int>(line);
 
     m_curEntry.m_nOpenOrLine = line;
