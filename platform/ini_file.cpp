@@ -77,7 +77,7 @@ void CIniFile::StartBlock(IniLine header) {
 
 void CIniFile::SettleBlankTail(Block& block) {
     while (!block.body.empty() && (block.body.back().removed || block.body.back().IsBlank())) {
-        if (!block.body.back().removed) block.blankTail.push_front(std::move(block.body.back()));
+        if (!block.body.back().removed) block.blankTailReversed.push_back(std::move(block.body.back()));
         block.body.pop_back();
     }
 }
@@ -147,7 +147,9 @@ bool CIniFile::Save() const {
         for (const IniLine& line : block.body) {
             if (!line.removed) add(line);
         }
-        for (const IniLine& line : block.blankTail) add(line);
+        for (auto line = block.blankTailReversed.rbegin(); line != block.blankTailReversed.rend(); ++line) {
+            add(*line);
+        }
     }
     const std::filesystem::path folder =
         m_path.has_parent_path() ? m_path.parent_path() : std::filesystem::path(".");

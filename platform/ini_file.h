@@ -105,14 +105,15 @@ public:
 private:
     // One copy of a section in file order: its header (none for the lines
     // before the first header), its lines up to the last non-blank one, and
-    // the blank lines after that. New keys go at the end of `body`, so a
-    // blank line that separates two sections stays where it was.
+    // the blank lines after that, last first (a line joins them at their
+    // front by a push_back). New keys go at the end of `body`, so a blank
+    // line that separates two sections stays where it was.
     struct Block {
         IniLine header;
         bool hasHeader = false;
         bool removed = false;
         std::vector<IniLine> body;
-        std::deque<IniLine> blankTail;
+        std::vector<IniLine> blankTailReversed;
     };
     // Where an entry line lies: block, then index in its body.
     struct LineRef {
@@ -138,7 +139,8 @@ private:
     void AddToSection(std::string_view section, std::string text);
 
     std::filesystem::path m_path;
-    std::vector<Block> m_blocks;
+    // A deque: adding a section never moves the others.
+    std::deque<Block> m_blocks;
     // Lookup section name -> its blocks in file order.
     std::unordered_map<std::string, std::vector<uint32_t>> m_sections;
     // Lookup section name, '\n', lookup key name -> its lines in file order.
