@@ -81,6 +81,8 @@ public:
     // Enumeration for display and sorting; -1 when there is none. Unsorted,
     // the n-th path, or the n-th file of path entry p; sorted, the entry
     // whose rank is n (FileAt: among all files, used only when sorted).
+    // Each call is one scan of the store: to list every row, BuildRows
+    // (row_view.h) does the same enumeration in one pass.
     int PathAt(int n) const;
     int FileInPath(int p, int n) const;
     int FileAt(int n) const;
