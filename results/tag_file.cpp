@@ -15,31 +15,37 @@
 namespace {
 
 // What a written file always holds: no negative time; a line follows its
-// file or another line; a file has a path before it; every name is a path,
-// a file or a line. The result list and its readers rely on the order when
-// they relate entries by position.
+// file or another line and has a line number from 1; a file has a path
+// before it; a path or file is open (1) or closed (0) and ranked from 0 or
+// unranked (-1); every name is a path, a file or a line. The result list
+// and its readers rely on the order when they relate entries by position,
+// and a field read out of place (a damaged length) rarely passes these.
+bool EntrySound(const CListEntry& entry, bool& pathSeen, bool& fileOrLineBefore) {
+    const CDFileExp& file = *entry.m_pFile;
+    const auto time = file.GetTime();
+    if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    if (file.GetPath().IsEmpty()) {
+        return fileOrLineBefore && entry.m_nOpenOrLine >= 1;
+    }
+    if (entry.m_nOpenOrLine > 1 || entry.m_nRankOrPos < -1) {
+        return false;
+    }
+    if (file.HasFileName()) {
+        fileOrLineBefore = true;
+        return pathSeen;
+    }
+    pathSeen = true;
+    fileOrLineBefore = false;
+    return file.GetNameStart() > 0;
+}
+
 bool EntriesSound(const CListEntryArray& entries) {
     bool pathSeen = false;
     bool fileOrLineBefore = false;
     for (uint32_t i = 0; i < entries.GetCount(); ++i) {
-        const CDFileExp& file = *entries[i].m_pFile;
-        const auto time = file.GetTime();
-        if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
-            return false;
-        }
-        if (file.GetPath().IsEmpty()) {
-            if (!fileOrLineBefore) {
-                return false;
-            }
-        } else if (file.HasFileName()) {
-            if (!pathSeen) {
-                return false;
-            }
-            fileOrLineBefore = true;
-        } else if (file.GetNameStart() > 0) {
-            pathSeen = true;
-            fileOrLineBefore = false;
-        } else {
+        if (!EntrySound(entries[i], pathSeen, fileOrLineBefore)) {
             return false;
         }
     }
@@ -57,6 +63,11 @@ void ReadContents(CSerialReader& in, CTagContents& out) {
     }
     out.m_strLog.Load(in);
     out.m_condition.Load(in);
+    // The file ends with the condition: anything after it (a second file
+    // joined on, or a field read out of place) means the file is damaged.
+    if (!in.AtEnd()) {
+        throw CSerialFormatError("bytes after the end of the file");
+    }
 }
 
 // Reads a whole file into `bytes`; false when it cannot be read.
