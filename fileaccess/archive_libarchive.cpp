@@ -3,7 +3,7 @@
 #include "fileaccess/archive_libarchive_reader.h"
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ bool CDLibArchiveLibrary::Load() {
 
 std::unique_ptr<CDArchiveListing> CDLibArchiveLibrary::OpenArchive(const std::string& path) {
     std::string disk;
-    if (!m_fLoaded || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!m_fLoaded || !platform::ToDiskPath(path, disk)) return nullptr;
     return std::make_unique<CDLibArchiveListing>(m_type, std::move(disk));
 }
 
@@ -44,7 +44,7 @@ CDExtractResult CDLibArchiveLibrary::Extract(const std::string& path, const std:
     CDMemberPath target = MemberPathBelow(extractionDir, name);
     if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
     std::string disk;
-    if (!platform::ToDiskName(path, disk))
+    if (!platform::ToDiskPath(path, disk))
         return Outcome(CDExtractStatus::kFailed, "archive path is not valid CP932");
 
     CDLibArchiveReader reader(m_type, disk);

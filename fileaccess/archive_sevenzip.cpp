@@ -3,7 +3,7 @@
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
 #include "fileaccess/archive_process.h"
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZip
 
 std::unique_ptr<CDArchiveListing> CDSevenZipLibrary::OpenArchive(const std::string& path) {
     std::string disk;
-    if (!IsLoaded() || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!IsLoaded() || !platform::ToDiskPath(path, disk)) return nullptr;
     std::vector<CDSevenZipEntry> entries;
     std::string error;
     List(disk, entries, error);
@@ -79,7 +79,7 @@ CDExtractResult CDSevenZipLibrary::Extract(const std::string& path, const std::s
     CDMemberPath target = MemberPathBelow(extractionDir, name);
     if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
     std::string disk;
-    if (!platform::ToDiskName(path, disk))
+    if (!platform::ToDiskPath(path, disk))
         return Outcome(CDExtractStatus::kFailed, "archive path is not valid CP932");
 
     // 7zz exits with 0 even when no member matches, so the listing gives

@@ -1,5 +1,6 @@
 #include "platform/file_ops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,36 +9,43 @@
 #include <vector>
 
 #include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 namespace platform {
+namespace {
+
+bool StatAt(std::string_view path, int flags, struct stat& st) {
+    DiskLocation location;
+    return location.Locate(path) && fstatat(location.Folder(), location.Name(), &st, flags) == 0;
+}
+
+}  // namespace
 
 bool PathExists(std::string_view path) {
-    std::string disk;
     struct stat st {};
-    return ToDiskName(path, disk) && lstat(disk.c_str(), &st) == 0;
+    return StatAt(path, AT_SYMLINK_NOFOLLOW, st);
 }
 
 bool IsEnterableDirectory(std::string_view path) {
-    std::string disk;
+    DiskLocation location;
     struct stat st {};
-    return ToDiskName(path, disk) && stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           access(disk.c_str(), X_OK) == 0;
+    return location.Locate(path) && fstatat(location.Folder(), location.Name(), &st, 0) == 0 &&
+           S_ISDIR(st.st_mode) && faccessat(location.Folder(), location.Name(), X_OK, 0) == 0;
 }
 
 bool IsRealDirectory(std::string_view path) {
-    std::string disk;
     struct stat st {};
-    return ToDiskName(path, disk) && lstat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatAt(path, AT_SYMLINK_NOFOLLOW, st) && S_ISDIR(st.st_mode);
 }
 
 bool RemoveFile(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && unlink(disk.c_str()) == 0;
+    DiskLocation location;
+    return location.Locate(path) && unlinkat(location.Folder(), location.Name(), 0) == 0;
 }
 
 bool RemoveEmptyDirectory(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && rmdir(disk.c_str()) == 0;
+    DiskLocation location;
+    return location.Locate(path) && unlinkat(location.Folder(), location.Name(), AT_REMOVEDIR) == 0;
 }
 
 bool GetCurrentDir(std::string& path) {
@@ -47,8 +55,13 @@ bool GetCurrentDir(std::string& path) {
 }
 
 bool SetCurrentDir(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && chdir(disk.c_str()) == 0;
+    DiskLocation location;
+    if (!location.Locate(path)) return false;
+    const int fd = openat(location.Folder(), location.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool changed = fchdir(fd) == 0;
+    close(fd);
+    return changed;
 }
 
 bool CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string& path) {
@@ -56,7 +69,7 @@ bool CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string
     if (!cp932.empty() && cp932.back() != '/') cp932 += '/';
     cp932 += prefix;
     std::string disk;
-    if (!ToDiskName(cp932, disk)) return false;
+    if (!ToDiskPath(cp932, disk)) return false;
     disk += "XXXXXX";
     std::vector<char> pattern(disk.begin(), disk.end());
     pattern.push_back('\0');

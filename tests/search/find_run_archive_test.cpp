@@ -105,6 +105,28 @@ TEST_F(FindRunArchiveTest, MembersPassTheFileConditionsAndAreNamedByTheirChain) 
     EXPECT_FALSE(fs::exists(Work("x.zip/a.txt")));
 }
 
+TEST_F(FindRunArchiveTest, ArchiveThatSeveralPatternsSelectIsSearchedOnceAsAnArchive) {
+    dir.WriteFile("area/plain.txt", "abc plain\n");
+    WriteStoredZip(dir / "area" / "x.zip", {{"a.txt", "abc in a\n"}});
+    const std::string plain = "area/plain.txt(1):abc plain";
+    const std::string member = "area/x.zip;a.txt(1):abc in a";
+    struct Case {
+        const char* types;
+        std::vector<std::string> rows;  // pattern by pattern
+    } cases[] = {
+        {"*", {plain, member}},
+        {"*.*", {plain, member}},
+        {"*.*;*.zip", {plain, member}},
+        {"*.zip;*.*", {member, plain}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types);
+        EXPECT_EQ(Search(Condition("abc", c.types)), 1);
+        EXPECT_EQ(LineRows(), c.rows);
+        EXPECT_EQ(store.FilesSearched(), 2u);
+    }
+}
+
 TEST_F(FindRunArchiveTest, MemberEntryCarriesItsExtractedChainAndRecord) {
     WriteStoredZip(dir / "area" / "x.zip", {{"docs\\a.txt", "abc\n"}});
     settings.optFTRemain = 1;
