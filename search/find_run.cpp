@@ -171,9 +171,15 @@ int CFindRun::WalkDirectory(const CDString& path) {
 
 int CFindRun::WalkFiles(const CDString& path) {
     m_folder.Close();  // a folder's handle serves the files of one listing
-    const int count = m_patterns.GetCount();
     m_folderPaths.clear();
-    m_trackFolderPaths = count > 1 && !m_patterns.GetItem(1).IsEmpty();
+    m_trackFolderPaths = m_patterns.GetCount() > 1 && !m_patterns.GetItem(1).IsEmpty();
+    const int result = WalkPatterns(path);
+    m_trackFolderPaths = false;
+    return result;
+}
+
+int CFindRun::WalkPatterns(const CDString& path) {
+    const int count = m_patterns.GetCount();
     for (int i = 0; i < count; ++i) {
         const CDString pattern = m_patterns.GetItem(i);
         if (pattern.IsEmpty()) {
@@ -193,7 +199,6 @@ int CFindRun::WalkFiles(const CDString& path) {
             }
         } while (m_finder.FindNext());
     }
-    m_trackFolderPaths = false;
     return 1;
 }
 

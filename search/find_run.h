@@ -132,7 +132,9 @@ public:
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
 
 private:
+    // A folder's files, pattern by pattern, each once.
     int WalkFiles(const CDString& path);
+    int WalkPatterns(const CDString& path);
     int WalkSubdirectories(const CDString& path);
     bool SetupArchives();
     // A file the walk found: the file itself, or the members of an

@@ -175,6 +175,22 @@ TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
     }
 }
 
+TEST_F(FindRunArchiveTest, ArchiveWithAWindowsNameIsEnteredAndItsMemberReachedAgain) {
+    // 表.zip stored under its CP932 bytes, as copied from Windows.
+    WriteStoredZip(dir / "area" / "\x95\x5C.zip", {{"\x8E\xA6.txt", "abc\n"}});
+    settings.optFTRemain = 1;
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    EXPECT_EQ(LineRows(), std::vector<std::string>{"area/\x95\x5C.zip;\x8E\xA6.txt(1):abc"});
+    // The member was extracted under the UTF-8 forms of the names, and its
+    // CP932 path reaches it.
+    EXPECT_TRUE(fs::exists(dir / "work" / "表.zip" / "示.txt"));
+    const std::string extracted = FirstFileText();
+    EXPECT_EQ(extracted, Work("\x95\x5C.zip/\x8E\xA6.txt"));
+    CDFindData found;
+    EXPECT_TRUE(CDFinder::Describe(extracted.c_str(), found));
+    EXPECT_EQ(found.sizeLow, 4u);
+}
+
 TEST_F(FindRunArchiveTest, ArchiveTypeListSearchesMembersByTheirOwnDates) {
     // The archive itself is dated today; only its members meet the range.
     FixtureMember old{"old.txt", "abc old\n"};
