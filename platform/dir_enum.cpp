@@ -92,20 +92,19 @@ bool TypeRulesOut(unsigned char type, EntryKinds kinds) {
     return false;
 }
 
-// Opens the located folder with `flags`; -1 with errno when it is not one.
-int OpenFolder(const DiskLocation& location, int flags) {
-    return openat(location.Folder(), location.Name(), flags | O_DIRECTORY | O_CLOEXEC);
+// Opens the folder at the CP932 path `dir` with `flags`; -1 with errno
+// when it is not one.
+int OpenFolder(std::string_view dir, int flags) {
+    int fd = -1;
+    AtPath(dir, [&](int folder, const char* name) {
+        fd = openat(folder, name, flags | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0;
+    });
+    return fd;
 }
 
-// Looks up one name. False, with `error` set, when the folder cannot be
-// opened.
-bool LookUpOne(const DiskLocation& location, std::string_view name, EntryKinds kinds,
-               std::vector<DirEntry>& out, int& error) {
-    const int dirFd = OpenFolder(location, O_PATH);
-    if (dirFd < 0) {
-        error = errno;
-        return false;
-    }
+// Looks up one name in the folder `dirFd`.
+void LookUpOne(int dirFd, std::string_view name, EntryKinds kinds, std::vector<DirEntry>& out) {
     DirEntry entry;
     entry.name = name;
     const bool plainName = !name.empty() && name != "." && name != ".." &&
@@ -114,8 +113,6 @@ bool LookUpOne(const DiskLocation& location, std::string_view name, EntryKinds k
     if (plainName && ToDiskNameAt(dirFd, name, diskName) &&
         DescribeAt(dirFd, diskName.c_str(), entry) == Examined::kListed && IsWanted(entry, kinds))
         out.push_back(std::move(entry));
-    close(dirFd);
-    return true;
 }
 
 // A name kept both as UTF-8 and as raw CP932 bytes: the path reaches the
@@ -163,14 +160,10 @@ bool TakeEntry(int dirFd, const dirent& d, std::string_view mask, EntryKinds kin
     return false;
 }
 
-// Lists the folder. False, with `error` set, when it cannot be read.
-bool ReadWholeDirectory(const DiskLocation& location, std::string_view mask, EntryKinds kinds,
-                        EntryDetail detail, std::vector<DirEntry>& out, int& error) {
-    const int fd = OpenFolder(location, O_RDONLY);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
+// Lists the folder open as `fd` (taken over). False, with `error` set,
+// when it cannot be read.
+bool ReadWholeDirectory(int fd, std::string_view mask, EntryKinds kinds, EntryDetail detail,
+                        std::vector<DirEntry>& out, int& error) {
     std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
     if (!dir) {
         error = errno;
@@ -198,15 +191,16 @@ bool ReadWholeDirectory(const DiskLocation& location, std::string_view mask, Ent
 bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
                    std::vector<DirEntry>& out, EntryDetail detail, int* error) {
     out.clear();
-    int failure = 0;
-    DiskLocation location;
-    bool ok = false;
-    if (!location.Locate(dir))
-        failure = errno;
-    else if (HasWildcard(mask))
-        ok = ReadWholeDirectory(location, mask, kinds, detail, out, failure);
-    else
-        ok = LookUpOne(location, mask, kinds, out, failure);
+    const bool whole = HasWildcard(mask);
+    const int fd = OpenFolder(dir, whole ? O_RDONLY : O_PATH);
+    int failure = fd >= 0 ? 0 : errno;
+    bool ok = fd >= 0;
+    if (ok && whole) {
+        ok = ReadWholeDirectory(fd, mask, kinds, detail, out, failure);
+    } else if (ok) {
+        LookUpOne(fd, mask, kinds, out);
+        close(fd);
+    }
     if (error) *error = ok ? 0 : failure;
     if (!ok) out.clear();
     return ok;
@@ -215,19 +209,18 @@ bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds
 bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
                  std::vector<DirEntry>& out) {
     out.clear();
-    int failure = 0;
-    DiskLocation location;
-    if (!location.Locate(dir) || !LookUpOne(location, name, kinds, out, failure)) {
-        out.clear();
-        return false;
-    }
+    const int fd = OpenFolder(dir, O_PATH);
+    if (fd < 0) return false;
+    LookUpOne(fd, name, kinds, out);
+    close(fd);
     return true;
 }
 
 bool DescribeEntry(std::string_view path, DirEntry& entry) {
-    DiskLocation location;
-    return location.Locate(path) &&
-           DescribeAt(location.Folder(), location.Name(), entry) == Examined::kListed;
+    return AtPath(path, [&](int folder, const char* name) {
+        errno = 0;  // only a failed look may lead to another form
+        return DescribeAt(folder, name, entry) == Examined::kListed;
+    });
 }
 
 }  // namespace platform

@@ -49,6 +49,39 @@ void DiskLocation::Reset() {
     if (m_fd >= 0) close(m_fd);
     m_fd = -1;
     m_rest.clear();
+    m_cp932.clear();
+    m_canRetry = false;
+}
+
+bool DiskLocation::Assume(std::string_view cp932) {
+    Reset();
+    if (cp932.empty()) {
+        m_rest = ".";
+        return true;
+    }
+    if (IsAsciiText(cp932)) {
+        if (cp932.size() < kPathLimit) {
+            m_rest.assign(cp932);
+            return true;
+        }
+        return Walk(cp932, true);
+    }
+    if (ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit) {
+        m_cp932.assign(cp932);
+        m_canRetry = true;
+        return true;
+    }
+    return Walk(cp932, true);
+}
+
+bool DiskLocation::Retry() {
+    const int error = errno;
+    if (!m_canRetry || (error != ENOENT && error != ENOTDIR)) return false;
+    m_canRetry = false;
+    const std::string cp932 = std::move(m_cp932);
+    if (Walk(cp932, true)) return true;
+    errno = error;
+    return false;
 }
 
 bool DiskLocation::Locate(std::string_view cp932) {

@@ -25,9 +25,10 @@ File& File::operator=(File&& other) noexcept {
 
 bool Directory::Open(std::string_view path) {
     Close();
-    DiskLocation location;
-    if (location.Locate(path))
-        m_fd = openat(location.Folder(), location.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    AtPath(path, [this](int folder, const char* name) {
+        m_fd = openat(folder, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return m_fd >= 0;
+    });
     m_error = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }
@@ -39,12 +40,11 @@ void Directory::Close() {
 
 bool File::OpenRead(std::string_view path) {
     Close();
-    DiskLocation location;
-    if (!location.Locate(path)) {
-        m_error = errno;
-        return false;
-    }
-    return OpenReadAt(location.Folder(), location.Name());
+    m_error = 0;
+    const bool opened =
+        AtPath(path, [this](int folder, const char* name) { return OpenReadAt(folder, name); });
+    if (!opened && m_error == 0) m_error = errno;  // the path itself could not be taken
+    return opened;
 }
 
 bool File::OpenReadIn(const Directory& dir, std::string_view name) {
@@ -83,6 +83,7 @@ bool File::OpenReadAt(int dirFd, const char* disk) {
         m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
     }
     close(fd);
+    errno = m_error > 0 ? m_error : 0;
     return false;
 }
 

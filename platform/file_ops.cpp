@@ -15,8 +15,7 @@ namespace platform {
 namespace {
 
 bool StatAt(std::string_view path, int flags, struct stat& st) {
-    DiskLocation location;
-    return location.Locate(path) && fstatat(location.Folder(), location.Name(), &st, flags) == 0;
+    return AtPath(path, [&](int folder, const char* name) { return fstatat(folder, name, &st, flags) == 0; });
 }
 
 }  // namespace
@@ -27,10 +26,11 @@ bool PathExists(std::string_view path) {
 }
 
 bool IsEnterableDirectory(std::string_view path) {
-    DiskLocation location;
-    struct stat st {};
-    return location.Locate(path) && fstatat(location.Folder(), location.Name(), &st, 0) == 0 &&
-           S_ISDIR(st.st_mode) && faccessat(location.Folder(), location.Name(), X_OK, 0) == 0;
+    return AtPath(path, [](int folder, const char* name) {
+        struct stat st {};
+        return fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode) &&
+               faccessat(folder, name, X_OK, 0) == 0;
+    });
 }
 
 bool IsRealDirectory(std::string_view path) {
@@ -39,13 +39,11 @@ bool IsRealDirectory(std::string_view path) {
 }
 
 bool RemoveFile(std::string_view path) {
-    DiskLocation location;
-    return location.Locate(path) && unlinkat(location.Folder(), location.Name(), 0) == 0;
+    return AtPath(path, [](int folder, const char* name) { return unlinkat(folder, name, 0) == 0; });
 }
 
 bool RemoveEmptyDirectory(std::string_view path) {
-    DiskLocation location;
-    return location.Locate(path) && unlinkat(location.Folder(), location.Name(), AT_REMOVEDIR) == 0;
+    return AtPath(path, [](int folder, const char* name) { return unlinkat(folder, name, AT_REMOVEDIR) == 0; });
 }
 
 bool GetCurrentDir(std::string& path) {
@@ -55,9 +53,11 @@ bool GetCurrentDir(std::string& path) {
 }
 
 bool SetCurrentDir(std::string_view path) {
-    DiskLocation location;
-    if (!location.Locate(path)) return false;
-    const int fd = openat(location.Folder(), location.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int fd = -1;
+    AtPath(path, [&](int folder, const char* name) {
+        fd = openat(folder, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0;
+    });
     if (fd < 0) return false;
     const bool changed = fchdir(fd) == 0;
     close(fd);
