@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/atomic_save.h"
 #include "platform/cp932.h"
 
 namespace platform {
@@ -49,18 +50,6 @@ int ParseLeadingInt(std::string_view s) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -151,23 +140,7 @@ bool CIniFile::Save() const {
             add(*line);
         }
     }
-    const std::filesystem::path folder =
-        m_path.has_parent_path() ? m_path.parent_path() : std::filesystem::path(".");
-    std::string tempName = ".";
-    tempName += m_path.filename().string();
-    tempName += ".XXXXXX";
-    std::string pattern = (folder / tempName).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(m_path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(pattern.c_str(), m_path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
+    return SaveWholeDiskFile(m_path.string(), content).Saved();
 }
 
 const IniLine* CIniFile::FindEntry(std::string_view section, std::string_view key) const {

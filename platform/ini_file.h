@@ -1,9 +1,9 @@
 // An initialisation file with private-profile semantics, held in memory.
 //
 // Load() reads the whole file; the getters answer from memory; the setters
-// change memory only; Save() writes the whole text back through a temporary
-// file in the same folder that is then renamed over the original, so a crash
-// never leaves a half-written file.
+// change memory only; Save() writes the whole text back as atomic_save.h
+// says (a crash never leaves a half-written file; a symbolic link is saved
+// through; a target that is not a regular file is refused).
 //
 // Rules kept from the private-profile functions that the settings rely on:
 //  - section and key names are compared without regard to ASCII case;

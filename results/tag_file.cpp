@@ -1,15 +1,13 @@
 #include "results/tag_file.h"
 
-#include <filesystem>
 #include <limits>
 #include <new>
-#include <system_error>
+#include <utility>
 
 #include "fileaccess/dfile.h"
 #include "text/serial_archive.h"
-#include "platform/disk_name.h"
+#include "platform/atomic_save.h"
 #include "platform/file_io.h"
-#include "platform/file_ops.h"
 #include "results/list_entry_store.h"
 
 namespace {
@@ -90,42 +88,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool RenameOver(const std::string& from, const std::string& to) {
-    std::string diskFrom;
-    std::string diskTo;
-    if (!platform::ToDiskName(from, diskFrom) || !platform::ToDiskName(to, diskTo)) {
-        return false;
+// Saves the whole file (platform/atomic_save.h: the previous file survives
+// any failure; a link is saved through; what is not a file is refused).
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string* reason) {
+    platform::SaveResult result = platform::SaveWholeFile(path, bytes);
+    if (reason != nullptr) {
+        *reason = std::move(result.reason);
     }
-    std::error_code error;
-    std::filesystem::rename(diskFrom, diskTo, error);
-    return !error;
-}
-
-// Writes `bytes` to a new file in the target's folder and renames it over
-// the target, so the previous file survives any failure.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary;
-    if (!platform::CreateUniqueFile(FolderOf(path), "." + NameOf(path) + ".", temporary)) {
-        return false;
-    }
-    platform::File file;
-    const bool written = file.OpenWrite(temporary) && file.Write(bytes.data(), bytes.size());
-    file.Close();
-    if (!written || !RenameOver(temporary, path)) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    return true;
+    return result.Saved();
 }
 
 // The entry part of the file, as the entry array stores it, except that a
@@ -233,16 +203,16 @@ ETagRead LoadTagFile(std::string_view bytes, CTagContents& out) {
 }
 
 bool WriteTagFile(const std::string& path, const CListEntryStore& store,
-                  const CFindCondition& condition) {
+                  const CFindCondition& condition, std::string* reason) {
     CSerialWriter bytes;
     StoreTagFile(bytes, store, condition);
-    return ReplaceFile(path, bytes.Bytes());
+    return SaveBytes(path, bytes.Bytes(), reason);
 }
 
-bool WriteTagFile(const std::string& path, const CTagContents& contents) {
+bool WriteTagFile(const std::string& path, const CTagContents& contents, std::string* reason) {
     CSerialWriter bytes;
     StoreTagFile(bytes, contents);
-    return ReplaceFile(path, bytes.Bytes());
+    return SaveBytes(path, bytes.Bytes(), reason);
 }
 
 ETagRead ReadTagFile(const std::string& path, CTagContents& out) {
