@@ -53,20 +53,22 @@ void DiskLocation::Reset() {
     m_canRetry = false;
 }
 
-bool DiskLocation::Assume(std::string_view cp932) {
+bool DiskLocation::TakeAsIs(std::string_view cp932) {
     Reset();
     if (cp932.empty()) {
         m_rest = ".";
         return true;
     }
-    if (IsAsciiText(cp932)) {
-        if (cp932.size() < kPathLimit) {
-            m_rest.assign(cp932);
-            return true;
-        }
-        return Walk(cp932, true);
+    if (IsAsciiText(cp932) && cp932.size() < kPathLimit) {
+        m_rest.assign(cp932);
+        return true;
     }
-    if (ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit) {
+    return false;
+}
+
+bool DiskLocation::Assume(std::string_view cp932) {
+    if (TakeAsIs(cp932)) return true;
+    if (!IsAsciiText(cp932) && ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit) {
         m_cp932.assign(cp932);
         m_canRetry = true;
         return true;
@@ -85,19 +87,10 @@ bool DiskLocation::Retry() {
 }
 
 bool DiskLocation::Locate(std::string_view cp932) {
-    Reset();
-    if (cp932.empty()) {
-        m_rest = ".";
-        return true;
-    }
-    // The usual case: the whole UTF-8 form, short enough for one call,
-    // exists (or, in ASCII, there is no other form).
-    if (IsAsciiText(cp932)) {
-        if (cp932.size() < kPathLimit) {
-            m_rest.assign(cp932);
-            return true;
-        }
-    } else if (ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit && ExistsAt(AT_FDCWD, m_rest)) {
+    if (TakeAsIs(cp932)) return true;
+    // The usual case: the whole UTF-8 form, short enough for one call, exists.
+    if (!IsAsciiText(cp932) && ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit &&
+        ExistsAt(AT_FDCWD, m_rest)) {
         return true;
     }
     return Walk(cp932, true);

@@ -53,6 +53,9 @@ public:
 
 private:
     void Reset();
+    // The empty path (the current folder) and short ASCII paths need no
+    // conversion: true when `cp932` was taken as it is.
+    bool TakeAsIs(std::string_view cp932);
     // Takes the path component by component; with `chain`, a part that
     // grows too long becomes a folder handle.
     bool Walk(std::string_view cp932, bool chain);

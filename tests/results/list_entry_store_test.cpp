@@ -7,6 +7,7 @@
 #include "fake_listed_file.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
+#include "support/recording_view.h"
 
 namespace {
 
@@ -325,20 +326,6 @@ TEST_F(ListEntryStoreTest, ArchiveMemberIsListedUnderArchiveDirectoryWithChains)
     }
 }
 
-// Records the row ranges the store hands to the window.
-class RangeView : public IListEntryView {
-public:
-    bool ShowRows(uint32_t first, uint32_t last) override {
-        ranges.emplace_back(first, last);
-        return true;
-    }
-    void RowsAppended() override {}
-    void CommitFinished() override {}
-    void ClearRows() override {}
-    void ShowCounter(EListCounter, uint32_t) override {}
-
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;
-};
 using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 
 class ListEntryStoreRowsTest : public ::testing::Test {
@@ -351,7 +338,7 @@ protected:
         ASSERT_EQ(store.AddLine(run, run.Hit(2), kAppendPending), 1);
     }
 
-    RangeView view;
+    RecordingView view;
     RecordingMessages messages;
     CListEntryStore store{view, messages};
     FakeListedFile run;
