@@ -9,6 +9,10 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A write to a closed pipe then fails with EPIPE. A handler rather than
+// SIG_IGN: programs started later (the archivers) get the default again.
+extern "C" void OnBrokenPipe(int) {}
+
 extern "C" void OnStopSignal(int signal) {
     if (g_stopSignal == 0) {
         g_stopSignal = signal;
@@ -35,7 +39,8 @@ void InstallStopSignals() {
     for (int signal : kStopSignals) {
         sigaction(signal, &action, nullptr);
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    action.sa_handler = OnBrokenPipe;
+    sigaction(SIGPIPE, &action, nullptr);
     const sigset_t stops = StopSignalSet();
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }

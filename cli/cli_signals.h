@@ -3,9 +3,9 @@
 // nothing is saved, the extraction folders are removed as at every end,
 // and the exit status is 128 plus the signal number (130, 143, 129).
 //
-// SIGPIPE is ignored: a write to a closed pipe fails with EPIPE, the run
-// stops and cleans up, and the program then ends by SIGPIPE after all, as
-// a pipe's writer normally does (EndByBrokenPipe).
+// SIGPIPE is caught and does nothing: a write to a closed pipe fails with
+// EPIPE, the run stops and cleans up, and the program then ends by SIGPIPE
+// after all, as a pipe's writer normally does (EndByBrokenPipe).
 #pragma once
 
 // Installs the handlers and unblocks the signals (a parent may have
