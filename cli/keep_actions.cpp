@@ -1,15 +1,11 @@
 #include "keep_actions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli_output.h"
 #include "cli_row_printer.h"
 #include "cli_signals.h"
+#include "platform/atomic_save.h"
 #include "platform/cp932.h"
 #include "platform/string_table.h"
 #include "results/list_entry_format.h"
@@ -60,30 +56,6 @@ int PositionMode(const CliOptions& options) { return options.offsets ? kPosition
 
 bool FoldCommandGiven(const KeepOptions& keep) {
     return keep.display.fold == EFold::Paths || keep.display.fold == EFold::Files;
-}
-
-// Replaces the file at `path` (as given on the command line) with `bytes`.
-// False with errno set when it cannot be created or written.
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(fd);
-            errno = error;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return close(fd) == 0;
 }
 
 }  // namespace
@@ -174,8 +146,10 @@ bool SaveTagFile(const KeepOptions& keep, const CListEntryStore& store, const CF
     if (!ToCp932Path(*keep.save, path)) {
         return false;
     }
-    if (!WriteTagFile(path, store, condition)) {
-        PrintError("cannot write the tag file \"" + *keep.save + "\"; a file already there is unchanged");
+    std::string reason;
+    if (!WriteTagFile(path, store, condition, &reason)) {
+        PrintError("cannot write the tag file \"" + *keep.save + "\": " + reason +
+                   "; a file already there is unchanged");
         return false;
     }
     return true;
@@ -190,8 +164,13 @@ EOutputFile WriteOutputFile(const KeepOptions& keep, const CliOptions& options, 
                    " shows none; \"" + *keep.output + "\" was not written");
         return EOutputFile::kNothing;
     }
-    if (!WriteWholeFile(*keep.output, text)) {
-        PrintError("cannot write \"" + *keep.output + "\": " + std::strerror(errno));
+    std::string path;
+    if (!ToCp932Path(*keep.output, path)) {
+        return EOutputFile::kFailed;
+    }
+    const platform::SaveResult saved = platform::SaveWholeFile(path, text);
+    if (!saved.Saved()) {
+        PrintError("cannot write \"" + *keep.output + "\": " + saved.reason);
         return EOutputFile::kFailed;
     }
     return EOutputFile::kWritten;

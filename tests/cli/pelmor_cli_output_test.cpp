@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -150,6 +151,7 @@ TEST_F(PelmorCliOutputTest, EachFileIsPrintedOnceFinishedAndEachLineOnATerminal)
 TEST_F(PelmorCliOutputTest, WriteErrorsEndTheRunNamingTheFileAndTheReason) {
     Write("a.txt", "abc\n");
     Write("b.txt", "abc\n");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);  // opening it to write would wait for a reader
     struct Case {
         const char* label;
         std::vector<std::string> args;
@@ -158,8 +160,11 @@ TEST_F(PelmorCliOutputTest, WriteErrorsEndTheRunNamingTheFileAndTheReason) {
     } cases[] = {
         {"standard output full", {"abc", "area"}, "/dev/full",
          "pelmor-cli: cannot write to standard output: No space left on device\n"},
-        {"--output full", {"abc", "area", "--output", "/dev/full"}, nullptr,
-         "pelmor-cli: cannot write \"/dev/full\": No space left on device\n"},
+        // A device or a FIFO is never written as the output file.
+        {"--output to a device", {"abc", "area", "--output", "/dev/full"}, nullptr,
+         "pelmor-cli: cannot write \"/dev/full\": Not a regular file (a device)\n"},
+        {"--output to a FIFO", {"abc", "area", "--output", "fifo"}, nullptr,
+         "pelmor-cli: cannot write \"fifo\": Not a regular file (a FIFO)\n"},
         {"--output in a missing folder", {"abc", "area", "--output", "missing/out.txt"}, nullptr,
          "pelmor-cli: cannot write \"missing/out.txt\": No such file or directory\n"},
     };
@@ -174,6 +179,7 @@ TEST_F(PelmorCliOutputTest, WriteErrorsEndTheRunNamingTheFileAndTheReason) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("_tagtxt_"), std::string::npos) << result.err;
     }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
 }
 
 TEST_F(PelmorCliOutputTest, ABrokenPipeEndsTheRunQuietlyAndCleansUp) {
