@@ -1,5 +1,7 @@
 #include "cli_app.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "cli_output.h"
 #include "cli_search.h"
+#include "cli_signals.h"
 #include "cli_terminal.h"
 #include "keep_actions.h"
 #include "keep_options.h"
@@ -33,6 +37,14 @@ bool UseProfileFolder(const std::string& folder, std::string& error) {
     }
     setenv("PELMOR_HOME", absolute.c_str(), 1);
     return true;
+}
+
+// The status to exit with; a broken pipe ends the program by SIGPIPE.
+int Finish(int status) {
+    if (status == kExitBrokenPipe) {
+        EndByBrokenPipe();
+    }
+    return status;
 }
 
 bool LoadSettings(const CliOptions& options, CProgramSettings& settings, std::string& error) {
@@ -62,25 +74,22 @@ int RunCli(int argc, char** argv) {
     if (!ExtractKeepOptions(args, keep, error) || !ParseCliOptions(args, options, error, keep.Positionals())) {
         return Fail(error + "\nTry 'pelmor-cli --help'.");
     }
-    if (options.help) {
-        std::fputs(CliUsageText(), stdout);
-        std::fputs(KeepUsageText(), stdout);
-        return kExitListed;
+    InstallStopSignals();
+    COutputStream out(STDOUT_FILENO, options.encoding);
+    if (options.help || options.version) {
+        out.WriteText(options.help ? std::string(CliUsageText()) + KeepUsageText() : kVersionText);
+        out.Flush();
+        return Finish(FinalStatus(kExitListed, out));
     }
-    if (options.version) {
-        std::fputs(kVersionText, stdout);
-        return kExitListed;
-    }
-    InstallInterruptHandler();
 
     CProgramSettings settings;
     if (!LoadSettings(options, settings, error)) {
         return Fail(error);
     }
-    const int status =
-        keep.show ? RunKeepShow(keep, options, settings.m_options) : RunCliSearch(options, keep, settings);
+    const int status = keep.show ? FinalStatus(RunKeepShow(keep, options, settings.m_options, out), out)
+                                 : RunCliSearch(options, keep, settings, out);
     if (!settings.Save()) {
         Fail("cannot write the settings file");
     }
-    return status;
+    return Finish(status);
 }

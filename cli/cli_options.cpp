@@ -215,9 +215,11 @@ const char* CliUsageText() {
            "\n"
            "  -t, --type LIST        file type patterns, e.g. \"*.txt;*.ini\" (default *.*)\n"
            "      --subdirs          search subdirectories too\n"
-           "      --no-subdirs       search AREA only (default: the last search's choice)\n"
+           "      --no-subdirs       search AREA only (default: the desktop program's\n"
+           "                         choice; options apply to this run only)\n"
            "      --archives         search inside LHA, ZIP and ARJ archives, nested too\n"
-           "      --no-archives      read archives as files (default: the last choice)\n"
+           "      --no-archives      read archives as files (default: the desktop\n"
+           "                         program's choice)\n"
            "      --work-dir DIR     folder for extracted members, this run only\n"
            "                         (default: the setting, else ~/.cache/pelmor/work)\n"
            "      --kinds MASK       file kinds: 1 system, 2 hidden, 4 program,\n"
@@ -229,7 +231,7 @@ const char* CliUsageText() {
            "  -m, --method NAME      search method entry (default: the selected one)\n"
            "      --method-attrs A   search method attribute string, e.g. 111001010\n"
            "      --offsets          print byte offsets (hexadecimal) instead of lines\n"
-           "      --max-lines N      stop after N hit lines\n"
+           "      --max-lines N      stop after N hit lines (default: every hit)\n"
            "      --read-size KB     read buffer size, 1 to 500 KB\n"
            "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
            "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
@@ -238,6 +240,7 @@ const char* CliUsageText() {
            "  -V, --version          show the version\n"
            "  --                     end of options\n"
            "\n"
-           "The search log goes to stderr. Exit status: 0 something listed, 1 nothing\n"
-           "found, 2 usage or set-up error, 130 interrupted.\n";
+           "Hits are printed as each file is finished; the search log goes to stderr.\n"
+           "Exit status: 0 something listed, 1 nothing found, 2 usage, set-up or write\n"
+           "error; 130, 143, 129 stopped by SIGINT (Ctrl-C), SIGTERM, SIGHUP.\n";
 }

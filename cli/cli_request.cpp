@@ -1,6 +1,7 @@
 #include "cli_request.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "fileaccess/date_text.h"
 #include "fileaccess/dir_helpers.h"
@@ -98,6 +99,17 @@ bool ReadDate(const std::string& text, DateBoundKind kind, std::time_t& bound,
     return true;
 }
 
+// The names of the search method entries, quoted, in their order.
+std::string MethodNames(const CSearchMethodList& methods) {
+    std::string names;
+    for (const CDString& name : methods.GetNames()) {
+        names += names.empty() ? "\"" : ", \"";
+        names += platform::Cp932ToUtf8Lossy(name.View());
+        names += '"';
+    }
+    return names.empty() ? "(none)" : names;
+}
+
 bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliRequest& request,
                   std::string& error) {
     CSearchMethodList& methods = condition.m_methodEnt;
@@ -115,7 +127,8 @@ bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliReque
             }
         }
         if (condition.m_iMethod < 0) {
-            error = "no search method entry is named \"" + *options.method + "\"";
+            error = "no search method entry is named \"" + *options.method + "\"; the entries are: " +
+                    MethodNames(methods);
             return false;
         }
     }
@@ -135,16 +148,23 @@ bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliReque
     return true;
 }
 
-// The compiler's message for a keyword that is not a valid expression.
+// The compiler's message for a keyword that is not a valid expression,
+// after what failed: the word the compiler names, or the whole (expanded)
+// expression when its words do not fit together. Words never hold
+// blanks, so a detail with one is the whole expression.
 std::string CompileErrorText(const KeyCompileResult& result) {
-    CDString text;
-    text.LoadString(result.m_nMessageId);
-    if (!result.m_strDetail.IsEmpty()) {
-        text += " (";
-        text += result.m_strDetail;
-        text += ")";
+    CDString message;
+    message.LoadString(result.m_nMessageId);
+    const std::string detail = platform::Cp932ToUtf8Lossy(result.m_strDetail.View());
+    std::string what;
+    if (result.m_nMessageId == KeyCompileResult::kEntryError) {
+        what = "invalid expression \"" + detail + "\": an entry reference names no entry or expands without end";
+    } else if (detail.find_first_of(" \t") != std::string::npos || detail.find("\u3000") != std::string::npos) {
+        what = "invalid expression \"" + detail + "\": its operators and brackets do not fit together";
+    } else {
+        what = "invalid expression: the word \"" + detail + "\" is not valid";
     }
-    return platform::Cp932ToUtf8Lossy(text.View());
+    return what + " (" + platform::Cp932ToUtf8Lossy(message.View()) + ")";
 }
 
 bool Confirm(CSearchSession& session, std::string& error) {
@@ -163,6 +183,22 @@ bool Confirm(CSearchSession& session, std::string& error) {
 }
 
 }  // namespace
+
+CDesktopChoicesKeeper::CDesktopChoicesKeeper(CFindCondition& condition)
+    : m_condition(condition),
+      m_fSubDir(condition.fSubDir),
+      m_fArc(condition.fArc),
+      m_fMetaChars(condition.fMetaChars),
+      m_iMethod(condition.m_iMethod),
+      m_selectedMethod(condition.m_methodEnt.GetSelected()) {}
+
+CDesktopChoicesKeeper::~CDesktopChoicesKeeper() {
+    m_condition.fSubDir = m_fSubDir;
+    m_condition.fArc = m_fArc;
+    m_condition.fMetaChars = m_fMetaChars;
+    m_condition.m_iMethod = m_iMethod;
+    m_condition.m_methodEnt.SetSelected(m_selectedMethod);
+}
 
 bool PrepareRequest(const CliOptions& options, CProgramSettings& settings, CSearchSession& session,
                     CliRequest& request, std::string& error, bool narrowing) {
@@ -198,9 +234,9 @@ void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchP
     plan.condition.m_dateFrom = request.dateFrom;
     plan.condition.m_dateTo = request.dateTo;
     plan.method = request.method;
-    if (options.maxLines) {
-        plan.settings.iMaxLines = *options.maxLines;
-    }
+    // The window's list limit (iMaxLines) is not the command line's: every
+    // hit is listed unless --max-lines asks for a limit.
+    plan.settings.iMaxLines = options.maxLines.value_or(std::numeric_limits<std::uint32_t>::max());
     if (options.readSizeKb) {
         plan.readSize = *options.readSizeKb * 1024u;
     }

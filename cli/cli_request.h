@@ -22,6 +22,28 @@ struct CliRequest {
     CDString workDir;  // extracted archive members go below it (no trailing '/')
 };
 
+// The search dialog's choices that the desktop program keeps in the
+// settings file: subdirectories, archives, expression and the selected
+// search method. A run of pelmor-cli sets them for itself (the search and
+// its tag file take them); they are put back when this object goes, before
+// the settings are written, so the command line never changes them. The
+// histories of keywords, file types and areas keep what the run pushed.
+class CDesktopChoicesKeeper {
+public:
+    explicit CDesktopChoicesKeeper(CFindCondition& condition);
+    ~CDesktopChoicesKeeper();
+    CDesktopChoicesKeeper(const CDesktopChoicesKeeper&) = delete;
+    CDesktopChoicesKeeper& operator=(const CDesktopChoicesKeeper&) = delete;
+
+private:
+    CFindCondition& m_condition;
+    int m_fSubDir;
+    int m_fArc;
+    int m_fMetaChars;
+    int m_iMethod;
+    int m_selectedMethod;
+};
+
 // Fills `settings.m_condition` and `request` and confirms the condition
 // through `session`. False with a message (UTF-8) when the command line
 // names something unusable. A narrowing search has no area: its area is
@@ -30,5 +52,6 @@ bool PrepareRequest(const CliOptions& options, CProgramSettings& settings, CSear
                     CliRequest& request, std::string& error, bool narrowing = false);
 
 // The one-run options (--kinds, --date-from/--date-to, --max-lines,
-// --read-size, the chosen method) put into the session's plan.
+// --read-size, the chosen method) put into the session's plan. Without
+// --max-lines there is no line limit.
 void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchPlan& plan);

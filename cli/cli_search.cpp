@@ -1,12 +1,18 @@
 #include "cli_search.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "cli_output.h"
 #include "cli_request.h"
+#include "cli_signals.h"
+#include "cli_stream_view.h"
 #include "cli_terminal.h"
+#include "cli_test_pause.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
+#include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
 #include "search/search_session.h"
@@ -14,28 +20,89 @@
 
 namespace {
 
-// Prints the search's results and log; returns the exit status.
+// Rows come in found order, so they can be printed while the search runs.
+bool Streams(const KeepOptions& keep) {
+    const EFold fold = keep.display.fold;
+    return !keep.output && keep.display.sortKey == kSortNone && (fold == EFold::None || fold == EFold::All);
+}
+
+CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep, const COptions& settings) {
+    CRowOptions rowOptions;
+    rowOptions.optDispNum = options.offsets ? kPositionOffset : kPositionLine;
+    rowOptions.dispDoc = settings.fDispDoc != 0;
+    rowOptions.noKeyword = options.keyword.empty();
+    rowOptions.linelessFiles = true;
+    SetDisplayType(rowOptions, keep.display.type);
+    return rowOptions;
+}
+
+// After the search: rows arranged and printed (unless they were printed
+// while it ran), the tag file saved unless the search was cut short, the
+// text output written, the log on stderr. Returns the exit status.
 int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProgramSettings& settings,
-                 CListEntryStore& store, const CSearchSummary& summary) {
-    const bool written = WriteKeepOutput(keep, options, settings.m_options, store, settings.m_condition);
+                 CListEntryStore& store, bool streamed, COutputStream& out) {
+    const bool noKeyword = settings.m_condition.m_fNoKeyword != 0;
+    CListEntryArray& entries = store.Entries();
+    std::vector<uint32_t> rows;
+    if (!streamed) {
+        rows = ArrangeKeptRows(keep, options, settings.m_options, entries, noKeyword);
+    }
+    bool ok = true;
+    if (keep.save) {
+        if (StopRequested() || !out.Ok()) {
+            PrintCliError("the search was interrupted; the results were not saved to \"" + *keep.save + "\"");
+        } else {
+            ok = SaveTagFile(keep, store, settings.m_condition);
+        }
+    }
+    if (keep.output) {
+        ok = WriteOutputFile(keep, options, entries, rows, store.Log().Text()) != EOutputFile::kFailed && ok;
+    } else if (!streamed) {
+        PrintKeptRows(keep, options, entries, rows, noKeyword, out);
+        out.Flush();
+    }
     WriteTerminalText(stderr, store.Log().Text().View(), options.encoding);
-    if (!written) {
+    if (!ok) {
         return kExitError;
     }
-    if (summary.end != ESearchEnd::kFinished && InterruptRequested()) {
-        return kExitInterrupted;
-    }
-    return store.Entries().GetCount() > 0 ? kExitListed : kExitNothing;
+    return entries.GetCount() > 0 ? kExitListed : kExitNothing;
 }
 
 }  // namespace
 
-int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings) {
+int FinalStatus(int status, const COutputStream& out) {
+    if (StopRequested()) {
+        return StopExitStatus();
+    }
+    switch (out.State()) {
+        case COutputStream::EState::kOk:
+        case COutputStream::EState::kAbandoned:
+            return status;
+        case COutputStream::EState::kBrokenPipe:
+            return kExitBrokenPipe;
+        case COutputStream::EState::kFailed:
+            PrintCliError(std::string("cannot write to standard output: ") + std::strerror(out.Error()));
+            return kExitError;
+    }
+    return status;
+}
+
+int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings,
+                 COutputStream& out) {
+    const CDesktopChoicesKeeper desktopChoices(settings.m_condition);
     CCliShellUi ui(options.encoding);
     CSearchShell shell(ui);
     ui.SetShell(shell);
-    CNullListEntryView view;
-    CListEntryStore store(view, shell);
+    const bool streaming = Streams(keep);
+    CStreamView streamView(out, StreamRowOptions(options, keep, settings.m_options), shell);
+    CNullListEntryView noView;
+    CListEntryStore store(streaming ? static_cast<IListEntryView&>(streamView) : noView, shell);
+    streamView.SetStore(store);
+    CTestPause pause;
+    if (streaming) {
+        ui.SetStatusHook([&streamView] { streamView.RunMovedOn(); });
+    }
+    ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines()); });
     // Declared before the session, so it goes after it: at the end of the
     // search it removes every extraction folder it made.
     CDArchiveManager archives;
@@ -63,5 +130,8 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     if (summary.end == ESearchEnd::kNotRun) {
         return kExitError;
     }
-    return WriteResults(options, keep, settings, store, summary);
+    if (streaming) {
+        streamView.Finish();
+    }
+    return FinalStatus(WriteResults(options, keep, settings, store, streaming, out), out);
 }

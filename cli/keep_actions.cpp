@@ -1,11 +1,11 @@
 #include "keep_actions.h"
 
 #include <cstdio>
-#include <vector>
 
-#include "settings/find_condition.h"
-#include "settings/options.h"
-#include "cli_terminal.h"
+#include "cli_output.h"
+#include "cli_row_printer.h"
+#include "cli_signals.h"
+#include "platform/atomic_save.h"
 #include "platform/cp932.h"
 #include "platform/string_table.h"
 #include "results/list_entry_format.h"
@@ -13,8 +13,12 @@
 #include "results/row_view_commands.h"
 #include "results/tag_file.h"
 #include "results/text_output.h"
+#include "settings/find_condition.h"
+#include "settings/options.h"
 
 namespace {
+
+constexpr size_t kSeparatorLength = 63;
 
 void PrintError(const std::string& utf8) { std::fprintf(stderr, "pelmor-cli: %s\n", utf8.c_str()); }
 
@@ -50,59 +54,43 @@ bool ReadTag(const std::string& utf8Path, CTagContents& contents) {
 
 int PositionMode(const CliOptions& options) { return options.offsets ? kPositionOffset : kPositionLine; }
 
-std::vector<uint32_t> Arrange(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
-                              CListEntryArray& entries, bool noKeyword) {
-    CRowOptions rowOptions;
-    rowOptions.optDispNum = PositionMode(options);
-    rowOptions.dispDoc = settings.fDispDoc != 0;
-    rowOptions.noKeyword = noKeyword;
-    std::vector<uint32_t> rows;
-    if (!ArrangeRows(entries, keep.display, rowOptions, [] { return InterruptRequested(); }, rows)) {
-        PrintError("sorting was interrupted; the rows are in found order");
-    }
-    return rows;
-}
-
-// Writes the text output file; false (message printed) unless it holds
-// output. `nothingIsFine` keeps an empty result from counting as failure.
-bool WriteOutputFile(const std::string& utf8Path, const CListEntryArray& entries,
-                     const std::vector<uint32_t>& rows, const CDString& log, int dispNum,
-                     unsigned& message) {
-    std::string path;
-    if (!ToCp932Path(utf8Path, path)) {
-        message = kMsgTextOutputOpen;
-        return false;
-    }
-    message = WriteTextOutputFile(path, entries, rows, log, dispNum);
-    if (message != 0) {
-        PrintMessage(message);
-    }
-    return message == 0;
+bool FoldCommandGiven(const KeepOptions& keep) {
+    return keep.display.fold == EFold::Paths || keep.display.fold == EFold::Files;
 }
 
 }  // namespace
 
-int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings) {
+int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
+                COutputStream& out) {
     CTagContents contents;
     if (!ReadTag(*keep.show, contents)) {
         return 2;
     }
     const bool noKeyword = contents.m_condition.m_fNoKeyword != 0;
-    const std::vector<uint32_t> rows = Arrange(keep, options, settings, *contents.m_pEntries, noKeyword);
+    CListEntryArray& entries = *contents.m_pEntries;
+    const std::vector<uint32_t> rows = ArrangeKeptRows(keep, options, settings, entries, noKeyword);
     if (keep.output) {
-        unsigned message = 0;
-        WriteOutputFile(*keep.output, *contents.m_pEntries, rows, contents.m_strLog, PositionMode(options),
-                        message);
-        return message == 0 ? 0 : message == kMsgTextOutputNothing ? 1 : 2;
+        switch (WriteOutputFile(keep, options, entries, rows, contents.m_strLog)) {
+            case EOutputFile::kWritten:
+                return 0;
+            case EOutputFile::kNothing:
+                return 1;
+            case EOutputFile::kFailed:
+                return 2;
+        }
     }
-    std::string text;
-    WriteTextOutput(*contents.m_pEntries, rows, contents.m_strLog, PositionMode(options), text);
-    if (text.empty()) {
-        PrintMessage(kMsgTextOutputNothing);
+    if (rows.empty()) {
+        if (entries.GetCount() == 0) {
+            PrintError("nothing to print: the tag file holds no results");
+        } else {
+            PrintKeptRows(keep, options, entries, rows, noKeyword, out);
+        }
         return 1;
     }
-    WriteTerminalText(stdout, text, options.encoding);
-    std::fflush(stdout);
+    out.WriteText(contents.m_strLog.View());
+    out.WriteLine(std::string(kSeparatorLength, '-'));
+    PrintKeptRows(keep, options, entries, rows, noKeyword, out);
+    out.Flush();
     return 0;
 }
 
@@ -123,37 +111,67 @@ bool LoadNarrowEntries(const KeepOptions& keep, CListEntryStore& store) {
     return true;
 }
 
-bool WriteKeepOutput(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
-                     CListEntryStore& store, const CFindCondition& condition) {
-    const bool noKeyword = condition.m_fNoKeyword != 0;
-    const std::vector<uint32_t> rows = Arrange(keep, options, settings, store.Entries(), noKeyword);
-    bool ok = true;
-    if (keep.save) {
-        std::string path;
-        if (!ToCp932Path(*keep.save, path)) {
-            ok = false;
-        } else if (!WriteTagFile(path, store, condition)) {
-            PrintError("cannot write the tag file \"" + *keep.save + "\"; a file already there is unchanged");
-            ok = false;
-        }
+std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options,
+                                      const COptions& settings, CListEntryArray& entries, bool noKeyword) {
+    CRowOptions rowOptions;
+    rowOptions.optDispNum = PositionMode(options);
+    rowOptions.dispDoc = settings.fDispDoc != 0;
+    rowOptions.noKeyword = noKeyword;
+    rowOptions.linelessFiles = true;
+    std::vector<uint32_t> rows;
+    if (!ArrangeRows(entries, keep.display, rowOptions, [] { return StopRequested(); }, rows)) {
+        PrintError("sorting was interrupted; the rows are in found order");
     }
-    if (keep.output) {
-        unsigned message = 0;
-        if (!WriteOutputFile(*keep.output, store.Entries(), rows, store.Log().Text(), PositionMode(options),
-                             message) &&
-            message != kMsgTextOutputNothing) {
-            ok = false;
+    return rows;
+}
+
+bool PrintKeptRows(const KeepOptions& keep, const CliOptions& options, const CListEntryArray& entries,
+                   const std::vector<uint32_t>& rows, bool noKeyword, COutputStream& out) {
+    if (rows.empty()) {
+        if (entries.GetCount() > 0) {
+            PrintError("nothing to print: " + DisplayOptionsText(keep.display) + " shows no row of these results");
         }
-        return ok;
+        return entries.GetCount() == 0;
     }
-    CDString row;
-    for (uint32_t i : rows) {
-        const bool shown = noKeyword ? FormatFileRow(store.Entries(), i, row)
-                                     : FormatLineRow(store.Entries(), i, PositionMode(options), row);
-        if (shown) {
-            WriteTerminalLine(stdout, row.View(), options.encoding);
-        }
+    CRowPrinter printer(out, PositionMode(options), FoldCommandGiven(keep), noKeyword);
+    for (uint32_t row : rows) {
+        printer.Offer(entries, row);
     }
-    std::fflush(stdout);
-    return ok;
+    printer.Settle(entries);
+    return true;
+}
+
+bool SaveTagFile(const KeepOptions& keep, const CListEntryStore& store, const CFindCondition& condition) {
+    std::string path;
+    if (!ToCp932Path(*keep.save, path)) {
+        return false;
+    }
+    std::string reason;
+    if (!WriteTagFile(path, store, condition, &reason)) {
+        PrintError("cannot write the tag file \"" + *keep.save + "\": " + reason +
+                   "; a file already there is unchanged");
+        return false;
+    }
+    return true;
+}
+
+EOutputFile WriteOutputFile(const KeepOptions& keep, const CliOptions& options, const CListEntryArray& entries,
+                            const std::vector<uint32_t>& rows, const CDString& log) {
+    std::string text;
+    WriteTextOutput(entries, rows, log, PositionMode(options), text);
+    if (text.empty()) {
+        PrintError("--output writes hit lines, and " + DisplayOptionsText(keep.display) +
+                   " shows none; \"" + *keep.output + "\" was not written");
+        return EOutputFile::kNothing;
+    }
+    std::string path;
+    if (!ToCp932Path(*keep.output, path)) {
+        return EOutputFile::kFailed;
+    }
+    const platform::SaveResult saved = platform::SaveWholeFile(path, text);
+    if (!saved.Saved()) {
+        PrintError("cannot write \"" + *keep.output + "\": " + saved.reason);
+        return EOutputFile::kFailed;
+    }
+    return EOutputFile::kWritten;
 }

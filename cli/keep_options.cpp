@@ -1,6 +1,7 @@
 #include "keep_options.h"
 
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "results/list_entry_array.h"
@@ -12,8 +13,8 @@ struct Choice {
     int value;
 };
 
-bool Choose(const char* option, const std::string& value, std::initializer_list<Choice> choices,
-            int& out, std::string& error) {
+bool Choose(const char* option, const std::string& value, std::span<const Choice> choices, int& out,
+            std::string& error) {
     std::string names;
     for (const Choice& choice : choices) {
         if (value == choice.name) {
@@ -39,6 +40,24 @@ bool SetPath(std::optional<std::string>& slot, const char* option, const std::st
     return true;
 }
 
+constexpr Choice kSorts[] = {{"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate}};
+constexpr Choice kViews[] = {{"tree", static_cast<int>(EDisplayType::Tree)},
+                             {"path", static_cast<int>(EDisplayType::ByPath)},
+                             {"list", static_cast<int>(EDisplayType::List)},
+                             {"file", static_cast<int>(EDisplayType::ByFile)}};
+constexpr Choice kFolds[] = {{"path", static_cast<int>(EFold::Paths)},
+                             {"file", static_cast<int>(EFold::Files)},
+                             {"all", static_cast<int>(EFold::All)}};
+
+const char* ChoiceName(std::span<const Choice> choices, int value) {
+    for (const Choice& choice : choices) {
+        if (choice.value == value) {
+            return choice.name;
+        }
+    }
+    return "";
+}
+
 const std::vector<std::pair<const char*, ValueSetter>>& ValueOptions() {
     static const std::vector<std::pair<const char*, ValueSetter>> options = {
         {"save", [](KeepOptions& o, const std::string& v, std::string& e) { return SetPath(o.save, "save", v, e); }},
@@ -49,29 +68,19 @@ const std::vector<std::pair<const char*, ValueSetter>>& ValueOptions() {
          [](KeepOptions& o, const std::string& v, std::string& e) { return SetPath(o.output, "output", v, e); }},
         {"sort",
          [](KeepOptions& o, const std::string& v, std::string& e) {
-             return Choose("sort", v, {{"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate}},
-                           o.display.sortKey, e);
+             return Choose("sort", v, kSorts, o.display.sortKey, e);
          }},
         {"view",
          [](KeepOptions& o, const std::string& v, std::string& e) {
              int type = 0;
-             const bool ok = Choose("view", v,
-                                    {{"tree", static_cast<int>(EDisplayType::Tree)},
-                                     {"path", static_cast<int>(EDisplayType::ByPath)},
-                                     {"list", static_cast<int>(EDisplayType::List)},
-                                     {"file", static_cast<int>(EDisplayType::ByFile)}},
-                                    type, e);
+             const bool ok = Choose("view", v, kViews, type, e);
              o.display.type = static_cast<EDisplayType>(type);
              return ok;
          }},
         {"fold",
          [](KeepOptions& o, const std::string& v, std::string& e) {
              int fold = 0;
-             const bool ok = Choose("fold", v,
-                                    {{"path", static_cast<int>(EFold::Paths)},
-                                     {"file", static_cast<int>(EFold::Files)},
-                                     {"all", static_cast<int>(EFold::All)}},
-                                    fold, e);
+             const bool ok = Choose("fold", v, kFolds, fold, e);
              o.display.fold = static_cast<EFold>(fold);
              return ok;
          }},
@@ -160,4 +169,12 @@ const char* KeepUsageText() {
            "                         (unfold all); rows under folds are not printed\n"
            "      --output FILE      write the text output (log, separator, hit lines)\n"
            "                         to FILE in CP932 instead of printing the rows\n";
+}
+
+std::string DisplayOptionsText(const CDisplayCommands& display) {
+    std::string text = std::string("--view ") + ChoiceName(kViews, static_cast<int>(display.type));
+    if (display.fold != EFold::None) {
+        text += std::string(" --fold ") + ChoiceName(kFolds, static_cast<int>(display.fold));
+    }
+    return text;
 }

@@ -34,3 +34,7 @@ bool ExtractKeepOptions(std::vector<std::string>& args, KeepOptions& out, std::s
 
 // The lines of --help for these options.
 const char* KeepUsageText();
+
+// The display type and fold as options, for messages: "--view tree --fold
+// path" (the fold only when one was given).
+std::string DisplayOptionsText(const CDisplayCommands& display);

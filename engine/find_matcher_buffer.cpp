@@ -24,6 +24,7 @@ void CScanBuffer::StartFile() {
     m_knownCharStart = 0;
     m_baseLine = 1;
     m_baseStartsHere = true;
+    m_baseLineOffset = 0;
     m_baseText.clear();
     m_ahead.clear();
     m_aheadEnded = false;
@@ -72,6 +73,7 @@ void CScanBuffer::CarryStateTo(std::ptrdiff_t p) {
         const auto length = std::min<std::size_t>(p - m_curLineStart, kLineTextMax);
         m_baseText.assign(bytes + m_curLineStart, length);
         m_baseStartsHere = m_curLineStart == p;
+        m_baseLineOffset = m_fileOffset + m_curLineStart;
     } else {
         const std::size_t room = kLineTextMax - std::min(m_baseText.size(), kLineTextMax);
         m_baseText.append(bytes, std::min<std::size_t>(p, room));
@@ -143,6 +145,13 @@ HitLine CScanBuffer::LineOf(std::ptrdiff_t pos) {
     HitLine line;
     line.offset = m_fileOffset + pos;
     line.lineNumber = m_curLine;
+    const int64_t lineStart = m_curLineStart >= 0 ? m_fileOffset + m_curLineStart : m_baseLineOffset;
+    line.elided = line.offset - lineStart > kHitColumnMax;
+    line.text = line.elided ? TextBeforeHit(pos) : LineStartText();
+    return line;
+}
+
+std::string_view CScanBuffer::LineStartText() {
     const auto* bytes = reinterpret_cast<const char*>(m_data.get());
     std::string_view text;
     if (m_curLineStart >= 0) {
@@ -152,18 +161,32 @@ HitLine CScanBuffer::LineOf(std::ptrdiff_t pos) {
         m_lineText.append(bytes, std::min<std::size_t>(m_size, kLineTextMax - m_lineText.size()));
         text = m_lineText;
     }
-    line.text = text.substr(0, std::min(text.find('\n'), text.size()));
-    if (line.text.size() == text.size() && text.size() < kLineTextMax && text.data() + text.size() == bytes + m_size &&
-        MayContinue()) {
-        line.text = CompleteFromAhead(line.text);
-    }
-    return line;
+    return RunsPastBuffer(text, kLineTextMax) ? CompleteFromAhead(text, kLineTextMax)
+                                              : text.substr(0, std::min(text.find('\n'), text.size()));
+}
+
+// The hit is at least 97 bytes into its line, so the bytes before it
+// belong to the line. Bytes before position 0 are gone: a hit that starts
+// within the first kLeadIn bytes of a block is shown from there.
+std::string_view CScanBuffer::TextBeforeHit(std::ptrdiff_t pos) {
+    std::ptrdiff_t start = std::max<std::ptrdiff_t>(pos - kLeadIn, 0);
+    if (!IsCharStart(start)) ++start;  // a trail byte: its character began before the cut
+    const auto* bytes = reinterpret_cast<const char*>(m_data.get());
+    const std::string_view text(bytes + start, std::min<std::size_t>(m_size - start, kElidedTextMax));
+    return RunsPastBuffer(text, kElidedTextMax) ? CompleteFromAhead(text, kElidedTextMax)
+                                                : text.substr(0, std::min(text.find('\n'), text.size()));
+}
+
+bool CScanBuffer::RunsPastBuffer(std::string_view text, std::size_t limit) const {
+    const auto* end = reinterpret_cast<const char*>(m_data.get()) + m_size;
+    return text.size() < limit && text.data() + text.size() == end &&
+           text.find('\n') == std::string_view::npos && MayContinue();
 }
 
 // The line runs on past the end of the buffer: its text takes the next
 // bytes of the file, read ahead now and placed in front of the next block.
-std::string_view CScanBuffer::CompleteFromAhead(std::string_view text) {
-    const std::size_t wanted = kLineTextMax - text.size();
+std::string_view CScanBuffer::CompleteFromAhead(std::string_view text, std::size_t limit) {
+    const std::size_t wanted = limit - text.size();
     if (m_ahead.size() < wanted && !m_aheadEnded && !m_aheadFailed && m_reader != nullptr) {
         const std::size_t had = m_ahead.size();
         m_ahead.resize(wanted);

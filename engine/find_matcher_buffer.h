@@ -21,6 +21,8 @@
 // first 128 bytes of the line that runs into the next block are kept. When
 // a hit's line runs past the end of the buffer, the bytes its text still
 // needs are read ahead and become the start of the next block's new data.
+// A hit more than 96 bytes into its line would not show in the line's
+// first 128 bytes: its text starts up to 32 bytes before the hit instead.
 //
 // Character boundaries (Japanese text): a position is a character start
 // when it does not hold the trail byte of a double-byte character. The
@@ -41,6 +43,12 @@ class CScanBuffer {
 public:
     static constexpr std::ptrdiff_t kOverlap = 256;
     static constexpr std::size_t kLineTextMax = 128;
+    // A hit further into its line than kHitColumnMax bytes gets a text
+    // that starts at most kLeadIn bytes before it, at most kElidedTextMax
+    // bytes long (room for the ellipsis the store puts in front).
+    static constexpr int64_t kHitColumnMax = 96;
+    static constexpr std::ptrdiff_t kLeadIn = 32;
+    static constexpr std::size_t kElidedTextMax = kLineTextMax - 2;
     static constexpr std::size_t kMinimumSize = kOverlap + 2;
 
     // `size` is the read size: blocks hold up to size - 1 bytes. Sizes below
@@ -69,14 +77,24 @@ public:
     bool IsCharStart(std::ptrdiff_t pos);
 
     // The line of the byte at pos (a buffer position): file offset, line
-    // number and line text.
+    // number and line text (the line's start, or the bytes shortly before
+    // the hit when it lies far into the line).
     HitLine LineOf(std::ptrdiff_t pos);
 
 private:
+    // The line's first bytes, up to its line feed.
+    std::string_view LineStartText();
+    // The bytes from the character start at most kLeadIn bytes before the
+    // hit at pos (never before the buffer), up to the line feed.
+    std::string_view TextBeforeHit(std::ptrdiff_t pos);
+    // `text` (shorter than `limit`) ends at the buffer end without a line
+    // feed, and the file may go on: its line may run on past the buffer.
+    bool RunsPastBuffer(std::string_view text, std::size_t limit) const;
+    // `text` completed up to `limit` bytes from the bytes after the buffer.
+    std::string_view CompleteFromAhead(std::string_view text, std::size_t limit);
     void ResetLineCursor();
     void AdvanceLineCursor(std::ptrdiff_t pos);
     void MoveLineCursorBack(std::ptrdiff_t pos);
-    std::string_view CompleteFromAhead(std::string_view text);
     // Line and character state of position p, which becomes position 0.
     void CarryStateTo(std::ptrdiff_t p);
 
@@ -95,9 +113,11 @@ private:
     std::ptrdiff_t m_knownCharStart = 0;
 
     // The line that holds position 0: its number, whether it starts at 0,
-    // and its bytes before position 0 (at most kLineTextMax).
+    // its file offset and its bytes before position 0 (at most
+    // kLineTextMax).
     uint32_t m_baseLine = 1;
     bool m_baseStartsHere = true;
+    int64_t m_baseLineOffset = 0;
     std::string m_baseText;
     // Line cursor: the line of the byte at m_curPos and where it starts
     // (-1: before position 0, it is the base line).

@@ -36,7 +36,13 @@ struct HitLine {
     // holding the line feed. It may end with a carriage return, hold other
     // control bytes, or be cut inside a double-byte character; the store
     // trims and cleans it. Valid only during the AddLine call.
+    //
+    // When the hit starts more than 96 bytes into its line, the start of
+    // the line would not show it: the text then starts at a character
+    // start at most 32 bytes before the hit (at most 126 bytes), and
+    // `elided` tells the store to show it after an ellipsis.
     std::string_view text;
+    bool elided = false;
 };
 
 class IHitSink {

@@ -84,7 +84,7 @@ int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, i
     m_nLastLine = static_cast<int>(line);
 
     m_curEntry.m_nOpenOrLine = line;
-    SetScratchLineText(hit.text);
+    SetScratchLineText(hit.text, hit.elided);
 
     if (mode == kAppendVisible) {
         Count(m_nLines, EListCounter::Lines, 1);
@@ -94,15 +94,22 @@ int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, i
     return AppendPending();
 }
 
-void CListEntryStore::SetScratchLineText(std::string_view line) {
+void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
     // At most kLineTextMax bytes up to the line end; a double-byte character
-    // is kept only whole. Control bytes become '.' and a tab a blank; trail
-    // bytes are never below 0x40, so the replacement is safe byte by byte.
-    const size_t limit = std::min<size_t>(kLineTextMax, line.size());
+    // is kept only whole. A text taken from shortly before a hit far into
+    // its line follows an ellipsis. Control bytes become '.' and a tab a
+    // blank; trail bytes are never below 0x40, so the replacement is safe
+    // byte by byte.
     char text[kLineTextMax];
     uint32_t n = 0;
-    while (n < limit) {
-        const unsigned char c = static_cast<unsigned char>(line[n]);
+    if (elided) {
+        text[n++] = kEllipsis[0];
+        text[n++] = kEllipsis[1];
+    }
+    const uint32_t first = n;
+    const size_t limit = std::min<size_t>(kLineTextMax, first + line.size());
+    for (size_t i = 0; n < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c == '\0' || c == '\r' || c == '\n') {
             break;
         }
@@ -110,14 +117,13 @@ void CListEntryStore::SetScratchLineText(std::string_view line) {
             if (n + 2 > limit) {
                 break;
             }
-            text[n] = line[n];
-            text[n + 1] = line[n + 1];
-            n += 2;
+            text[n++] = line[i++];
+            text[n++] = line[i];
             continue;
         }
         text[n++] = static_cast<char>(c);
     }
-    for (uint32_t k = 0; k < n; ++k) {
+    for (uint32_t k = first; k < n; ++k) {
         const unsigned char c = static_cast<unsigned char>(text[k]);
         if (c < 0x20) {
             text[k] = c == '\t' ? ' ' : '.';

@@ -37,6 +37,9 @@ class CListEntryStore {
 public:
     // Longest line text kept for a line entry, in bytes.
     static constexpr uint32_t kLineTextMax = 128;
+    // "…" in CP932: put before a line text that starts shortly before a hit
+    // far into its line.
+    static constexpr char kEllipsis[] = "\x81\x63";
 
     CListEntryStore(IListEntryView& view, IRunMessageSink& messages);
 
@@ -47,7 +50,8 @@ public:
     // goes before the file entry while `file.pathPending` is set.
     int AddPathFile(CListFileContext& file, int mode);
     // A hit on `line`: one entry per line of a file (the first hit's
-    // offset), its text cut to kLineTextMax bytes at the line end.
+    // offset), its text cut to kLineTextMax bytes at the line end (an
+    // elided text after kEllipsis).
     int AddLine(const CListFileContext& file, const HitLine& line, int mode);
     // ok 1: counts the pending entries and shows them as one range of
     // rows; otherwise, and for any left uncounted (a stop request, the line
@@ -89,7 +93,7 @@ private:
     bool OverLineLimit();
     void NameScratchPath(const CListFileContext& file);
     void NameScratchFile(const CListFileContext& file);
-    void SetScratchLineText(std::string_view line);
+    void SetScratchLineText(std::string_view line, bool elided);
     void Count(uint32_t& counter, EListCounter which, int delta);
     // Counts pending entry `index`; false when it is a line over the limit.
     bool CountCommitted(CListFileContext& file, uint32_t index);

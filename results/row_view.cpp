@@ -32,7 +32,8 @@ bool CRowFilter::Accept(const CListEntryArray& entries, uint32_t index) {
             return false;
         }
         if (!m_options.showFiles && !m_options.noKeyword) {
-            return false;
+            const bool lines = index + 1 < entries.GetCount() && RowLevel(entries, index + 1) == ERowLevel::Line;
+            return m_options.linelessFiles && !lines;
         }
         if (entry.m_nOpenOrLine == 0 && m_options.showFiles) {
             m_nHideState |= kUnderClosedFile;

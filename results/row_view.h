@@ -21,6 +21,9 @@ struct CRowOptions {
     int optDispNum = 1;      // 1 line number, 2 byte offset
     bool dispDoc = true;     // fDispDoc
     bool noKeyword = false;  // the search condition's m_fNoKeyword
+    // A file without line entries gets a row even where file rows are not
+    // shown, so that it is not lost from a list of lines (the command line).
+    bool linelessFiles = false;
 };
 
 // The display filter of ShowRows. It relies on entries being offered in

@@ -3,10 +3,17 @@
 // resets the results, and walks the old entries here; only files that
 // still exist and pass the current patterns and file conditions are
 // searched again.
+//
+// An archive member of the old list (a name that is a display chain such
+// as "a.lzh;docs/x.txt", or a file entry with an extracted chain) passes
+// when its record does; it is searched again from its extracted copy,
+// which is extracted again when it has gone. A member that cannot be
+// extracted any more is logged and left out.
 #pragma once
 
 #include "text/dstring.h"
 
+class CDFileExp;
 class CDFinder;
 class CFindRun;
 class CListEntryArray;
@@ -23,14 +30,24 @@ public:
     virtual void EnterDirectory(const CDString& dir) = 0;
     // The run's finder, with the current patterns and file conditions.
     virtual CDFinder& Finder() = 0;
+    // The conditions archive members are taken with (those of the archive
+    // handlers, the finder's when archives are not searched).
+    virtual const CDFinder& MemberFinder() = 0;
     // Counts and searches one file as the directory walk does for a file
     // it found (no archive walker): 1 to go on, 0 to stop.
     virtual int SearchFile(const CDString& path, const CDFindData& found) = 0;
+    // Counts and searches an archive member listed below `dir` as `member`
+    // (its display chain), whose extracted chain was `extracted`, with its
+    // record `found`: 1 to go on (also when it cannot be extracted), 0 to
+    // stop.
+    virtual int SearchMember(const CDString& dir, const CDFileExp& member, const CDString& extracted,
+                             const CDFindData& found) = 0;
 };
 
 // Walks `old` in store order: path entries set the directory, file entries
-// are looked up again with the finder and searched, line entries are
-// ignored. Returns 1 at the end, 0 when the run stopped.
+// are looked up again with the finder (members: their records are tested
+// with the member conditions) and searched, line entries are ignored. Returns 1
+// at the end, 0 when the run stopped.
 int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run);
 
 // The search run's side of the walk: a run whose area is empty searches
@@ -44,10 +61,18 @@ public:
     bool PumpMessages() override;
     void EnterDirectory(const CDString& dir) override;
     CDFinder& Finder() override;
+    const CDFinder& MemberFinder() override;
     int SearchFile(const CDString& path, const CDFindData& found) override;
+    int SearchMember(const CDString& dir, const CDFileExp& member, const CDString& extracted,
+                     const CDFindData& found) override;
 
 private:
     explicit CFindRunNarrowing(CFindRun& run) : m_run(run) {}
+
+    // The member's extracted file (extracted again when gone), empty when
+    // it cannot be had; `chain` is brought up to date.
+    CDString ExtractedCopy(const CDString& dir, const CDTokenList& display, CDTokenList& chain);
+    int SearchListedMember(const CDString& path, const CDFindData& found);
 
     CFindRun& m_run;
 };

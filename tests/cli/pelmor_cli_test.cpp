@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -96,16 +98,24 @@ TEST_F(PelmorCliTest, ExitStatusTellsListedNothingAndErrors) {
     }
 }
 
-TEST_F(PelmorCliTest, InterruptEndsWithInterruptedSummaryAndStatus130) {
+TEST_F(PelmorCliTest, StopSignalsEndWithInterruptedSummaryAndTheirStatus) {
     Write("a.txt", "abc\n");
-    for (const char* keyword : {"", "abc"}) {
-        SCOPED_TRACE(keyword);
-        const CliResult result = Run({keyword, "area"}, true);
-        EXPECT_EQ(result.status, 130);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("\n 処理は中断されました: 0 paths - 0 files - 0 lines Found\n"),
-                  std::string::npos)
-            << result.err;
+    const struct {
+        int signal;
+        int status;
+    } signals[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& s : signals) {
+        for (const char* keyword : {"", "abc"}) {
+            SCOPED_TRACE(std::string(strsignal(s.signal)) + " '" + keyword + "'");
+            CliStart start;
+            start.pendingSignal = s.signal;
+            const CliResult result = RunPelmorCli({keyword, "area"}, dir.Path(), dir / "profile", start);
+            EXPECT_EQ(result.status, s.status);
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find("\n 処理は中断されました: 0 paths - 0 files - 0 lines Found\n"),
+                      std::string::npos)
+                << result.err;
+        }
     }
 }
 
@@ -114,13 +124,57 @@ TEST_F(PelmorCliTest, SettingsAreCreatedAndHistoriesUpdatedAsByTheSearchDialog) 
     ASSERT_EQ(Run({"abc", "area", "-t", "*.TXT", "--no-subdirs"}).status, 0);
     ASSERT_EQ(Run({"", "area", "-t", "*.ini"}).status, 1);
     const std::string ini = ReadWhole(dir / "profile/PELMOR.INI");
+    // The one-off --no-subdirs left the desktop program's choice alone.
     for (const std::string& line : {std::string("Str0=abc"), std::string("File0=*.ini"),
                                     std::string("File1=*.txt"), "Path0=" + Area(),
-                                    std::string("fSubDir=0"), std::string("iMaxLines=5000")}) {
+                                    std::string("fSubDir=1"), std::string("iMaxLines=5000")}) {
         SCOPED_TRACE(line);
         EXPECT_NE(ini.find("\n" + line + "\n"), std::string::npos) << ini;
     }
     EXPECT_EQ(ini.find("Str1="), std::string::npos);  // the empty keyword is not pushed
+}
+
+TEST_F(PelmorCliTest, OptionsApplyToOneRunAndNeverChangeTheDesktopChoices) {
+    Write("a.txt", "abc\n");
+    Write("sub/b.txt", "abc\n");
+    const std::string top = Area() + "a.txt(1):abc\n";
+    const std::string both = top + Area() + "sub/b.txt(1):abc\n";
+    const std::vector<std::string> defaults = {"fSubDir=1", "fArc=1", "fMetaChars=0", "FindStrSel=0"};
+    const std::vector<std::string> desktop = {"fSubDir=0", "fArc=0", "fMetaChars=1", "FindStrSel=1"};
+    // The settings file of a first start, then with the desktop program's
+    // other choices.
+    ASSERT_EQ(Run({"", "area"}).status, 0);
+    std::string desktopIni = ReadWhole(dir / "profile/PELMOR.INI");
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        const size_t at = desktopIni.find("\n" + defaults[i] + "\n");
+        ASSERT_NE(at, std::string::npos) << defaults[i];
+        desktopIni.replace(at + 1, defaults[i].size(), desktop[i]);
+    }
+    struct Case {
+        const char* label;
+        const char* settings;  // PELMOR.INI as the desktop program wrote it; null: as left
+        std::vector<std::string> args;
+        std::string out;
+        const std::vector<std::string>& ini;  // the choices in PELMOR.INI afterwards
+    } cases[] = {
+        {"one-off options", nullptr, {"abc", "area", "--no-subdirs", "--no-archives", "-e", "-m", "ファジー"}, top, defaults},
+        {"no trace of them", nullptr, {"abc", "area"}, both, defaults},
+        {"the desktop program's choices", desktopIni.c_str(), {"abc", "area"}, top, desktop},
+        {"overridden once", nullptr, {"abc", "area", "--subdirs", "--archives", "-m", "デフォルト"}, both, desktop},
+        {"and still the desktop's", nullptr, {"abc", "area"}, top, desktop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.settings != nullptr) {
+            dir.WriteFile("profile/PELMOR.INI", c.settings);
+        }
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.out, c.out) << result.err;
+        const std::string ini = ReadWhole(dir / "profile/PELMOR.INI");
+        for (const std::string& line : c.ini) {
+            EXPECT_NE(ini.find("\n" + line + "\n"), std::string::npos) << line << "\n" << ini;
+        }
+    }
 }
 
 }  // namespace

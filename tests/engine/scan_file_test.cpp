@@ -73,14 +73,39 @@ TEST(ScanFileTest, EveryHitOnALineIsReportedWithThatLine) {
     EXPECT_EQ(outcome.lines[2], (RecordedLine{10, 3, "ab"}));
 }
 
-TEST(ScanFileTest, LineTextIsTheFirst128BytesOfTheLine) {
-    const std::string line = std::string(200, 'x') + "key";
-    for (const std::size_t size : AllReadSizes()) {
-        SCOPED_TRACE("read size " + std::to_string(size));
-        const ScanOutcome outcome = ScanText({"key", false, English()}, "first\n" + line + "\nlast", size);
-        ASSERT_EQ(outcome.lines.size(), 1u);
-        EXPECT_EQ(outcome.lines[0].line, 2u);
-        EXPECT_EQ(outcome.lines[0].text, line.substr(0, 128));
+TEST(ScanFileTest, LineTextShowsTheHitFarIntoItsLine) {
+    const std::string ellipsis = "\x81\x63";
+    const std::string kanji16 = [] {
+        std::string run;
+        for (int i = 0; i < 16; ++i) run += "\x88\x9f";  // both bytes may be lead bytes
+        return run;
+    }();
+    struct Case {
+        const char* name;
+        std::string line;  // holds "key" once
+        std::string text;  // the text the store gets
+    } cases[] = {
+        {"hit at byte 96: the line's start", std::string(96, 'x') + "key" + std::string(100, 'y'),
+         std::string(96, 'x') + "key" + std::string(29, 'y')},
+        {"hit at byte 97: from 32 bytes before it", std::string(97, 'x') + "key" + std::string(100, 'y'),
+         ellipsis + std::string(32, 'x') + "key" + std::string(91, 'y')},
+        {"hit at byte 200", std::string(200, 'x') + "key" + std::string(200, 'y'),
+         ellipsis + std::string(32, 'x') + "key" + std::string(91, 'y')},
+        // 32 bytes before the hit is the trail byte of a double-byte character.
+        {"double-byte character at the cut", std::string(65, 'x') + kanji16 + "zkey" + std::string(100, 'y'),
+         ellipsis + kanji16.substr(2) + "zkey" + std::string(92, 'y')},
+        {"line shorter than 128 bytes after the cut", std::string(120, 'x') + "key!",
+         ellipsis + std::string(32, 'x') + "key!"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t size : AllReadSizes()) {
+            SCOPED_TRACE(std::string(c.name) + ", read size " + std::to_string(size));
+            const ScanOutcome outcome = ScanText({"key", false, Japanese()}, "first\n" + c.line + "\nlast", size);
+            ASSERT_EQ(outcome.lines.size(), 1u);
+            EXPECT_EQ(outcome.lines[0].line, 2u);
+            EXPECT_EQ(outcome.lines[0].offset, static_cast<int64_t>(6 + c.line.find("key")));
+            EXPECT_EQ(outcome.lines[0].text, c.text);
+        }
     }
 }
 

@@ -114,10 +114,19 @@ struct Line {
     std::string text;
 };
 
+// The line's first 128 bytes; for a hit more than 96 bytes into its line,
+// an ellipsis and the 126 bytes from the character start at most 32 bytes
+// before the hit.
 Line LineAt(const std::string& text, std::size_t offset) {
     const std::size_t start = text.rfind('\n', offset == 0 ? std::string::npos : offset - 1);
     const std::size_t lineStart = (offset == 0 || start == std::string::npos) ? 0 : start + 1;
     const auto number = static_cast<uint32_t>(1 + std::count(text.begin(), text.begin() + lineStart, '\n'));
+    if (offset - lineStart > 96) {
+        std::size_t cut = offset - 32;
+        cut += CharStarts(text)[cut] ? 0 : 1;
+        const std::string part = text.substr(cut, 126);
+        return {number, "\x81\x63" + part.substr(0, part.find('\n'))};
+    }
     std::string line = text.substr(lineStart, CScanBuffer::kLineTextMax);
     return {number, line.substr(0, line.find('\n'))};
 }

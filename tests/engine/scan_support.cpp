@@ -25,7 +25,7 @@ bool CRecordingSink::AddPathFile(HitEntryMode mode) {
 }
 
 bool CRecordingSink::AddLine(const HitLine& line, HitEntryMode mode) {
-    RecordedLine recorded{line.offset, line.lineNumber, std::string(line.text)};
+    RecordedLine recorded{line.offset, line.lineNumber, (line.elided ? "\x81\x63" : "") + std::string(line.text)};
     if (mode == HitEntryMode::kPending) {
         m_pending.push_back({false, recorded});
         return true;

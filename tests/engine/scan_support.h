@@ -29,7 +29,7 @@ private:
 struct RecordedLine {
     int64_t offset;
     uint32_t line;
-    std::string text;
+    std::string text;  // an elided text after the ellipsis ("…" in CP932)
     friend bool operator==(const RecordedLine&, const RecordedLine&) = default;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "support/archive_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -75,8 +76,12 @@ TEST_F(KeepCliTest, SortViewAndFoldDecideTheRows) {
         {{"--view", "list", "--sort", "size", "--descending"}, {"b.txt(1)", "b.txt(3)", "sub/c.txt(1)", "a.txt(1)"}, 0},
         {{"--view", "list", "--sort", "size"}, {"a.txt(1)", "sub/c.txt(1)", "b.txt(1)", "b.txt(3)"}, 0},
         {{"--sort", "name", "--descending"}, {"b.txt(1)", "b.txt(3)", "a.txt(1)", "sub/c.txt(1)"}, 0},
-        {{"--fold", "path"}, {}, 1},
-        {{"--fold", "file"}, {}, 1},
+        // A fold prints the rows the folded window shows: paths ("" is the
+        // area itself), paths and files, files, or paths and lines.
+        {{"--fold", "path"}, {"", "sub/"}, 0},
+        {{"--fold", "file"}, {"", "a.txt", "b.txt", "sub/", "sub/c.txt"}, 0},
+        {{"--fold", "path", "--view", "file"}, {"a.txt", "b.txt", "sub/c.txt"}, 0},
+        {{"--fold", "file", "--view", "path"}, {"", "a.txt(1)", "b.txt(1)", "b.txt(3)", "sub/", "sub/c.txt(1)"}, 0},
         {{"--fold", "path", "--view", "list"}, {"a.txt(1)", "b.txt(1)", "b.txt(3)", "sub/c.txt(1)"}, 0},
         {{"--offsets", "--view", "file", "--fold", "all"}, {"a.txt(0)", "b.txt(4)", "b.txt(A)", "sub/c.txt(0)"}, 0},
     };
@@ -96,10 +101,18 @@ TEST_F(KeepCliTest, SortViewAndFoldDecideTheRows) {
             pos = end + 1;
         }
         EXPECT_EQ(rows, c.rows);
-        if (c.status == 1) {
-            EXPECT_NE(shown.err.find("出力対象がありません。"), std::string::npos);
-        }
     }
+}
+
+TEST_F(KeepCliTest, TextOutputOfAFoldWithoutHitLinesSaysSoAndWritesNothing) {
+    SaveSearch();
+    const CliResult shown = Run({"--show", "r.tax", "--fold", "file", "--output", "out.txt"});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_NE(shown.err.find("pelmor-cli: --output writes hit lines, and --view tree --fold file shows none; "
+                             "\"out.txt\" was not written"),
+              std::string::npos)
+        << shown.err;
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
 }
 
 TEST_F(KeepCliTest, NarrowSearchesOnlyTheTagFilesThatStillExist) {
@@ -115,6 +128,32 @@ TEST_F(KeepCliTest, NarrowSearchesOnlyTheTagFilesThatStillExist) {
     const CliResult typeFiltered = Run({"abc", "--narrow", "r.tax", "-t", "*.doc"});
     EXPECT_EQ(typeFiltered.status, 1) << typeFiltered.err;
     EXPECT_EQ(typeFiltered.out, "");
+}
+
+TEST_F(KeepCliTest, NarrowSearchesArchiveMembersAgainFromNewlyExtractedCopies) {
+    WriteStoredZip(dir / "area" / "m.zip", {{"x.txt", "abc in a member\n"}, {"y.txt", "abc\n"}});
+    fs::create_directory(dir / "work");
+    const std::vector<std::string> inArchives = {"--archives", "-t", "*.txt", "--work-dir", (dir / "work").string()};
+    std::vector<std::string> first = {"abc", area, "--no-subdirs", "--save", "m.tax"};
+    first.insert(first.end(), inArchives.begin(), inArchives.end());
+    ASSERT_EQ(Run(first).status, 0);
+    ASSERT_TRUE(fs::is_empty(dir / "work"));  // the copies went when the program ended
+
+    std::vector<std::string> narrow = {"member", "--narrow", "m.tax"};
+    narrow.insert(narrow.end(), inArchives.begin(), inArchives.end());
+    const CliResult narrowed = Run(narrow);
+    EXPECT_EQ(narrowed.status, 0) << narrowed.err;
+    EXPECT_EQ(narrowed.out, area + "m.zip;x.txt(1):abc in a member\n");
+    EXPECT_NE(narrowed.err.find("1 paths - 1 files - 1 lines Found"), std::string::npos) << narrowed.err;
+    EXPECT_TRUE(fs::is_empty(dir / "work"));
+
+    fs::remove(dir / "area" / "m.zip");
+    const CliResult gone = Run(narrow);
+    EXPECT_EQ(gone.status, 1) << gone.err;
+    EXPECT_NE(gone.err.find(" " + area + "m.zip;x.txt: cannot be extracted again; not searched\n"), std::string::npos)
+        << gone.err;
+    EXPECT_NE(gone.err.find(" " + area + "m.zip;y.txt: cannot be extracted again; not searched\n"), std::string::npos)
+        << gone.err;
 }
 
 TEST_F(KeepCliTest, OutputFileIsCp932WithCrLf) {

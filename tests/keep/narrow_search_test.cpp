@@ -21,13 +21,22 @@ public:
     bool PumpMessages() override { return stopAfter >= 0 && static_cast<int>(searched.size()) >= stopAfter; }
     void EnterDirectory(const CDString& dir) override { dirs.push_back(dir.ToStdString()); }
     CDFinder& Finder() override { return finder; }
+    const CDFinder& MemberFinder() override { return memberFinder; }
     int SearchFile(const CDString& path, const CDFindData& found) override {
         searched.push_back(path.ToStdString());
         sizes.push_back(found.sizeLow);
         return 1;
     }
+    int SearchMember(const CDString& dir, const CDFileExp& member, const CDString& extracted,
+                     const CDFindData& found) override {
+        members.push_back(dir.ToStdString() + member.GetPath().ToStdString() + " <" + extracted.ToStdString() +
+                          "> " + found.name);
+        return 1;
+    }
 
     CDFinder finder;
+    CDFinder memberFinder;
+    std::vector<std::string> members;
     int stopAfter = -1;
     std::vector<std::string> dirs;
     std::vector<std::string> searched;
@@ -44,9 +53,10 @@ protected:
         tmp.WriteFile("fab.txt", "other");
         tmp.WriteFile("sub/d.txt", "abcd");
         run.finder.SetConditions(0, "*.txt", 0, 0, false);
+        run.memberFinder.SetConditions(0, "*.txt", 0, 0, false);
         FillEntries(old, {Path(dir.c_str()), File("a.txt"), Line(1, 0, "abc"), File("gone.txt"),
                           File("c.dat"), File("f*.txt"), Line(1, 0, "x"), File("a.lzh;in.txt"),
-                          Path((dir + "sub/").c_str()), File("d.txt")});
+                          File("a.lzh;in.doc"), Path((dir + "sub/").c_str()), File("d.txt")});
     }
     TempDir tmp;
     std::string dir;
@@ -57,10 +67,13 @@ protected:
 TEST_F(NarrowSearchTest, SearchesOnlyListedFilesThatExistAndPassTheConditions) {
     EXPECT_EQ(SearchResultFiles(old, run), 1);
     EXPECT_EQ(run.dirs, (std::vector<std::string>{dir, dir + "sub/"}));
-    // gone.txt no longer exists, c.dat fails *.txt, an archive member chain
-    // names no file, and "f*.txt" matches only itself, not fab.txt.
+    // gone.txt no longer exists, c.dat fails *.txt, and "f*.txt" matches
+    // only itself, not fab.txt.
     EXPECT_EQ(run.searched, (std::vector<std::string>{dir + "a.txt", dir + "f*.txt", dir + "sub/d.txt"}));
     EXPECT_EQ(run.sizes, (std::vector<uint32_t>{3, 4, 4}));
+    // Archive members go to the member search by their own names, tested
+    // with the member conditions: in.doc fails *.txt.
+    EXPECT_EQ(run.members, (std::vector<std::string>{dir + "a.lzh;in.txt <> in.txt"}));
 }
 
 TEST_F(NarrowSearchTest, StopRequestEndsTheWalk) {

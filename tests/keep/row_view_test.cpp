@@ -45,6 +45,10 @@ TEST(BuildRowsTest, DisplayTypesAndFoldStatesChooseTheRows) {
     noPosition.dispDoc = false;
     CRowOptions textOnly = Type(false, false);
     textOnly.optDispNum = 0;
+    CRowOptions listWithLineless = Type(false, false);
+    listWithLineless.linelessFiles = true;
+    CRowOptions byPathWithLineless = Type(true, false);
+    byPathWithLineless.linelessFiles = true;
     const Case cases[] = {
         {"tree", Type(true, true), {0, 1, 2, 3, 4, 6}},
         {"by path: no file rows, a collapsed file hides nothing", Type(true, false), {0, 2, 3, 5, 6}},
@@ -52,6 +56,8 @@ TEST(BuildRowsTest, DisplayTypesAndFoldStatesChooseTheRows) {
         {"by file: files and lines of open files", Type(false, true), {1, 2, 3, 4, 7, 8, 9}},
         {"no position and no text: no line rows", noPosition, {0, 1, 4, 6}},
         {"text alone still shows lines", textOnly, {2, 3, 5, 8}},
+        {"list with files without lines", listWithLineless, {2, 3, 5, 8, 9}},
+        {"by path with files without lines, not under a collapsed path", byPathWithLineless, {0, 2, 3, 5, 6}},
     };
     CListEntryArray entries;
     FillEntries(entries, SampleStore());

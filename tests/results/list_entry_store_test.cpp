@@ -85,6 +85,37 @@ TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
     }
 }
 
+TEST_F(ListEntryStoreTest, ElidedLineTextFollowsAnEllipsisWithinTheSameLimit) {
+    const std::string ellipsis = "\x81\x63";
+    const std::string dbcs = "\x88\x9f";
+    struct Case {
+        const char* name;
+        std::string text;  // from shortly before the hit, as the scanner gives it
+        std::string expected;
+    } cases[] = {
+        {"short", "xx key yy", ellipsis + "xx key yy"},
+        {"126 bytes fit", std::string(126, 'x'), ellipsis + std::string(126, 'x')},
+        {"double-byte fits exactly", std::string(124, 'x') + dbcs + "yy", ellipsis + std::string(124, 'x') + dbcs},
+        {"double-byte would split", std::string(125, 'x') + dbcs, ellipsis + std::string(125, 'x')},
+        {"control bytes", "a\tb\x01" "c\rrest", ellipsis + "a b.c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.ResetResults();
+        run.SetFile((std::string("/t/") + c.name).c_str(), "");
+        run.pathPending = true;
+        store.AddPathFile(run, kAppendVisible);
+        HitLine hit;
+        hit.offset = 500;
+        hit.lineNumber = 1;
+        hit.text = c.text;
+        hit.elided = true;
+        ASSERT_EQ(store.AddLine(run, hit, kAppendVisible), 1);
+        EXPECT_EQ(TextAt(2), c.expected);
+        EXPECT_EQ(store.Entries()[2].m_nRankOrPos, 500);
+    }
+}
+
 TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
     store.SetMaxLines(3);
     run.SetFile("/d/a.txt", "1\n2\n3\n4\n5\n");

@@ -435,3 +435,55 @@ TEST_F(FindRunArchiveTest, AnArchiveHoldingArchivesOfItsOwnNameIsWalkedLevelByLe
 }
 
 }  // namespace
+
+namespace {
+
+// The narrowing search over results that hold archive members: each member
+// is searched again from its extracted copy while the copy is there, from
+// a copy extracted again when it has gone, and logged when it cannot be
+// extracted any more.
+TEST_F(FindRunArchiveTest, NarrowingSearchesMembersAgainAndLogsThoseThatCannotBeExtracted) {
+    const std::string inner = Bytes(WriteStoredZip, {{"docs\\a.txt", "abc deep\n"}, {"b.txt", "abc\n"}});
+    WriteStoredLha(dir / "area" / "o.lzh", {{"inner.zip", inner}, {"c.txt", "abc deep too\n"}});
+    WriteStoredZip(dir / "area" / "z.zip", {{"d.txt", "abc deep here\n"}, {"e.doc", "abc deep\n"}});
+    dir.WriteFile("area/plain.txt", "abc deep plain\n");
+    const std::vector<std::string> deep = {"area/plain.txt(1):abc deep plain",
+                                           "area/o.lzh;inner.zip;docs/a.txt(1):abc deep",
+                                           "area/o.lzh;c.txt(1):abc deep too", "area/z.zip;d.txt(1):abc deep here"};
+    CFindRunCondition narrow = Condition("deep", "*.txt");
+    narrow.m_area = "";
+    narrow.m_fNarrow = true;
+    struct Case {
+        const char* label;
+        int remain;        // optFTRemain of the first search: copies kept or not
+        bool newManager;   // the next start of the program: no copy, no archive object
+    } cases[] = {{"copies kept", 1, false}, {"copies removed", 0, false}, {"after a restart", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings.optFTRemain = c.remain;
+        ASSERT_EQ(Search(Condition("abc", "*.txt")), 1);
+        ASSERT_EQ(LineRows().size(), 5u);
+        if (c.newManager) {
+            NewManager();
+        }
+        EXPECT_EQ(Search(narrow), 1);
+        EXPECT_EQ(LineRows(), deep);
+        EXPECT_EQ(store.FilesSearched(), 5u);  // the listed files only
+        EXPECT_EQ(Log().find("cannot be extracted"), std::string::npos) << Log();
+    }
+
+    // An archive that has gone since: its members are logged, the rest
+    // searched.
+    ASSERT_EQ(Search(Condition("abc", "*.txt")), 1);
+    NewManager();
+    fs::remove(dir / "area" / "o.lzh");
+    EXPECT_EQ(Search(narrow), 1);
+    EXPECT_EQ(LineRows(), (std::vector<std::string>{deep[0], deep[3]}));
+    for (const char* member : {"o.lzh;inner.zip;docs/a.txt", "o.lzh;inner.zip;b.txt", "o.lzh;c.txt"}) {
+        EXPECT_NE(Log().find(" " + Area("area").ToStdString() + member + ": cannot be extracted again; not searched\r\n"),
+                  std::string::npos)
+            << member << "\n" << Log();
+    }
+}
+
+}  // namespace

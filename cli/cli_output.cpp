@@ -1,0 +1,64 @@
+#include "cli_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli_signals.h"
+#include "cli_terminal.h"
+
+namespace {
+
+// Written out without waiting for the end of a file beyond this size.
+constexpr size_t kBufferLimit = 64 * 1024;
+
+}  // namespace
+
+COutputStream::COutputStream(int fd, CliOptions::Encoding encoding)
+    : m_fd(fd), m_encoding(encoding), m_terminal(isatty(fd) == 1) {}
+
+void COutputStream::WriteLine(std::string_view cp932) {
+    m_line.assign(cp932);
+    for (char& c : m_line) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            c = '?';  // never a trail byte in CP932
+        }
+    }
+    m_line += '\n';
+    Append(TerminalBytes(m_line, m_encoding));
+    ++m_lines;
+    if (m_terminal) {
+        Flush();
+    }
+}
+
+void COutputStream::WriteText(std::string_view cp932) { Append(TerminalBytes(SafeTerminalText(cp932), m_encoding)); }
+
+void COutputStream::Append(const std::string& bytes) {
+    if (m_state != EState::kOk) {
+        return;
+    }
+    m_buffer += bytes;
+    if (m_buffer.size() >= kBufferLimit) {
+        Flush();
+    }
+}
+
+void COutputStream::Flush() {
+    size_t done = 0;
+    while (done < m_buffer.size() && m_state == EState::kOk) {
+        const ssize_t written = write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            if (StopRequested()) {
+                m_state = EState::kAbandoned;
+            }
+        } else {
+            m_error = written < 0 ? errno : EIO;
+            m_state = m_error == EPIPE ? EState::kBrokenPipe : EState::kFailed;
+        }
+    }
+    m_buffer.clear();
+}

@@ -1,0 +1,55 @@
+// Standard output of pelmor-cli, buffered. Lines are collected and written
+// with one system call when the caller flushes (after each file), when the
+// buffer is large, or at once after every line when the output is a
+// terminal. Each line is converted once, as a whole.
+//
+// A failed write is kept and everything after it dropped; the caller stops
+// the run and reports it. A closed pipe (EPIPE) is told apart: it ends the
+// program quietly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli_options.h"
+
+class COutputStream {
+public:
+    enum class EState {
+        kOk,
+        kBrokenPipe,  // the reader went away
+        kFailed,      // another write error (Error() holds errno)
+        kAbandoned,   // a write blocked and a stop signal came
+    };
+
+    COutputStream(int fd, CliOptions::Encoding encoding);
+
+    bool IsTerminal() const { return m_terminal; }
+
+    // One output line from CP932 bytes; control bytes (line breaks of a
+    // file or member name included) become '?'.
+    void WriteLine(std::string_view cp932);
+    // Whole lines of CP932 text (a log): CR LF becomes LF, other control
+    // bytes but tab become '?'.
+    void WriteText(std::string_view cp932);
+    // Writes what is buffered.
+    void Flush();
+
+    EState State() const { return m_state; }
+    bool Ok() const { return m_state == EState::kOk; }
+    int Error() const { return m_error; }
+    std::uint64_t Lines() const { return m_lines; }
+
+private:
+    void Append(const std::string& bytes);
+
+    int m_fd;
+    CliOptions::Encoding m_encoding;
+    bool m_terminal;
+    std::string m_buffer;
+    std::string m_line;  // reused for each line
+    EState m_state = EState::kOk;
+    int m_error = 0;
+    std::uint64_t m_lines = 0;
+};

@@ -1,0 +1,63 @@
+// Which rows of the results pelmor-cli prints, and in which form:
+//
+//   line row   "/doc/a.txt(12):text"   the text output's form
+//   file row   "/doc/a.txt"            a file none of whose lines follow it
+//   path row   "/doc/"                 a path none of whose rows follow it
+//
+// So a search prints its hit lines, and a file found without lines (a NOT
+// expression, no keyword) or folded is printed as its path alone. With a
+// fold command (--fold path or file) every row the folded window shows is
+// printed: the path rows, or the path and file rows.
+//
+// Rows come in display order. Owners are found through a table built
+// forwards as far as the rows reach, and a file's "directory + name" is
+// made once, so each line costs the same however many came before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CListEntryArray;
+class COutputStream;
+
+class CRowPrinter {
+public:
+    // `dispNum`: kPositionLine or kPositionOffset. `everyRow`: a fold
+    // command was given. `noKeyword`: files have no lines (a listing).
+    CRowPrinter(COutputStream& out, int dispNum, bool everyRow, bool noKeyword);
+
+    // Forgets the entries: a new search begins.
+    void Reset();
+    // The next row. Entries up to `index` must not change any more.
+    void Offer(const CListEntryArray& entries, uint32_t index);
+    // No further row for now: a path or file row held back until it was
+    // known whether rows of its own follow is printed.
+    void Settle(const CListEntryArray& entries);
+    // Rows printed so far.
+    std::uint64_t Printed() const { return m_printed; }
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    void ExtendOwners(const CListEntryArray& entries, uint32_t index);
+    // The path (for a file) or file (for a line) that `index` belongs to.
+    uint32_t OwnerOf(uint32_t index) const { return m_owner[index]; }
+    bool Owns(const CListEntryArray& entries, uint32_t owner, uint32_t index) const;
+    void Print(const CListEntryArray& entries, uint32_t index);
+    // "directory + name" of a file entry.
+    const std::string& FullName(const CListEntryArray& entries, uint32_t file);
+
+    COutputStream& m_out;
+    int m_dispNum;
+    bool m_everyRow;
+    bool m_noKeyword;
+    std::vector<uint32_t> m_owner;
+    uint32_t m_lastPath = kNone;
+    uint32_t m_lastFile = kNone;
+    uint32_t m_held = kNone;
+    uint32_t m_namedFile = kNone;  // the file whose full name m_name holds
+    std::string m_name;
+    std::string m_text;
+    std::uint64_t m_printed = 0;
+};

@@ -1,0 +1,26 @@
+// A hook for the tests of pelmor-cli's signals and output: with
+// PELMOR_CLI_TEST_PAUSE set to "files:N:PATH" the run pauses once N files
+// have been counted, with "lines:N:PATH" once N output lines have been
+// printed. Pausing creates the file PATH (the test waits for it) and then
+// waits for a stop signal, so that the test can look at the output so far
+// and stop the run at a known point. Unset, the hook does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CTestPause {
+public:
+    // Reads the environment.
+    CTestPause();
+
+    // Called at each event check of the run.
+    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted);
+
+private:
+    enum class EWhen { kNever, kFiles, kLines };
+
+    EWhen m_when = EWhen::kNever;
+    std::uint64_t m_count = 0;
+    std::string m_marker;
+};
