@@ -158,8 +158,6 @@ private:
     CSearchShell& m_shell;
     CResultHeader* m_header = nullptr;
     QMenu* m_popup = nullptr;
-    std::vector<QAction*> m_typeActions;
-    std::vector<QAction*> m_sortActions;
     std::unique_ptr<CListImages> m_images;
 
     std::vector<uint32_t> m_rows;
