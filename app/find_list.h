@@ -21,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QUrl>
 #include <cstdint>
@@ -175,6 +176,11 @@ private:
     int m_firstNewRow = -1;
     bool m_followPending = false;
     bool m_scrollToLastPending = false;
+    // While a search runs the window follows at most this often: each
+    // follow repaints the new rows and the scroll bar, which costs more
+    // than the search between two event passes.
+    static constexpr qint64 kFollowIntervalMs = 40;
+    QElapsedTimer m_sinceFollow;
 
     int m_nItemHeight = 16;
     int m_nTextHeight = 16;
