@@ -6,10 +6,16 @@
 //
 // The keyword registration dialog edits a copy (copying copies every entry)
 // and uses IsNameFree (and the compiler's content check) before saving.
+//
+// Names are indexed: Lookup and IsNameFree take constant time, Add too, so
+// loading n entries is linear; Insert, Replace, Remove and SwapWithNext
+// rebuild the index (they are the dialog's single edits).
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/dstring.h"
@@ -48,10 +54,10 @@ public:
     const CKeywordEntry& GetEntry(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
     const std::vector<CKeywordEntry>& GetEntries() const { return m_entries; }
 
-    void Add(CKeywordEntry entry) { m_entries.push_back(std::move(entry)); }
+    void Add(CKeywordEntry entry);
     // Before the entry at `index` (at the end when index is past it).
     void Insert(int index, CKeywordEntry entry);
-    void Replace(int index, CKeywordEntry entry) { m_entries[static_cast<std::size_t>(index)] = std::move(entry); }
+    void Replace(int index, CKeywordEntry entry);
     void Remove(int index);
     // Swaps the entries at index and index + 1 (both must exist).
     void SwapWithNext(int index);
@@ -60,8 +66,17 @@ public:
     void ShowMessage(unsigned messageId) const;
 
 private:
+    // The entries of one name: the position of the first and how many.
+    struct NameUse {
+        int first = 0;
+        int count = 0;
+    };
+
     void AddSampleEntries(const CMetaCharTable& meta);
+    void IndexName(int index);
+    void RebuildIndex();
 
     std::vector<CKeywordEntry> m_entries;
+    std::unordered_map<std::string, NameUse> m_names;
     MessageHook m_messageHook;
 };

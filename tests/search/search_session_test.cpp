@@ -13,23 +13,10 @@
 #include "results/list_entry_format.h"
 #include "search_fixture.h"
 #include "settings/options.h"
+#include "support/recording_view.h"
 
 namespace {
 
-// Records the row ranges the store hands to the window.
-class RecordingView : public IListEntryView {
-public:
-    bool ShowRows(uint32_t first, uint32_t last) override {
-        ranges.emplace_back(first, last);
-        return true;
-    }
-    void RowsAppended() override {}
-    void CommitFinished() override {}
-    void ClearRows() override { ranges.clear(); }
-    void ShowCounter(EListCounter, uint32_t) override {}
-
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;
-};
 
 class SearchSessionTest : public ::testing::Test {
 protected:
