@@ -44,6 +44,11 @@ class QAction;
 class CFindList : public QAbstractScrollArea, public IListEntryView {
     Q_OBJECT
 public:
+    // While a search runs the list follows new rows at most this often:
+    // each follow repaints the new rows and the scroll bar, which costs
+    // more than the search does between two event passes.
+    static constexpr qint64 kFollowIntervalMs = 40;
+
     // Takes the font and the colours from the settings.
     CFindList(CListEntryStore& store, COptions& options, CSearchShell& shell, QWidget* parent = nullptr);
     ~CFindList() override;
@@ -176,10 +181,6 @@ private:
     int m_firstNewRow = -1;
     bool m_followPending = false;
     bool m_scrollToLastPending = false;
-    // While a search runs the window follows at most this often: each
-    // follow repaints the new rows and the scroll bar, which costs more
-    // than the search between two event passes.
-    static constexpr qint64 kFollowIntervalMs = 40;
     QElapsedTimer m_sinceFollow;
 
     int m_nItemHeight = 16;

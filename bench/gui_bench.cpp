@@ -6,7 +6,8 @@
 // offscreen platform unless QT_QPA_PLATFORM says otherwise), opens the
 // search dialog with the Zelk command, fills it in, presses Zelk! and
 // waits for the end of the search, then closes the window. It prints, one
-// "name=value" per line: the seconds from Zelk! to the end of the search,
+// "name=value" per line: the seconds from Zelk! to the end of the search
+// (wall clock, and the processor time of the process meanwhile),
 // the counters, and what the result list painted meanwhile (paint events,
 // and rows painted, counted per paint rectangle), so that appending can
 // be seen not to repaint the whole list for every hit.
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/command_ids.h"
 #include "app/find_dlg.h"
@@ -83,11 +85,17 @@ private:
     CFindList& m_list;
 };
 
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Fills the search dialog in once it is open and presses Zelk!.
-void AnswerSearchDialog(const BenchOptions& options, QElapsedTimer& clock) {
+void AnswerSearchDialog(const BenchOptions& options, QElapsedTimer& clock, double& processorStart) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, options, &clock] {
+    QObject::connect(poll, &QTimer::timeout, [poll, options, &clock, &processorStart] {
         auto* dialog = qobject_cast<CFindDlg*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
             return;
@@ -102,6 +110,7 @@ void AnswerSearchDialog(const BenchOptions& options, QElapsedTimer& clock) {
         dialog->findChild<QCheckBox*>(QStringLiteral("subDirs"))->setChecked(options.subDirs);
         dialog->findChild<QCheckBox*>(QStringLiteral("archives"))->setChecked(false);
         clock.start();
+        processorStart = ProcessorSeconds();
         dialog->accept();
     });
     poll->start();
@@ -128,17 +137,20 @@ int main(int argc, char* argv[]) {
     CPaintCounter paints(pelmor.List());
     QElapsedTimer clock;
     qint64 searchNs = -1;
+    double processorStart = 0;
+    double processorSeconds = 0;
     QObject::connect(&pelmor, &CPelMorApp::searchEnded, [&] {
         searchNs = clock.isValid() ? clock.nsecsElapsed() : -1;
+        processorSeconds = ProcessorSeconds() - processorStart;
         // The last rows are painted before the window closes.
         QTimer::singleShot(0, &pelmor.Frame(), &QWidget::close);
     });
-    AnswerSearchDialog(options, clock);
+    AnswerSearchDialog(options, clock, processorStart);
     QTimer::singleShot(0, [&pelmor] { pelmor.Frame().Action(kCmdZelk)->trigger(); });
     QApplication::exec();
 
     const CListEntryStore& store = pelmor.Document().Store();
-    std::printf("search_seconds=%.4f\n", searchNs / 1e9);
+    std::printf("search_seconds=%.4f\nsearch_cpu_seconds=%.4f\n", searchNs / 1e9, processorSeconds);
     std::printf("summary=%s\n", pelmor.Frame().StatusText(0).toUtf8().constData());
     std::printf("paths=%u\nfiles=%u\nlines=%u\nfiles_searched=%u\n", store.Paths(), store.Files(), store.Lines(),
                 store.FilesSearched());
