@@ -21,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QUrl>
 #include <cstdint>
@@ -43,6 +44,11 @@ class QAction;
 class CFindList : public QAbstractScrollArea, public IListEntryView {
     Q_OBJECT
 public:
+    // While a search runs the list follows new rows at most this often:
+    // each follow repaints the new rows and the scroll bar, which costs
+    // more than the search does between two event passes.
+    static constexpr qint64 kFollowIntervalMs = 40;
+
     // Takes the font and the colours from the settings.
     CFindList(CListEntryStore& store, COptions& options, CSearchShell& shell, QWidget* parent = nullptr);
     ~CFindList() override;
@@ -158,8 +164,6 @@ private:
     CSearchShell& m_shell;
     CResultHeader* m_header = nullptr;
     QMenu* m_popup = nullptr;
-    std::vector<QAction*> m_typeActions;
-    std::vector<QAction*> m_sortActions;
     std::unique_ptr<CListImages> m_images;
 
     std::vector<uint32_t> m_rows;
@@ -177,6 +181,7 @@ private:
     int m_firstNewRow = -1;
     bool m_followPending = false;
     bool m_scrollToLastPending = false;
+    QElapsedTimer m_sinceFollow;
 
     int m_nItemHeight = 16;
     int m_nTextHeight = 16;

@@ -1,12 +1,13 @@
 // The result store's calls while a search appends. Each offered entry goes
 // through the display filter and becomes a row at once; the window follows
-// at the next moment the search lets events through (it takes them every
-// few milliseconds), for all rows added since, so that a hit costs no
-// window work of its own. Then new rows that land in view are painted
+// when the search next lets events through (it takes them every few
+// milliseconds), at most every kFollowIntervalMs while the search runs,
+// for all rows added since, so that a hit costs no window work of its own. Then new rows that land in view are painted
 // alone; otherwise, unless the user has selected a row, the list scrolls so
 // that the newest row is the last one in view, and the scroll moves the
 // pixels already drawn and paints only the rows that came into view.
 #include <QScrollBar>
+#include <QTimer>
 #include <new>
 #include <utility>
 
@@ -42,14 +43,20 @@ void CFindList::RowsAppended() {
 }
 
 void CFindList::FollowSoon() {
-    if (!m_followPending) {
-        m_followPending = true;
+    if (m_followPending) {
+        return;
+    }
+    m_followPending = true;
+    if (m_shell.IsSearching() && m_sinceFollow.isValid() && m_sinceFollow.elapsed() < kFollowIntervalMs) {
+        QTimer::singleShot(kFollowIntervalMs - m_sinceFollow.elapsed(), this, &CFindList::FollowNewRows);
+    } else {
         QMetaObject::invokeMethod(this, &CFindList::FollowNewRows, Qt::QueuedConnection);
     }
 }
 
 void CFindList::FollowNewRows() {
     m_followPending = false;
+    m_sinceFollow.start();
     const bool toLastRow = std::exchange(m_scrollToLastPending, false);
     if (m_firstNewRow < 0 && !toLastRow) {
         return;

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "app/find_list.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
@@ -56,7 +56,7 @@ QStringList CFindList::RowTexts(int row) const {
     const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
     const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
     for (const CColumn& column : layout.columns) {
-        out << QStringFromCp932(TextOf(texts, column.what));
+        out << ToQString(TextOf(texts, column.what));
     }
     return out;
 }
@@ -98,7 +98,7 @@ void CFindList::PaintRow(QPainter& painter, int row, const QRect& rect) {
         const bool rest = column.width == nullptr;
         const int right = rest ? rect.right() + 1 : previousRight + m_options.*column.width;
         const QRect cell(QPoint(previousRight + kColumnGap, rect.top()), QPoint(right - 1, rect.bottom()));
-        PaintColumn(painter, cell, QStringFromCp932(TextOf(texts, column.what)), column.rightAligned, rest, text);
+        PaintColumn(painter, cell, ToQString(TextOf(texts, column.what)), column.rightAligned, rest, text);
         previousRight = right;
     }
 

@@ -68,8 +68,3 @@ bool StoreListFont(const QFont& font, COptions& options) {
     options.lfFaceName = face;
     return true;
 }
-
-QColor ColourFromValue(ColourValue value) {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}

@@ -1,13 +1,10 @@
-// The result list's font and colours as the settings keep them: the font
+// The result list's font as the settings keep it: the font
 // from lfHeight (its size in pixels, the sign ignored) and lfFaceName,
 // falling back to the system's Japanese sans-serif font when that face is
-// not installed; the colours from their "red,green,blue" texts.
+// not installed.
 #pragma once
 
-#include <QColor>
 #include <QFont>
-
-#include "settings/colour_text.h"
 
 class COptions;
 
@@ -18,5 +15,3 @@ bool StoreListFont(const QFont& font, COptions& options);
 
 // A family that draws Japanese text, sans-serif where there is one.
 QString JapaneseSansFamily();
-
-QColor ColourFromValue(ColourValue value);

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "results/find_log.h"
 
 CFindLogDlg::CFindLogDlg(CFindLog& log, QWidget* parent)
@@ -15,7 +15,7 @@ CFindLogDlg::CFindLogDlg(CFindLog& log, QWidget* parent)
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The log's lines end in CR LF; the box works with LF alone.
-    m_edit->setPlainText(QStringFromCp932(log.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_edit->setPlainText(ToQString(log.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -32,7 +32,7 @@ CFindLogDlg::CFindLogDlg(CFindLog& log, QWidget* parent)
 void CFindLogDlg::accept() {
     QString text = m_edit->toPlainText();
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    m_log.SetText(Cp932FromQString(text));
+    m_log.SetText(ToCp932Lossy(text));
     QDialog::accept();
 }
 

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -28,12 +31,15 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("PelMor"));
     setWindowIcon(QIcon(QStringLiteral(":/images/pelmor.svg")));
     for (const CCommandSpec& command : CommandTable()) {
-        MakeAction(command.id);
+        if (command.menu != EMenu::ListPopup) {
+            MakeAction(command.id);
+        }
     }
     BuildMenus();
     BuildToolBar();
     m_panes = std::make_unique<CStatusPanes>(*statusBar());
     ClearCounterPanes();
+    setAcceptDrops(true);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -63,12 +69,10 @@ QAction* CMainFrame::MakeAction(unsigned id) {
 
 void CMainFrame::BuildMenus() {
     for (const CMenuSpec& spec : MenuTable()) {
-        QMenu* menu = nullptr;
         if (spec.menu == EMenu::ListPopup) {
-            menu = m_listPopup = new QMenu(this);
-        } else {
-            menu = menuBar()->addMenu(Utf8(MenuCaption(spec.caption, spec.accessKey, "").c_str()));
+            continue;  // the list's own (AdoptListPopup)
         }
+        QMenu* menu = menuBar()->addMenu(Utf8(MenuCaption(spec.caption, spec.accessKey, "").c_str()));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::commandsShown);
         for (const CCommandSpec& command : CommandTable()) {
             if (command.menu != spec.menu) {
@@ -117,6 +121,18 @@ void CMainFrame::BuildToolBar() {
     }
 }
 
+void CMainFrame::AdoptListPopup(QMenu* popup) {
+    m_listPopup = popup;
+    for (QAction* action : popup->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const unsigned id = action->data().toUInt();
+        m_actions[id] = action;
+        connect(action, &QAction::triggered, this, [this, id] { emit listCommandDone(id); });
+    }
+}
+
 QAction* CMainFrame::Action(unsigned id) const {
     const auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;
@@ -124,10 +140,11 @@ QAction* CMainFrame::Action(unsigned id) const {
 
 void CMainFrame::RefreshCommands(const CCommandContext& context) {
     for (const CCommandSpec& command : CommandTable()) {
-        if (command.id == kCmdRecentFile) {
+        const auto found = m_actions.find(command.id);
+        if (command.id == kCmdRecentFile || found == m_actions.end()) {
             continue;
         }
-        QAction* action = m_actions.at(command.id);
+        QAction* action = found->second;
         action->setEnabled(IsCommandEnabled(command.enable, context));
         if (action->isCheckable()) {
             action->setChecked(IsCommandChecked(command.check, command.checkArgument, context));
@@ -150,22 +167,11 @@ void CMainFrame::SetStatusText(const QString& text, int pane) { m_panes->SetText
 
 QString CMainFrame::StatusText(int pane) const { return m_panes->Text(pane); }
 
-void CMainFrame::ShowCounter(EListCounter counter, uint32_t value) {
-    switch (counter) {
-    case EListCounter::Paths:
-        m_panes->SetText(kPanePaths, QStringLiteral("%1").arg(value, 3));
-        break;
-    case EListCounter::Files:
-        m_panes->SetText(kPaneFiles, QStringLiteral("%1").arg(value, 4));
-        break;
-    case EListCounter::Lines:
-        m_panes->SetText(kPaneLines, QStringLiteral("%1").arg(value, 5));
-        break;
+void CMainFrame::ShowCounter(int pane, uint32_t value) {
+    // "%3d" paths, "%4d" files, "%5d" lines, "%6d" files searched.
+    if (pane >= kPanePaths && pane <= kPaneSearched) {
+        m_panes->SetText(pane, QStringLiteral("%1").arg(value, pane + 2));
     }
-}
-
-void CMainFrame::ShowSearchedCount(uint32_t value) {
-    m_panes->SetText(kPaneSearched, QStringLiteral("%1").arg(value, 6));
 }
 
 void CMainFrame::ClearCounterPanes() { m_panes->ClearCounters(); }
@@ -176,6 +182,28 @@ void CMainFrame::SetAlwaysOnTop(bool on) {
     if (visible) {
         show();
     }
+}
+
+bool CMainFrame::TakesDrops() const { return m_actions.at(kCmdZelk)->isEnabled(); }
+
+void CMainFrame::DropFiles(const QList<QUrl>& urls) {
+    if (TakesDrops() && !urls.isEmpty()) {
+        emit filesDropped(urls);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (TakesDrops() && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    if (!TakesDrops() || !event->mimeData()->hasUrls()) {
+        return;
+    }
+    event->acceptProposedAction();
+    DropFiles(event->mimeData()->urls());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -13,13 +13,13 @@
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
 #include "app/qt_text.h"
-#include "app/result_pane.h"
-#include "app/result_placeholder.h"
+#include "app/find_list.h"
 #include "settings/settings_files.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
 #include "results/tag_file.h"
+#include "search/search_session.h"
 
 namespace {
 
@@ -57,14 +57,14 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     m_autoTag = ::AutoTagPath(m_settings->ProfileDir());
     m_expression = std::make_unique<CKeyExpression>();
     m_archives = std::make_unique<CDArchiveManager>();
-    m_archives->Hooks().typeFlag = [this](int type) { return m_settings->m_options.IsArcTypeEnabled(type) != 0; };
-    m_archives->CreateHandlers(options.strFTWorkPath.c_str());
+    StartArchiveManager(*m_archives, options, options.strFTWorkPath);
     m_started = true;
 
     BuildWindow();
     m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
     m_frame->show();
     m_view->ClearSelection();
+    m_view->setFocus();
     OpenStartFile(arguments);
     if (arguments.isEmpty()) {
         m_frame->setWindowTitle(QStringLiteral("PelMor"));
@@ -76,17 +76,28 @@ bool CPelMorApp::Start(const QStringList& arguments) {
 void CPelMorApp::BuildWindow() {
     COptions& options = m_settings->m_options;
     m_document = std::make_unique<CPelmorDoc>(m_shell, m_settings->m_condition);
+    m_session = std::make_unique<CSearchSession>(
+        m_shell, m_document->Store(),
+        CSearchEnvironment{options, m_settings->m_condition, m_settings->m_registry, *m_expression,
+                           m_settings->m_kinds, m_archives.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_ui.SetFrame(m_frame.get());
     m_frame->move(options.left, options.top);
     m_frame->resize(options.width, options.hight);
-    m_view = new CPelmorView(options, m_frame.get());
+    m_view = new CPelmorView(options, m_document->Store(), m_shell, m_frame.get());
     m_frame->setCentralWidget(m_view);
-    auto* pane = new CResultPlaceholder(
-        m_document->Store(), options, m_settings->m_condition,
-        [this](EListCounter counter, uint32_t value) { m_frame->ShowCounter(counter, value); });
-    m_view->SetPane(pane);
-    m_document->Relay().SetTarget(&pane->RowSink());
+    CFindList& list = m_view->List();
+    list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    m_document->Relay().SetTarget(&list);
+    m_frame->AdoptListPopup(list.PopupMenu());
+    connect(&list, &CFindList::statusText, m_frame.get(), [this](const QString& text) {
+        m_frame->SetStatusText(text, kPaneText);
+    });
+    connect(&list, &CFindList::counterChanged, m_frame.get(), &CMainFrame::ShowCounter);
+    connect(&list, &CFindList::selectionChanged, this, &CPelMorApp::RefreshCommands);
+    connect(&list, &CFindList::openDocument, this, &CPelMorApp::OpenListEntry);
+    connect(&list, &CFindList::filesDropped, m_frame.get(), &CMainFrame::DropFiles);
+    connect(m_frame.get(), &CMainFrame::listCommandDone, this, &CPelMorApp::RefreshCommands);
     m_fileCommands = std::make_unique<CDocumentCommands>(*m_document, m_settings->m_recent, *m_frame);
 
     connect(m_frame.get(), &CMainFrame::commandTriggered, this, &CPelMorApp::OnCommand);
@@ -125,9 +136,10 @@ void CPelMorApp::Shutdown() {
         return;
     }
     m_shutDown = true;
-    // The archive manager removes its extraction folders.
+    // The archive manager removes its extraction folders; the session that
+    // uses it goes first.
+    m_session.reset();
     m_archives.reset();
-    m_runner = nullptr;
     SaveSettings();
     m_settings->SaveEntryFile();
 }
@@ -157,15 +169,17 @@ bool CPelMorApp::CanClose() {
     return m_document->SaveModified([this] { return m_fileCommands->Save(m_autoTag); });
 }
 
+CFindList& CPelMorApp::List() const { return m_view->List(); }
+
 CCommandContext CPelMorApp::CommandContext() const {
     const COptions& options = m_settings->m_options;
     const CListEntryArray& entries = m_document->Store().Entries();
-    const IResultPane& pane = m_view->Pane();
+    const CFindList& list = m_view->List();
     CCommandContext context;
     context.searching = m_shell.IsSearching();
     context.entries = entries.GetCount() > 0;
-    context.listHasRows = pane.HasRows();
-    if (const std::optional<uint32_t> selected = pane.SelectedEntry()) {
+    context.listHasRows = list.HasRows();
+    if (const std::optional<uint32_t> selected = list.SelectedEntry()) {
         context.selected = RowLevel(entries, *selected);
     }
     context.alwaysTop = options.fAlwaysTop != 0;
@@ -196,7 +210,9 @@ void CPelMorApp::ShowRecentFiles() {
 }
 
 void CPelMorApp::ResultsLoaded() {
-    m_view->Pane().Rebuild(false);
-    m_frame->ShowSearchedCount(m_document->Store().FilesSearched());
+    CFindList& list = m_view->List();
+    list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    list.Rebuild(false);
+    m_frame->ShowCounter(kPaneSearched, m_document->Store().FilesSearched());
     RefreshCommands();
 }

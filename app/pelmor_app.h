@@ -1,16 +1,19 @@
 // CPelMorApp: the desktop program as a whole. Start-up reads the settings
 // and creates the program-wide objects in their order (settings with the
 // search condition, histories and keyword entries; the keyword
-// expression; the archive manager), then the tag document, the main
-// window with its view, and opens the tag file named on the command line
-// or the automatic tag file. It dispatches the commands, starts searches
-// (the run itself at the next idle moment), keeps the close rules
-// (refused while searching, the automatic tag file written, the window
-// rectangle kept) and at shut-down writes the settings, once, atomically.
+// expression; the archive manager; the search session), then the tag
+// document, the main window with its view and result list, and opens the
+// tag file named on the command line or the automatic tag file. It
+// dispatches the commands, starts searches (the run itself at the next
+// idle moment, on this thread, its message pump keeping the window live),
+// keeps the close rules (refused while searching, the automatic tag file
+// written, the window rectangle kept) and at shut-down writes the
+// settings, once, atomically.
 #pragma once
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,10 +26,10 @@ class CDocumentCommands;
 class CKeyExpression;
 class CMainFrame;
 class CPelmorDoc;
+class CFindList;
 class CPelmorView;
 class CProfileSettings;
-class CResultPlaceholder;
-class ISearchRunner;
+class CSearchSession;
 
 class CPelMorApp : public QObject {
     Q_OBJECT
@@ -44,13 +47,10 @@ public:
     // entries. Runs once; the destructor calls it when nobody did.
     void Shutdown();
 
-    // Runs the searches that the Zelk command prepares; none until the
-    // search session is wired in.
-    void SetSearchRunner(ISearchRunner* runner) { m_runner = runner; }
-
     CMainFrame& Frame() const { return *m_frame; }
     CPelmorView& View() const { return *m_view; }
     CPelmorDoc& Document() const { return *m_document; }
+    CFindList& List() const;
     CSearchShell& Shell() { return m_shell; }
     CProfileSettings& Settings() const { return *m_settings; }
     CDArchiveManager& Archives() const { return *m_archives; }
@@ -62,6 +62,11 @@ public:
     void RefreshCommands();
 
     void OnCommand(unsigned id);
+
+signals:
+    // The end-of-search step has run (after a run, a refused start or a
+    // cancelled search dialog).
+    void searchEnded();
 
 private:
     void BuildWindow();
@@ -78,17 +83,19 @@ private:
     void ShowTitle();
     void ShowRecentFiles();
     void ResultsLoaded();
+    void OpenListEntry(uint32_t entry);
 
     CQtShellUi m_ui;
     CSearchShell m_shell{m_ui};
     // The program-wide objects, in the order of their creation.
     std::unique_ptr<CProfileSettings> m_settings;
-    ISearchRunner* m_runner = nullptr;
     std::unique_ptr<CKeyExpression> m_expression;
     std::unique_ptr<CDArchiveManager> m_archives;
     std::string m_autoTag;
-    // The document and its window.
+    // The document, then the session over its result store (the session
+    // goes before the archive manager, which outlives it).
     std::unique_ptr<CPelmorDoc> m_document;
+    std::unique_ptr<CSearchSession> m_session;
     std::unique_ptr<CMainFrame> m_frame;
     CPelmorView* m_view = nullptr;
     std::unique_ptr<CDocumentCommands> m_fileCommands;

@@ -4,18 +4,20 @@
 #include <QToolBar>
 
 #include "app/about_box.h"
+#include "app/colour_dialog.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_commands.h"
 #include "app/document_opener.h"
+#include "app/find_list.h"
 #include "app/help_page.h"
+#include "app/log_dialog.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
-#include "app/result_pane.h"
 #include "app/row_options.h"
 #include "app/text_output_command.h"
 
@@ -84,6 +86,12 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdListFont:
         m_view->ChooseListFont();
         break;
+    case kCmdListColour:
+        RunColourDialog(options, m_view->List(), m_frame.get());
+        break;
+    case kCmdSearchLog:
+        RunLogDialog(m_document->Store().Log(), m_frame.get());
+        break;
     case kCmdSearchIcon:
         options.fIcon = options.fIcon ? 0 : 1;
         break;
@@ -96,21 +104,10 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdAbout:
         ShowAboutBox(m_frame.get());
         break;
-    case kCmdTreeType:
-    case kCmdPathType:
-    case kCmdListType:
-    case kCmdFileType:
-        m_view->SetDisplayType(static_cast<EDisplayType>(command->checkArgument));
-        break;
-    case kCmdSortName:
-    case kCmdSortExt:
-    case kCmdSortSize:
-    case kCmdSortDate:
-        m_view->Sort(command->checkArgument);
-        break;
     default:
-        // The editor, the options, the keyword registration, the colour
-        // and the search log dialogs are not part of the program yet.
+        // The editor, the options and the keyword registration dialogs
+        // are not part of the program yet. (The list's pop-up commands are
+        // carried out by the list.)
         ShowNotAvailable(m_frame.get());
         break;
     }
@@ -124,7 +121,9 @@ void CPelMorApp::ToggleAlwaysTop() {
 }
 
 void CPelMorApp::OpenSelectedDocument() {
-    if (const std::optional<uint32_t> selected = m_view->Pane().SelectedEntry()) {
-        OpenEntryDocument(m_document->Store().Entries(), *selected);
+    if (const std::optional<uint32_t> selected = m_view->List().SelectedEntry()) {
+        OpenListEntry(*selected);
     }
 }
+
+void CPelMorApp::OpenListEntry(uint32_t entry) { OpenEntryDocument(m_document->Store().Entries(), entry); }

@@ -1,18 +1,26 @@
 // CPelMorApp: the Zelk command, the run at the next idle moment and the
 // end of a search.
+//
+// The confirmed search dialog prepares the run (the searching flag is set
+// from then on); the run itself is carried out by a queued call, that is
+// once the dialog has closed and the events waiting then have been
+// handled, on this thread. While it runs, the search takes the window's
+// events itself every few milliseconds (CQtShellUi::ProcessEvents), so
+// the menus, the stop button and Esc answer; the commands that would
+// change the results are disabled and closing is refused.
 #include <QApplication>
 
 #include "app/find_dlg.h"
+#include "app/find_list.h"
 #include "app/keyword_compile.h"
 #include "app/main_frame.h"
-#include "app/message_box.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/search_runner.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/dir_helpers.h"
+#include "search/search_session.h"
 
 void CPelMorApp::Zelk() {
     // The compiler's message stands over the search dialog.
@@ -26,17 +34,13 @@ void CPelMorApp::Zelk() {
         EndSearch();
         return;
     }
-    m_shell.StartSearch();
+    if (!m_session->Prepare()) {
+        EndSearch();
+        return;
+    }
+    // Rows appended from now on follow the new condition.
+    List().SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
     RefreshCommands();
-    if (!m_runner) {
-        ShowNotAvailable(m_frame.get());
-        EndSearch();
-        return;
-    }
-    if (!m_runner->Prepare()) {
-        EndSearch();
-        return;
-    }
     if (m_settings->m_options.fIcon) {
         m_frame->showMinimized();
     }
@@ -44,18 +48,20 @@ void CPelMorApp::Zelk() {
 }
 
 void CPelMorApp::RunPendingSearch() {
-    if (!m_shell.IsSearching() || !m_runner) {
-        EndSearch();
-        return;
+    if (m_session->IsPending()) {
+        m_ui.WatchEscape(true);
+        m_session->Run();
+        m_ui.WatchEscape(false);
+        if (m_settings->m_options.fToTopWin && !m_frame->isActiveWindow()) {
+            m_frame->activateWindow();
+        }
     }
-    m_ui.WatchEscape(true);
-    m_runner->Run();
-    m_ui.WatchEscape(false);
     EndSearch();
 }
 
 void CPelMorApp::EndSearch() {
     m_shell.StopSearch();
+    m_ui.FlushStatusTexts();
     if (m_frame->isMinimized() && m_settings->m_options.fIcon) {
         m_frame->showNormal();
     }
@@ -67,4 +73,5 @@ void CPelMorApp::EndSearch() {
         SetCurDir(m_settings->ProfileDir().c_str());
     }
     RefreshCommands();
+    emit searchEnded();
 }

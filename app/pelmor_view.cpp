@@ -3,42 +3,30 @@
 #include <QFontDialog>
 #include <QVBoxLayout>
 
+#include "app/find_list.h"
 #include "app/list_font.h"
-#include "app/result_pane.h"
 #include "settings/options.h"
 
-CPelmorView::CPelmorView(COptions& options, QWidget* parent)
-    : QWidget(parent), m_options(options), m_layout(new QVBoxLayout(this)), m_font(ListFontFromSettings(options)) {
+CPelmorView::CPelmorView(COptions& options, CListEntryStore& store, CSearchShell& shell, QWidget* parent)
+    : QWidget(parent), m_options(options), m_font(ListFontFromSettings(options)) {
     setObjectName(QStringLiteral("view"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_list = new CFindList(store, options, shell, this);
+    m_list->setObjectName(QStringLiteral("findList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
     setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_list);
 }
 
-void CPelmorView::SetPane(IResultPane* pane) {
-    if (m_pane) {
-        delete m_pane->Widget();
-    }
-    m_pane = pane;
-    m_layout->addWidget(pane->Widget());
-    pane->SetListFont(m_font);
-    pane->SetColours(ColourFromValue(ColourFromText(m_options.frColor.View())),
-                     ColourFromValue(ColourFromText(m_options.bkColor.View())), false);
-    pane->SetHeaderVisible(m_options.HeaderBar != 0);
-    setFocusProxy(pane->Widget());
-}
+void CPelmorView::Fold(bool pathsOpen, bool filesOpen) { m_list->SetExpansion(pathsOpen, filesOpen); }
 
-void CPelmorView::SetDisplayType(EDisplayType type) { m_pane->SetDisplayType(type); }
-
-void CPelmorView::Fold(bool pathsOpen, bool filesOpen) { m_pane->SetExpansion(pathsOpen, filesOpen); }
-
-void CPelmorView::Sort(int key) { m_pane->Sort(key); }
-
-void CPelmorView::ClearSelection() { m_pane->ClearSelection(); }
+void CPelmorView::ClearSelection() { m_list->ClearSelection(); }
 
 void CPelmorView::ToggleHeaderBar() {
     m_options.HeaderBar = m_options.HeaderBar ? 0 : 1;
-    m_pane->SetHeaderVisible(m_options.HeaderBar != 0);
-    m_pane->Widget()->setFocus();
+    m_list->SetHeaderVisible(m_options.HeaderBar != 0);
+    m_list->setFocus();
 }
 
 void CPelmorView::ChooseListFont() {
@@ -56,6 +44,6 @@ bool CPelmorView::ApplyListFont(const QFont& font) {
     // Italic and the like last until the program ends; they are not stored.
     m_font = font;
     m_font.setWeight(QFont::Normal);
-    m_pane->SetListFont(m_font);
+    m_list->SetListFont(m_font);
     return true;
 }

@@ -1,40 +1,38 @@
-// CPelmorView: the main window's client area. It holds the widget that
-// shows the results (an IResultPane) filling the whole area, owns the
-// list's font, hands it the colours and the header bar state from the
-// settings, passes the focus on to it (it is the view's focus proxy), and
-// carries out the commands that act on the list: display types, folding,
-// sorting, the selection, the header bar and the list font.
+// CPelmorView: the main window's client area. It hosts the result list
+// (CFindList, with its header bar) filling the whole area and passes the
+// focus on to it (the list is the view's focus proxy); it owns the list's
+// font and carries out the commands that act on the list as a whole:
+// folding, the selection, the header bar and the list font. The display
+// types and sort orders are the list's own pop-up menu.
 #pragma once
 
 #include <QFont>
 #include <QWidget>
 
-#include "results/row_view_commands.h"
-
+class CFindList;
+class CListEntryStore;
 class COptions;
-class IResultPane;
-class QVBoxLayout;
+class CSearchShell;
 
 class CPelmorView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CPelmorView(COptions& options, QWidget* parent = nullptr);
+    // Creates the list over the document's store; the list takes its font,
+    // colours and header bar state from the settings.
+    CPelmorView(COptions& options, CListEntryStore& store, CSearchShell& shell, QWidget* parent = nullptr);
 
-    // Puts `pane` (its widget becomes the view's child) in place of the
-    // previous one and hands it font, colours and the header bar state.
-    void SetPane(IResultPane* pane);
-    IResultPane& Pane() const { return *m_pane; }
+    CFindList& List() const { return *m_list; }
     const QFont& ListFont() const { return m_font; }
 
-    void SetDisplayType(EDisplayType type);
+    // Commands 117, 118 and 32794.
     void Fold(bool pathsOpen, bool filesOpen);
-    void Sort(int key);
+    // Command 105.
     void ClearSelection();
-    // Inverts HeaderBar and shows or hides the header accordingly.
+    // Command 32791: inverts HeaderBar and shows or hides the header.
     void ToggleHeaderBar();
-    // The font dialog; a chosen font is stored in the settings and given
-    // to the list.
+    // Command 32783: the font dialog; a chosen font is stored in the
+    // settings and given to the list.
     void ChooseListFont();
     // Stores `font` in the settings and gives it to the list; false, with
     // nothing changed, when its face cannot be stored.
@@ -42,7 +40,6 @@ public:
 
 private:
     COptions& m_options;
-    QVBoxLayout* m_layout = nullptr;
-    IResultPane* m_pane = nullptr;
+    CFindList* m_list = nullptr;
     QFont m_font;
 };

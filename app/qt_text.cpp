@@ -20,6 +20,20 @@ bool ToCp932(const QString& text, CDString& out) {
     return true;
 }
 
+CDString ToCp932Lossy(const QString& text) {
+    // QString holds UTF-16 in the machine's order; the converter wants it
+    // little-endian.
+    QByteArray utf16;
+    utf16.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        utf16.append(static_cast<char>(unit & 0xFF));
+        utf16.append(static_cast<char>(unit >> 8));
+    }
+    return CDString(std::string_view(
+        platform::Utf16LeToCp932Lossy(std::string_view(utf16.constData(), static_cast<size_t>(utf16.size())))));
+}
+
 QString MessageText(unsigned id) {
     const char* text = platform::StringTableText(id);
     return text ? QString::fromUtf8(text) : QString();

@@ -16,6 +16,8 @@ inline QString ToQString(const char* cp932) { return ToQString(std::string_view(
 // The CP932 form of `text`. False when some character has none; `out` is
 // then left empty.
 bool ToCp932(const QString& text, CDString& out);
+// The CP932 form of `text` with every character that has none as '?'.
+CDString ToCp932Lossy(const QString& text);
 
 // The text of a string table entry.
 QString MessageText(unsigned id);

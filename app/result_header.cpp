@@ -6,7 +6,7 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "app/list_images.h"
 #include "settings/options.h"
 
@@ -45,7 +45,7 @@ void CResultHeader::UpdateColumns(int kind) {
     m_items.clear();
     m_items.push_back({QString(), layout.firstWidth, m_options.*layout.firstWidth, -1, false});
     for (const CColumn& column : layout.columns) {
-        const QString caption = QStringFromCp932(ColumnCaption(m_options, column.what));
+        const QString caption = ToQString(ColumnCaption(m_options, column.what));
         const int width = column.width ? m_options.*column.width : kRestWidth;
         m_items.push_back({caption, column.width, width, column.sortKey, column.width != nullptr});
     }

@@ -23,20 +23,38 @@ int CQtShellUi::MessageBox(const CDString& text, unsigned style, bool) {
 void CQtShellUi::MessageBeep() { QApplication::beep(); }
 
 void CQtShellUi::SetStatusText(const char* text, int pane) {
-    if (!m_frame) {
+    if (!m_frame || pane < 0 || pane >= static_cast<int>(m_pending.size())) {
         return;
     }
     if (!text) {
+        for (size_t i = kPanePaths; i < m_pending.size(); ++i) {
+            m_pending[i].reset();
+        }
         m_frame->ClearCounterPanes();
         return;
     }
+    if (m_shell && m_shell->IsSearching()) {
+        m_pending[static_cast<size_t>(pane)] = text;
+        return;
+    }
+    m_pending[static_cast<size_t>(pane)].reset();
     m_frame->SetStatusText(ToQString(text), pane);
+}
+
+void CQtShellUi::FlushStatusTexts() {
+    for (size_t pane = 0; pane < m_pending.size(); ++pane) {
+        if (m_pending[pane] && m_frame) {
+            m_frame->SetStatusText(ToQString(*m_pending[pane]), static_cast<int>(pane));
+        }
+        m_pending[pane].reset();
+    }
 }
 
 void CQtShellUi::ProcessEvents() {
     if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs) {
         return;
     }
+    FlushStatusTexts();
     QCoreApplication::processEvents();
     m_sincePump.start();
 }

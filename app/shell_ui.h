@@ -2,10 +2,18 @@
 // over the main window, the system beep, the status bar panes, and the
 // message pump of a running search, which lets Qt handle pending events
 // at most every few milliseconds and turns Esc into a stop request.
+//
+// While a search runs, status texts are kept and shown when the pump next
+// lets events through (the panes could not be repainted sooner anyway):
+// the walk names every file it searches, and only the last name before
+// each pass is ever seen.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <array>
+#include <optional>
+#include <string>
 
 #include "search/search_shell.h"
 
@@ -27,6 +35,9 @@ public:
     void SetStatusText(const char* text, int pane) override;
     void ProcessEvents() override;
 
+    // Shows the status texts kept during a search.
+    void FlushStatusTexts();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,4 +45,6 @@ private:
     CSearchShell* m_shell = nullptr;
     CMainFrame* m_frame = nullptr;
     QElapsedTimer m_sincePump;
+    // Per pane: the text kept to be shown, if any (CP932).
+    std::array<std::optional<std::string>, 6> m_pending;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -12,7 +13,7 @@ constexpr const char* kIndicators[CStatusPanes::kPaneCount] = {
     "", "000", "0000", "00000", "000000", "01234567890123456789012345678",
 };
 
-QLabel* MakePane(QStatusBar& bar, int pane) {
+QLabel* MakeCounterPane(QStatusBar& bar, int pane) {
     auto* label = new QLabel(&bar);
     label->setObjectName(QStringLiteral("pane%1").arg(pane));
     label->setTextFormat(Qt::PlainText);
@@ -21,40 +22,75 @@ QLabel* MakePane(QStatusBar& bar, int pane) {
 
 }  // namespace
 
+// Pane 0: one line of text, cut at the pane's end; a new text repaints the
+// pane and nothing else.
+class CStatusTextPane : public QWidget {
+public:
+    explicit CStatusTextPane(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("pane0"));
+        // Never widens the window: a long path is cut at the bar's end.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void SetText(const QString& text) {
+        if (text != m_text) {
+            m_text = text;
+            update();
+        }
+    }
+    const QString& Text() const { return m_text; }
+
+    QSize sizeHint() const override { return {0, fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 CStatusPanes::CStatusPanes(QStatusBar& bar) {
     // A status bar's font is a little smaller than the menus'.
     QFont font = bar.font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
     bar.setFont(font);
-    for (int pane = 0; pane < kPaneCount; ++pane) {
-        m_panes[pane] = MakePane(bar, pane);
-    }
-    // Pane 0 never widens the window: a long path is cut at the bar's end.
-    m_panes[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar.addWidget(m_panes[0], 1);
+    m_text = new CStatusTextPane(&bar);
+    bar.addWidget(m_text, 1);
     const QFontMetrics metrics(bar.font());
     const int margin = 2 * bar.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    const int height = metrics.height() + margin;
     for (int pane = 1; pane < kPaneCount; ++pane) {
-        m_panes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_panes[pane]->setFixedWidth(metrics.horizontalAdvance(QString::fromLatin1(kIndicators[pane])) + margin);
-        m_panes[pane]->setAlignment(pane == kPaneCount - 1 ? Qt::AlignLeft | Qt::AlignVCenter
-                                                           : Qt::AlignRight | Qt::AlignVCenter);
-        bar.addPermanentWidget(m_panes[pane]);
+        QLabel* label = MakeCounterPane(bar, pane);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kIndicators[pane])) + margin, height);
+        label->setAlignment(pane == kPaneCount - 1 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                   : Qt::AlignRight | Qt::AlignVCenter);
+        bar.addPermanentWidget(label);
+        m_counters[pane] = label;
     }
 }
 
 void CStatusPanes::SetText(int pane, const QString& text) {
-    if (pane >= 0 && pane < kPaneCount) {
-        m_panes[pane]->setText(text);
+    if (pane == 0) {
+        m_text->SetText(text);
+    } else if (pane > 0 && pane < kPaneCount && m_counters[pane]->text() != text) {
+        m_counters[pane]->setText(text);
     }
 }
 
 QString CStatusPanes::Text(int pane) const {
-    return pane >= 0 && pane < kPaneCount ? m_panes[pane]->text() : QString();
+    if (pane == 0) {
+        return m_text->Text();
+    }
+    return pane > 0 && pane < kPaneCount ? m_counters[pane]->text() : QString();
 }
 
 void CStatusPanes::ClearCounters() {
     for (int pane = 1; pane < kPaneCount; ++pane) {
-        m_panes[pane]->clear();
+        m_counters[pane]->clear();
     }
 }

@@ -3,6 +3,11 @@
 // prompt covers it while the pointer rests on the command); panes 1 to 5
 // are as wide as their indicator strings in the bar's font: the path,
 // file and line counters, the searched-files counter and the keyword.
+//
+// A search changes these texts many times a second, so a new text must
+// not cost a layout pass of the bar: panes 1 to 5 have a fixed size (a
+// label of fixed size does not ask its layout again), and pane 0 is a
+// plain text strip that only repaints itself.
 #pragma once
 
 #include <QString>
@@ -10,6 +15,7 @@
 
 class QLabel;
 class QStatusBar;
+class CStatusTextPane;
 
 class CStatusPanes {
 public:
@@ -23,5 +29,6 @@ public:
     void ClearCounters();
 
 private:
-    std::array<QLabel*, kPaneCount> m_panes{};
+    CStatusTextPane* m_text = nullptr;
+    std::array<QLabel*, kPaneCount> m_counters{};  // [0] unused
 };

@@ -13,6 +13,7 @@
 
 #include "app/command_ids.h"
 #include "app/help_page.h"
+#include "app/log_dialog.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -115,7 +116,10 @@ private slots:
         const QList<bool> idleEntries{false, true, false, false};
         const QList<bool> entries{false, true, false, true};
         const QList<bool> searching{false, false, true, true};
-        const QList<bool> selection{false, false, false, false};  // no row is selected
+        // Loading selects the first row, a path row. (While a search runs,
+        // the list shows only the rows the search offered: none here.)
+        const QList<bool> pathSelected{false, false, false, false};
+        const QList<bool> rowSelected{false, true, false, false};
         const auto row = [](const char* name, unsigned id, const char* key, const char* prompt,
                             const QList<bool>& enabled) {
             QTest::newRow(name) << id << QString::fromLatin1(key) << Utf8(prompt) << enabled;
@@ -128,9 +132,9 @@ private slots:
         row("exit", kCmdExit, "", "PelMor を終了します", idle);
         row("zelk", kCmdZelk, "Ctrl+F", "ﾌｧｲﾙ検索します", idle);
         row("stop", kCmdStop, "", "検索を中止します", searching);
-        row("document view", kCmdDocumentView, "", "関連ｱﾌﾟﾘｹｰｼｮﾝでｵｰﾌﾟﾝ", selection);
-        row("editor view", kCmdEditorView, "", "ｴﾃﾞｨﾀでｵｰﾌﾟﾝ", selection);
-        row("clear selection", kCmdClearSelection, "", "ﾘｽﾄ項目を未選択状態にする", selection);
+        row("document view", kCmdDocumentView, "", "関連ｱﾌﾟﾘｹｰｼｮﾝでｵｰﾌﾟﾝ", pathSelected);
+        row("editor view", kCmdEditorView, "", "ｴﾃﾞｨﾀでｵｰﾌﾟﾝ", pathSelected);
+        row("clear selection", kCmdClearSelection, "", "ﾘｽﾄ項目を未選択状態にする", rowSelected);
         row("text output", kCmdTextOutput, "Ctrl+T", "ﾀｸﾞﾃｷｽﾄ出力＆編集する", idleEntries);
         row("fold to paths", kCmdFoldPaths, "Ctrl+P", "検索結果を、ﾊﾟｽへ格納", idleEntries);
         row("fold to files", kCmdFoldFiles, "Ctrl+A", "検索結果を、ﾌｧｲﾙへ格納", idleEntries);
@@ -215,11 +219,12 @@ private slots:
         QTest::keyClick(&m_app->Frame(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(entries[0].m_nOpenOrLine, 0u);
 
-        CBoxAnswerer boxes;
+        CDialogDriver<CFindLogDlg> logDialog([](CFindLogDlg&) {});
         QSignalSpy commands(&m_app->Frame(), &CMainFrame::commandTriggered);
         QTest::keyClick(&m_app->Frame(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(commands.size(), 0);
         QTest::keyClick(&m_app->Frame(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(logDialog.Done());
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands.front().front().toUInt(), unsigned(kCmdSearchLog));
     }

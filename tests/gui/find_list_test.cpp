@@ -40,8 +40,10 @@ void Choose(CFindList& list, int id) {
 }
 
 // Lets the window follow the rows appended so far and paint them: the
-// list follows in a queued call, whose repaint is delivered after it.
+// list follows in a queued or timed call (while a search runs, at most
+// every kFollowIntervalMs), whose repaint is delivered after it.
 void Settle() {
+    QTest::qWait(static_cast<int>(CFindList::kFollowIntervalMs) + 10);
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::processEvents();
     }

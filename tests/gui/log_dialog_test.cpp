@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "app/log_dialog.h"
 #include "results/find_log.h"
 
@@ -16,8 +16,8 @@ namespace {
 // The log as a search writes it: CP932 lines ending in CR LF.
 CFindLog SampleLog() {
     CFindLog log;
-    log.AppendLogLine(Cp932FromQString(QStringLiteral("[KeyWord] 検索 [FileType] *.txt")), false);
-    log.AppendLogLine(Cp932FromQString(QStringLiteral("[Path]    /home/user/文書/")), false);
+    log.AppendLogLine(ToCp932Lossy(QStringLiteral("[KeyWord] 検索 [FileType] *.txt")), false);
+    log.AppendLogLine(ToCp932Lossy(QStringLiteral("[Path]    /home/user/文書/")), false);
     return log;
 }
 
@@ -52,7 +52,7 @@ private slots:
         CFindLog log = SampleLog();
         EditAndClose(QStringLiteral("OK"));
         QVERIFY(RunLogDialog(log, nullptr));
-        QCOMPARE(QStringFromCp932(log.Text()),
+        QCOMPARE(ToQString(log.Text()),
                  QStringLiteral("[KeyWord] 検索 [FileType] *.txt\r\n[Path]    /home/user/文書/\r\nメモ"));
     }
 

@@ -1,55 +1,42 @@
-// The way from the Zelk command to a run, with a stand-in for the search
-// session: the confirmed dialog prepares the run, the run itself starts at
-// the next idle moment and keeps the window live through the message
-// pump; while it runs the window refuses to close and the commands follow
-// the searching state; Esc ends it. A cancelled dialog starts nothing.
+// The way from the Zelk command to a run over a real tree: the confirmed
+// dialog prepares the run, which starts only at the next idle moment and
+// keeps the window live through the message pump; while it runs the
+// window refuses to close (quietly) and the commands follow the searching
+// state; Esc or the stop command ends it with the interrupted summary. A
+// cancelled dialog starts nothing.
 #include <QAction>
-#include <QLineEdit>
-#include <QComboBox>
+#include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "app/command_ids.h"
 #include "app/find_dlg.h"
+#include "app/find_list.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
-#include "app/profile_settings.h"
-#include "app/search_runner.h"
+#include "app/qt_text.h"
+#include "results/list_entry_store.h"
+#include "app/pelmor_doc.h"
 #include "support/gui_support.h"
+#include "support/temp_dir.h"
+#include "support/window_search.h"
 
 namespace {
 
-// Runs until stopped, taking events the way the search run does; at its
-// start it tries to close the window and then presses Esc.
-class CStandInRunner : public ISearchRunner {
-public:
-    explicit CStandInRunner(CPelMorApp& app) : m_app(app) {}
+// Enough files that a run takes far longer than one pass of the pump:
+// every file holds the keyword, so rows appear at once.
+constexpr int kFolders = 20;
+constexpr int kFilesPerFolder = 200;
 
-    bool Prepare() override {
-        keyword = m_app.Settings().m_condition.m_strKeyword.ToStdString();
-        return true;
-    }
-    void Run() override {
-        ++runs;
-        QTimer::singleShot(0, [this] {
-            zelkEnabled = m_app.Frame().Action(kCmdZelk)->isEnabled();
-            stopEnabled = m_app.Frame().Action(kCmdStop)->isEnabled();
-            closed = m_app.Frame().close();
-            QTest::keyClick(&m_app.Frame(), Qt::Key_Escape);
-        });
-        while (!m_app.Shell().PumpMessages()) {
+void WriteManyFiles(const TempDir& tree) {
+    const std::string text = Cp932("一行目\r\n検索する行\r\n");
+    for (int folder = 0; folder < kFolders; ++folder) {
+        for (int file = 0; file < kFilesPerFolder; ++file) {
+            tree.WriteFile("d" + std::to_string(folder) + "/f" + std::to_string(file) + ".txt", text);
         }
     }
-
-    std::string keyword;
-    int runs = 0;
-    bool zelkEnabled = true;
-    bool stopEnabled = false;
-    bool closed = true;
-
-private:
-    CPelMorApp& m_app;
-};
+}
 
 }  // namespace
 
@@ -59,46 +46,92 @@ class SearchStartTest : public QObject {
 private slots:
     void init() { ResetProfileFolder(); }
 
-    void zelkRunsAtIdleUntilEsc() {
+    void runStopsOnRequest_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("stop command") << false;
+    }
+    void runStopsOnRequest() {
+        QFETCH(bool, escape);
+        TempDir tree;
+        WriteManyFiles(tree);
         CPelMorApp app;
         QVERIFY(app.Start({}));
         QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        CStandInRunner runner(app);
-        app.SetSearchRunner(&runner);
-        CDialogDriver<CFindDlg> user([](CFindDlg& dialog) {
-            dialog.findChild<QComboBox*>(QStringLiteral("keyword"))->setEditText(QStringLiteral("abc"));
-        });
-        QTest::keyClick(&app.Frame(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(user.Done());
-        QCOMPARE(runner.keyword, std::string("abc"));
-        QVERIFY(app.Shell().IsSearching());
-        QCOMPARE(runner.runs, 0);  // not before the next idle moment
+        CBoxAnswerer boxes;
 
-        QTRY_COMPARE(runner.runs, 1);
-        QTRY_VERIFY(!app.Shell().IsSearching());
-        QVERIFY(!runner.zelkEnabled);
-        QVERIFY(runner.stopEnabled);
-        QVERIFY(!runner.closed);
+        // While the run shows its first rows: what the window allows, then
+        // the stop request.
+        bool seenRunning = false;
+        bool zelkEnabled = true;
+        bool stopEnabled = false;
+        bool closed = true;
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (seenRunning || !app.Shell().IsSearching() || app.List().RowCount() == 0) {
+                return;
+            }
+            seenRunning = true;
+            zelkEnabled = app.Frame().Action(kCmdZelk)->isEnabled();
+            stopEnabled = app.Frame().Action(kCmdStop)->isEnabled();
+            closed = app.Frame().close();
+            if (escape) {
+                QTest::keyClick(&app.Frame(), Qt::Key_Escape);
+            } else {
+                app.Frame().Action(kCmdStop)->trigger();
+            }
+        });
+        watch.start();
+        QSignalSpy ended(&app, &CPelMorApp::searchEnded);
+        QVERIFY(StartSearchFromWindow(app, {QStringLiteral("検索"), QStringLiteral("*.txt"), tree.Path()}));
+        // Prepared, but nothing runs before the next idle moment.
+        QVERIFY(app.Shell().IsSearching());
+        QCOMPARE(app.Document().Store().FilesSearched(), 0u);
+        QVERIFY(ended.isEmpty());
+        QVERIFY(ended.wait(60000));
+
+        QVERIFY(seenRunning);
+        QVERIFY(!zelkEnabled);
+        QVERIFY(stopEnabled);
+        QVERIFY(!closed);
+        QVERIFY(boxes.Texts().isEmpty());
         QVERIFY(app.Frame().isVisible());
+        QVERIFY(!app.Shell().IsSearching());
         QVERIFY(app.Frame().Action(kCmdZelk)->isEnabled());
         QVERIFY(!app.Frame().Action(kCmdStop)->isEnabled());
+
+        // It stopped early, with the counts so far in the summary.
+        const CListEntryStore& store = app.Document().Store();
+        QVERIFY2(store.FilesSearched() < uint32_t(kFolders * kFilesPerFolder),
+                 qPrintable(QString::number(store.FilesSearched())));
+        const QString summary = app.Frame().StatusText(0);
+        QVERIFY2(summary.startsWith(MessageText(638)), qPrintable(summary));
+        QVERIFY(summary.endsWith(QStringLiteral("%1 lines Found").arg(store.Lines())));
+        QCOMPARE(app.Frame().StatusText(4), QStringLiteral("%1").arg(store.FilesSearched(), 6));
+        QCOMPARE(app.Frame().StatusText(5), QStringLiteral("検索"));
+        QVERIFY(ToQString(store.Log().Text()).contains(summary));
+        // Closing works again.
+        QVERIFY(app.Frame().close());
     }
 
     void cancelledDialogStartsNothing() {
+        TempDir tree;
+        tree.WriteFile("a.txt", Cp932("検索\r\n"));
         CPelMorApp app;
         QVERIFY(app.Start({}));
-        CStandInRunner runner(app);
-        app.SetSearchRunner(&runner);
+        QSignalSpy ended(&app, &CPelMorApp::searchEnded);
         QTimer::singleShot(50, [] {
             if (auto* dialog = qobject_cast<CFindDlg*>(QApplication::activeModalWidget())) {
                 dialog->reject();
             }
         });
         app.Frame().Action(kCmdZelk)->trigger();
-        QVERIFY(runner.keyword.empty());
+        QCOMPARE(ended.size(), 1);  // the end-of-search step runs all the same
         QVERIFY(!app.Shell().IsSearching());
         QTest::qWait(20);
-        QCOMPARE(runner.runs, 0);
+        QCOMPARE(app.Document().Store().FilesSearched(), 0u);
+        QCOMPARE(app.List().RowCount(), 0);
     }
 };
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/cp932_qstring.h"
+#include "app/qt_text.h"
 #include "platform/cp932.h"
 
 int RecordingShellUi::MessageBox(const CDString& text, unsigned, bool) {
-    messages << QStringFromCp932(text);
+    messages << ToQString(text);
     return kIdOk;
 }
 
