@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "app/about_box.h"
+#include "app/archive_page.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_commands.h"
@@ -11,6 +12,7 @@
 #include "app/help_page.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
+#include "app/options_dlg.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
@@ -18,6 +20,8 @@
 #include "app/result_pane.h"
 #include "app/row_options.h"
 #include "app/text_output_command.h"
+#include "editors/keyword_entry_dlg.h"
+#include "fileaccess/archive_manager.h"
 
 void CPelMorApp::OnCommand(unsigned id) {
     const CCommandSpec* command = FindCommand(id);
@@ -108,9 +112,25 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdSortDate:
         m_view->Sort(command->checkArgument);
         break;
+    // --- settings dialogs
+    case kCmdOptions:
+        if (RunOptionsDialog(options, ArchiveBackends(*m_archives), m_frame.get())) {
+            m_view->Pane().Rebuild(true);
+        }
+        break;
+    case kCmdKeywordEdit: {
+        // The entries alone; OK writes "METASTR.INI".
+        CDString noKeyword;
+        CKeywordEntryDlg dialog(noKeyword, m_settings->m_registry, options.metaChars, CKeywordEntryDlg::kRegistryMode,
+                                [this](const CKeywordRegistry&) { return m_settings->SaveEntryFile(); },
+                                m_frame.get());
+        dialog.exec();
+        break;
+    }
+    // ---
     default:
-        // The editor, the options, the keyword registration, the colour
-        // and the search log dialogs are not part of the program yet.
+        // The editor, the colour and the search log dialogs are not part of
+        // the program yet.
         ShowNotAvailable(m_frame.get());
         break;
     }
@@ -128,3 +148,4 @@ void CPelMorApp::OpenSelectedDocument() {
         OpenEntryDocument(m_document->Store().Entries(), *selected);
     }
 }
+
