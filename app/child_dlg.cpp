@@ -30,6 +30,12 @@ void CChildDlg::Place(QWidget* placeholder, QWidget* newHost) {
     }
     setParent(placeholder);
     layout->addWidget(this);
+    if (m_ok) {
+        // Made default again now that it is in the dialog, so the dialog
+        // keeps it as its default when the focus passes other buttons.
+        m_ok->setDefault(false);
+        m_ok->setDefault(true);
+    }
     show();
 }
 
@@ -46,6 +52,7 @@ QPushButton* CChildDlg::MakeOkButton() {
     auto* button = new QPushButton(QStringLiteral("OK"), this);
     button->setObjectName(QStringLiteral("ok"));
     button->setDefault(true);
+    m_ok = button;
     connect(button, &QPushButton::clicked, this, [this] {
         if (QDialog* dialog = DialogOf(m_pHost)) {
             dialog->accept();

@@ -37,6 +37,7 @@ protected:
 private:
     int m_nTemplate;
     QWidget* m_pHost;
+    QPushButton* m_ok = nullptr;
 };
 
 // Makes the widgets follow one another in this order with Tab.

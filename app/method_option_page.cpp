@@ -1,7 +1,7 @@
 #include "app/method_option_page.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,13 +28,17 @@ CMethodOptionPage::CMethodOptionPage(EMethodPage kind, QWidget* host)
     LimitToCp932(*m_other, CMethodAttributes::kMaxOtherChars);
     otherLabel->setBuddy(m_other);
 
-    auto* ignoredGrid = new QGridLayout(ignored);
-    ignoredGrid->addWidget(spaces, 0, 0);
-    ignoredGrid->addWidget(tabs, 0, 1);
-    ignoredGrid->addWidget(lineBreaks, 0, 2);
-    ignoredGrid->addWidget(nonBreaking, 1, 0, 1, 3);
-    ignoredGrid->addWidget(otherLabel, 2, 0);
-    ignoredGrid->addWidget(m_other, 2, 1, 1, 2);
+    auto* kinds = new QHBoxLayout;
+    for (QCheckBox* box : {spaces, tabs, lineBreaks, nonBreaking}) {
+        kinds->addWidget(box);
+    }
+    kinds->addStretch(1);
+    auto* other = new QHBoxLayout;
+    other->addWidget(otherLabel);
+    other->addWidget(m_other, 1);
+    auto* ignoredLayout = new QVBoxLayout(ignored);
+    ignoredLayout->addLayout(kinds);
+    ignoredLayout->addLayout(other);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     for (QCheckBox* box : {ignoreCase, ignoreWidth, katakana, word}) {

@@ -117,13 +117,15 @@ void CSearchMethodDlg::Confirmed() {
 
 void CSearchMethodDlg::DrawTabFrame(QPainter&, int, const QRect&, bool) {}
 
+// The group box frames the page, and the filled mark shows the choice.
 void CSearchMethodDlg::DrawPageFrame(QPainter&) {}
+void CSearchMethodDlg::DrawSelectedMark(QPainter&, const QRect&, int) {}
 
 // A round mark, filled for the chosen text type, and the label.
 int CSearchMethodDlg::DrawTabCaption(QPainter& painter, int tab, const QRect& box, bool selected) {
     const QString label = MessageText(kFirstChoice + static_cast<unsigned>(tab));
     const QFontMetrics metrics(painter.font());
-    const int mark = metrics.ascent() * 3 / 4;
+    const int mark = metrics.ascent() * 4 / 5;
     const int gap = metrics.averageCharWidth() / 2 + 2;
     const int width = mark + gap + metrics.horizontalAdvance(label);
     if (width > box.width()) {

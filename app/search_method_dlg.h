@@ -30,6 +30,7 @@ protected:
     void DrawTabFrame(QPainter& painter, int tab, const QRect& box, bool selected) override;
     int DrawTabCaption(QPainter& painter, int tab, const QRect& box, bool selected) override;
     void DrawPageFrame(QPainter& painter) override;
+    void DrawSelectedMark(QPainter& painter, const QRect& box, int width) override;
     void PagePlaced() override;
     void Confirmed() override;
 

@@ -163,6 +163,16 @@ int CTabDlg::DrawCentredCaption(QPainter& painter, const QString& caption, const
     return width;
 }
 
+void CTabDlg::DrawSelectedMark(QPainter& painter, const QRect& box, int width) {
+    QPen dots(Qt::black);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    const int left = box.x() + (box.width() - width) / 2 - 2;
+    const int top = box.y() + m_cyTab / 4 - 2;
+    const int bottom = box.y() + m_cyTab * 3 / 4 + 2;
+    painter.drawRect(left, top, width + 4, bottom - top);
+}
+
 void CTabDlg::DrawPageFrame(QPainter& painter) {
     const QColor light = m_fInverse ? Qt::black : Qt::white;
     const QColor dark = m_fInverse ? Qt::white : Qt::black;
@@ -195,13 +205,7 @@ void CTabDlg::paintEvent(QPaintEvent*) {
         DrawTabFrame(painter, tab, box, selected);
         const int width = DrawTabCaption(painter, tab, box, selected);
         if (selected && width > 0) {
-            QPen dots(Qt::black);
-            dots.setDashPattern({1, 1});
-            painter.setPen(dots);
-            const int left = box.x() + (box.width() - width) / 2 - 2;
-            const int top = box.y() + m_cyTab / 4 - 2;
-            const int bottom = box.y() + m_cyTab * 3 / 4 + 2;
-            painter.drawRect(left, top, width + 4, bottom - top);
+            DrawSelectedMark(painter, box, width);
         }
     }
     DrawPageFrame(painter);

@@ -60,6 +60,9 @@ protected:
     // does not fit and nothing was drawn.
     virtual int DrawTabCaption(QPainter& painter, int tab, const QRect& box, bool selected) = 0;
     virtual void DrawTabFrame(QPainter& painter, int tab, const QRect& box, bool selected);
+    // Marks the selected tab's caption (`width` wide, centred in `box`):
+    // a dotted frame round it.
+    virtual void DrawSelectedMark(QPainter& painter, const QRect& box, int width);
     // The frame round the page; open on top under the selected tab.
     virtual void DrawPageFrame(QPainter& painter);
     // OK after the current page was stored: the dialog's data to its owner.
