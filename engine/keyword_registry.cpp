@@ -55,8 +55,30 @@ void CKeywordRegistry::AddSampleEntries(const CMetaCharTable& meta) {
                         T(" ﾋﾟｸﾞﾚｯﾄ "), M(OR), T(" ｲｰﾖｰ ")})});
 }
 
+void CKeywordRegistry::IndexName(int index) {
+    const auto [use, added] = m_names.try_emplace(std::string(m_entries[static_cast<std::size_t>(index)].name.View()));
+    if (added) use->second.first = index;
+    ++use->second.count;
+}
+
+void CKeywordRegistry::RebuildIndex() {
+    m_names.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) IndexName(static_cast<int>(i));
+}
+
+void CKeywordRegistry::Add(CKeywordEntry entry) {
+    m_entries.push_back(std::move(entry));
+    IndexName(GetCount() - 1);
+}
+
+void CKeywordRegistry::Replace(int index, CKeywordEntry entry) {
+    m_entries[static_cast<std::size_t>(index)] = std::move(entry);
+    RebuildIndex();
+}
+
 void CKeywordRegistry::ReplaceEntries(std::vector<CKeywordEntry> stored, const CMetaCharTable& meta) {
     m_entries.clear();
+    m_names.clear();
     for (CKeywordEntry& entry : stored) {
         int position = -1;
         Lookup(entry.name.View(), position);
@@ -66,37 +88,37 @@ void CKeywordRegistry::ReplaceEntries(std::vector<CKeywordEntry> stored, const C
 }
 
 CDString CKeywordRegistry::Lookup(std::string_view name, int& position) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].name.View() == name) {
-            position = static_cast<int>(i);
-            return m_entries[i].content;
-        }
+    const auto found = m_names.find(std::string(name));
+    if (found == m_names.end()) {
+        position = -1;
+        return CDString();
     }
-    position = -1;
-    return CDString();
+    position = found->second.first;
+    return m_entries[static_cast<std::size_t>(position)].content;
 }
 
 bool CKeywordRegistry::IsNameFree(std::string_view name, bool showMessage, int ignoreIndex) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (static_cast<int>(i) != ignoreIndex && m_entries[i].name.View() == name) {
-            if (showMessage) ShowMessage(kMsgNameTaken);
-            return false;
-        }
-    }
-    return true;
+    const auto found = m_names.find(std::string(name));
+    const bool taken = found != m_names.end() &&
+                       (found->second.first != ignoreIndex || found->second.count > 1);
+    if (taken && showMessage) ShowMessage(kMsgNameTaken);
+    return !taken;
 }
 
 void CKeywordRegistry::Insert(int index, CKeywordEntry entry) {
     const std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), m_entries.size());
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    RebuildIndex();
 }
 
 void CKeywordRegistry::Remove(int index) {
     m_entries.erase(m_entries.begin() + index);
+    RebuildIndex();
 }
 
 void CKeywordRegistry::SwapWithNext(int index) {
     std::swap(m_entries[static_cast<std::size_t>(index)], m_entries[static_cast<std::size_t>(index) + 1]);
+    RebuildIndex();
 }
 
 void CKeywordRegistry::ShowMessage(unsigned messageId) const {

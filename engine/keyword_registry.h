@@ -6,10 +6,16 @@
 //
 // The keyword registration dialog edits a copy (copying copies every entry)
 // and uses IsNameFree (and the compiler's content check) before saving.
+//
+// Names are indexed: Lookup and IsNameFree take constant time, Add too, so
+// loading n entries is linear; Insert, Replace, Remove and SwapWithNext
+// rebuild the index (they are the dialog's single edits).
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/dstring.h"
@@ -51,12 +57,15 @@ public:
     // Copies of the entries of `other`, in its order; this registry keeps
     // its own message hook. No sample entries are added: an editor that
     // deleted every entry leaves the registry empty.
-    void AssignEntries(const CKeywordRegistry& other) { m_entries = other.m_entries; }
+    void AssignEntries(const CKeywordRegistry& other) {
+        m_entries = other.m_entries;
+        m_names = other.m_names;
+    }
 
-    void Add(CKeywordEntry entry) { m_entries.push_back(std::move(entry)); }
+    void Add(CKeywordEntry entry);
     // Before the entry at `index` (at the end when index is past it).
     void Insert(int index, CKeywordEntry entry);
-    void Replace(int index, CKeywordEntry entry) { m_entries[static_cast<std::size_t>(index)] = std::move(entry); }
+    void Replace(int index, CKeywordEntry entry);
     void Remove(int index);
     // Swaps the entries at index and index + 1 (both must exist).
     void SwapWithNext(int index);
@@ -65,8 +74,17 @@ public:
     void ShowMessage(unsigned messageId) const;
 
 private:
+    // The entries of one name: the position of the first and how many.
+    struct NameUse {
+        int first = 0;
+        int count = 0;
+    };
+
     void AddSampleEntries(const CMetaCharTable& meta);
+    void IndexName(int index);
+    void RebuildIndex();
 
     std::vector<CKeywordEntry> m_entries;
+    std::unordered_map<std::string, NameUse> m_names;
     MessageHook m_messageHook;
 };

@@ -3,7 +3,7 @@
 #include "fileaccess/archive_names.h"
 #include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 #include "platform/local_time.h"
 
 #include <sys/stat.h>
@@ -39,7 +39,7 @@ std::time_t TimeFromDos(std::uint16_t date, std::uint16_t time) {
 bool IsExtractedFile(const CDString& path) {
     std::string disk;
     struct stat st {};
-    return platform::ToDiskName(path.View(), disk) && lstat(disk.c_str(), &st) == 0 &&
+    return platform::ToDiskPath(path.View(), disk) && lstat(disk.c_str(), &st) == 0 &&
            S_ISREG(st.st_mode);
 }
 

@@ -3,7 +3,7 @@
 #include "fileaccess/archive_libarchive_reader.h"
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 #include <optional>
 #include <vector>
@@ -120,13 +120,13 @@ bool CDLibArchiveLibrary::Load() {
 
 std::unique_ptr<CDArchiveListing> CDLibArchiveLibrary::OpenArchive(const std::string& path) {
     std::string disk;
-    if (!m_fLoaded || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!m_fLoaded || !platform::ToDiskPath(path, disk)) return nullptr;
     return std::make_unique<CDLibArchiveListing>(m_type, std::move(disk));
 }
 
 std::unique_ptr<CDArchiveExtraction> CDLibArchiveLibrary::OpenExtraction(const std::string& path,
                                                                          std::vector<std::size_t>) {
     std::string disk;
-    if (!m_fLoaded || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!m_fLoaded || !platform::ToDiskPath(path, disk)) return nullptr;
     return std::make_unique<CDLibArchiveExtraction>(m_type, std::move(disk), *this);
 }

@@ -1,6 +1,6 @@
 #include "fileaccess/archive_limits.h"
 
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 #include <sys/statvfs.h>
 
@@ -34,7 +34,7 @@ std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
 std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits,
                                             const std::string& extractionDir) {
     std::string disk;
-    if (!platform::ToDiskName(extractionDir, disk)) return std::nullopt;
+    if (!platform::ToDiskPath(extractionDir, disk)) return std::nullopt;
     CDDiskSpace space;
     bool known = limits.diskSpace ? limits.diskSpace(disk, space) : StatFileSystem(disk, space);
     if (!known) return std::nullopt;

@@ -1,6 +1,6 @@
 #include "fileaccess/archive_output.h"
 
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,7 +77,7 @@ void CDMemberOutput::Discard() {
 CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDMemberPath& path) {
     if (!path.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, path.strRefusal);
     std::string root;
-    if (!platform::ToDiskName(extractionDir, root))
+    if (!platform::ToDiskPath(extractionDir, root))
         return Outcome(CDExtractStatus::kFailed, "extraction directory name is not valid CP932");
     m_strFinalName = path.parts.back();
     for (bool mayReuse : {true, false}) {

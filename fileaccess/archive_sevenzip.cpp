@@ -4,7 +4,7 @@
 #include "fileaccess/archive_output.h"
 #include "fileaccess/archive_process.h"
 #include "fileaccess/archive_sevenzip_stream.h"
-#include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 #include <sys/stat.h>
 
@@ -230,7 +230,7 @@ bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZip
 
 std::unique_ptr<CDArchiveListing> CDSevenZipLibrary::OpenArchive(const std::string& path) {
     std::string disk;
-    if (!IsLoaded() || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!IsLoaded() || !platform::ToDiskPath(path, disk)) return nullptr;
     std::vector<CDSevenZipEntry> entries;
     std::string error;
     FileStamp stamp;
@@ -243,7 +243,7 @@ std::unique_ptr<CDArchiveListing> CDSevenZipLibrary::OpenArchive(const std::stri
 std::unique_ptr<CDArchiveExtraction> CDSevenZipLibrary::OpenExtraction(const std::string& path,
                                                                        std::vector<std::size_t> plan) {
     std::string disk;
-    if (!IsLoaded() || !platform::ToDiskName(path, disk)) return nullptr;
+    if (!IsLoaded() || !platform::ToDiskPath(path, disk)) return nullptr;
     // 7zz exits with 0 even when no member matches, so the listing gives
     // the sizes (and CRCs) that the streamed bytes must meet.
     FileStamp stamp;

@@ -98,6 +98,9 @@ public:
     bool OpenWrite() { return m_file.OpenWrite(m_path.View()); }
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close() { m_file.Close(); }
+    // The system's error number of the last failed open or read
+    // (platform/system_error.h).
+    int LastError() const { return m_file.Error(); }
     std::int64_t Read(void* buffer, std::size_t count) { return m_file.Read(buffer, count); }
     bool Write(const void* buffer, std::size_t count) { return m_file.Write(buffer, count); }
     bool SeekFromCurrent(std::int64_t delta) { return m_file.SeekFromCurrent(delta); }

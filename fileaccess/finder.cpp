@@ -112,13 +112,16 @@ int CDFinder::Open(const char* path, bool filesOnly, bool exact) {
     CDString name = text.Mid(slash + 1);
     const auto kinds = filesOnly ? platform::EntryKinds::kFiles : platform::EntryKinds::kDirectories;
     bool listed;
-    if (exact)
+    if (exact) {
         listed = platform::LookUpEntry(m_dir.View(), name.View(), kinds, m_entries);
-    else if (m_reuseListing && platform::HasWildcard(name.View()))
+    } else if (m_reuseListing && platform::HasWildcard(name.View())) {
         listed = ListFromReading(name.View(), kinds);
-    else
+    } else {
+        int error = 0;
         listed = platform::ListDirectory(m_dir.View(), name.View(), kinds, m_entries,
-                                         ListingDetail());
+                                         ListingDetail(), &error);
+        if (!listed) ReportReadError(m_dir, error);
+    }
     if (!listed) return 0;
     return Advance();
 }
@@ -131,18 +134,25 @@ void CDFinder::SetReuseListing(bool reuse) {
 void CDFinder::ForgetReading() {
     m_reading.clear();
     m_readingValid = false;
+    m_readingError = 0;
 }
 
 bool CDFinder::ListFromReading(std::string_view mask, platform::EntryKinds kinds) {
     const platform::EntryDetail detail = ListingDetail();
     const bool enough = m_readingDetail == platform::EntryDetail::kFull ||
                         detail == platform::EntryDetail::kKindOnly;
-    if (!m_readingValid || m_readingDir != m_dir || !enough) {
+    const bool sameFolder = m_readingValid && m_readingDir == m_dir;
+    // A folder that could not be read was reported when it was tried.
+    if (sameFolder && m_readingError != 0) return false;
+    if (!sameFolder || !enough) {
         m_readingDir = m_dir;
         m_readingDetail = detail;
-        m_readingValid = platform::ListDirectory(m_dir.View(), "*", platform::EntryKinds::kAll,
-                                                 m_reading, detail);
-        if (!m_readingValid) return false;
+        m_readingValid = true;
+        if (!platform::ListDirectory(m_dir.View(), "*", platform::EntryKinds::kAll, m_reading,
+                                     detail, &m_readingError)) {
+            ReportReadError(m_dir, m_readingError);
+            return false;
+        }
     }
     const bool wantDirs = kinds == platform::EntryKinds::kDirectories;
     for (const platform::DirEntry& entry : m_reading) {
@@ -160,6 +170,10 @@ int CDFinder::FindNext() {
 int CDFinder::Advance() {
     while (m_next < m_entries.size()) {
         const platform::DirEntry& entry = m_entries[m_next++];
+        if (entry.error != 0) {
+            ReportUnexamined(entry);
+            continue;
+        }
         // Filled in place: the candidate keeps its buffer from entry to entry.
         TakeDetails(entry, m_candidate);
         m_candidate.name = entry.name;
@@ -173,6 +187,16 @@ int CDFinder::Advance() {
     }
     Close();
     return 0;
+}
+
+void CDFinder::ReportUnexamined(const platform::DirEntry& entry) {
+    const bool files = m_cond.m_nAttrRequired != platform::kAttrDirectory;
+    if (files && !entry.name.empty() && entry.name[0] != '.' && MatchPatterns(entry.name) != 0)
+        ReportReadError(m_dir + entry.name.c_str(), entry.error);
+}
+
+void CDFinder::ReportReadError(const CDString& path, int error) const {
+    if (m_readErrorSink) m_readErrorSink(path, error);
 }
 
 void CDFinder::Close() {

@@ -41,6 +41,13 @@
 // the finder passes its directory plus a display form of its name ('?'
 // for each character without a CP932 form) to the name error sink, so the
 // caller can log it like a file that cannot be opened, and goes on.
+//
+// Nothing that cannot be read is skipped without a word either: a folder
+// whose enumeration fails (no permission, gone, ...) goes to the read
+// error sink as its path (ending with '/') with the system's error number;
+// so does, in file enumerations, an entry that could not be examined and
+// whose name the patterns select. With a kept reading (SetReuseListing) a
+// folder is reported once for all its masks. FindExact reports nothing.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +85,9 @@ public:
     // Receives the path (directory + display name) of an entry whose name
     // has no exact CP932 form.
     using NameErrorSink = std::function<void(const CDString& path)>;
+    // Receives the path of a folder (ending with '/') or an entry that
+    // cannot be read, and the system's error number.
+    using ReadErrorSink = std::function<void(const CDString& path, int error)>;
 
     // An open enumeration: its remaining entries, its current entry and
     // the attribute masks its FindFirst chose (files or directories).
@@ -110,6 +120,7 @@ public:
     void SetConditionRecord(const CDFindCond& cond);
 
     void SetNameErrorSink(NameErrorSink sink) { m_nameErrorSink = std::move(sink); }
+    void SetReadErrorSink(ReadErrorSink sink) { m_readErrorSink = std::move(sink); }
 
     // With details on demand, FindFirst leaves out what no condition needs
     // (the time, size and read-only bit of files when no date range is
@@ -180,8 +191,13 @@ private:
     bool ListFromReading(std::string_view mask, platform::EntryKinds kinds);
     void ForgetReading();
     void Close();
-    // Steps to the next entry that Accept takes, reporting unnamed ones.
+    // Steps to the next entry that Accept takes, reporting unnamed ones
+    // and those that could not be examined.
     int Advance();
+    // An entry that could not be examined, when a file enumeration would
+    // look at its name: to the read error sink.
+    void ReportUnexamined(const platform::DirEntry& entry);
+    void ReportReadError(const CDString& path, int error) const;
     bool PassesAttributes(std::uint32_t attributes) const;
     bool PassesDates(std::time_t lastWrite) const;
     bool PassesKinds(const CDFindData& entry) const;
@@ -201,10 +217,12 @@ private:
     std::vector<platform::DirEntry> m_reading;
     CDString m_readingDir;
     bool m_readingValid = false;
+    int m_readingError = 0;  // why m_readingDir could not be read; 0 when it was
     platform::EntryDetail m_readingDetail = platform::EntryDetail::kFull;
     // The items of m_cond.m_patterns, split when its text last changed.
     mutable std::string m_patternText;
     mutable char m_patternSeparator = 0;
     mutable std::vector<std::string> m_patternItems;
     NameErrorSink m_nameErrorSink;
+    ReadErrorSink m_readErrorSink;
 };

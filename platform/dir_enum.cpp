@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/disk_name.h"
+#include "platform/disk_path.h"
 #include "platform/file_attributes.h"
 #include "platform/name_mask.h"
 
@@ -16,6 +19,13 @@ namespace {
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
+};
+
+// What examining an entry found.
+enum class Examined {
+    kListed,     // a directory or a regular file, described
+    kNotListed,  // something else, a link that leads nowhere, or gone
+    kFailed,     // the system refused; errno tells why
 };
 
 // Fills the attributes, time and size from `st`. False, leaving `entry`
@@ -36,16 +46,21 @@ bool FillFromStat(const struct stat& st, DirEntry& entry) {
     return true;
 }
 
-// Describes the entry `name` of the directory open as `dirFd` (AT_FDCWD:
-// `name` is a path). A symbolic link counts only when it leads to a
-// regular file, which it then describes.
-bool DescribeAt(int dirFd, const char* name, DirEntry& entry) {
+Examined StatFailure() {
+    return (errno == ENOENT || errno == ELOOP) ? Examined::kNotListed : Examined::kFailed;
+}
+
+// Describes the entry `name` of the directory open as `dirFd`. A symbolic
+// link counts only when it leads to a regular file, which it then
+// describes.
+Examined DescribeAt(int dirFd, const char* name, DirEntry& entry) {
     struct stat st {};
-    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return StatFailure();
     if (S_ISLNK(st.st_mode)) {
-        if (fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (fstatat(dirFd, name, &st, 0) != 0) return StatFailure();
+        if (!S_ISREG(st.st_mode)) return Examined::kNotListed;
     }
-    return FillFromStat(st, entry);
+    return FillFromStat(st, entry) ? Examined::kListed : Examined::kNotListed;
 }
 
 // Takes the kind that readdir reports, when it is a directory or a
@@ -77,57 +92,116 @@ bool TypeRulesOut(unsigned char type, EntryKinds kinds) {
     return false;
 }
 
-std::string DiskDirPrefix(const std::string& diskDir) {
-    if (diskDir.empty()) return {};
-    return diskDir.back() == '/' ? diskDir : diskDir + '/';
+// Opens the folder at the CP932 path `dir` with `flags`; -1 with errno
+// when it is not one.
+int OpenFolder(std::string_view dir, int flags) {
+    int fd = -1;
+    AtPath(dir, [&](int folder, const char* name) {
+        fd = openat(folder, name, flags | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0;
+    });
+    return fd;
 }
 
-bool LookUpOne(const std::string& diskDir, std::string_view name, EntryKinds kinds,
-               std::vector<DirEntry>& out) {
-    std::string diskName;
-    if (!ToDiskName(name, diskName)) return false;
-    struct stat st {};
-    if (stat(diskDir.empty() ? "." : diskDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
+// Looks up one name in the folder `dirFd`.
+void LookUpOne(int dirFd, std::string_view name, EntryKinds kinds, std::vector<DirEntry>& out) {
     DirEntry entry;
     entry.name = name;
-    bool plainName = !name.empty() && name != "." && name != ".." &&
-                     name.find('/') == std::string_view::npos;
-    if (plainName && DescribeAt(AT_FDCWD, (DiskDirPrefix(diskDir) + diskName).c_str(), entry) &&
-        IsWanted(entry, kinds))
+    const bool plainName = !name.empty() && name != "." && name != ".." &&
+                           name.find('/') == std::string_view::npos;
+    std::string diskName;
+    if (plainName && ToDiskNameAt(dirFd, name, diskName) &&
+        DescribeAt(dirFd, diskName.c_str(), entry) == Examined::kListed && IsWanted(entry, kinds))
         out.push_back(std::move(entry));
-    return true;
 }
 
-bool ReadWholeDirectory(const std::string& diskDir, std::string_view mask, EntryKinds kinds,
-                        EntryDetail detail, std::vector<DirEntry>& out) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(diskDir.empty() ? "." : diskDir.c_str()));
-    if (!dir) return false;
-    const int dirFd = dirfd(dir.get());
-    while (const dirent* d = readdir(dir.get())) {
-        std::string_view diskName = d->d_name;
-        if (diskName == "." || diskName == ".." || TypeRulesOut(d->d_type, kinds)) continue;
-        DirEntry entry;
-        entry.exactName = FromDiskName(diskName, entry.name);
-        if (!MatchesNameMask(mask, entry.name)) continue;
-        const bool known = (detail == EntryDetail::kKindOnly && TakeKindOnly(d->d_type, entry)) ||
-                           DescribeAt(dirFd, d->d_name, entry);
-        if (known && IsWanted(entry, kinds)) out.push_back(std::move(entry));
+// A name kept both as UTF-8 and as raw CP932 bytes: the path reaches the
+// UTF-8 one, so the raw one cannot be reached by its name; it gets the
+// form for messages of its bytes.
+void MarkShadowedRawNames(std::vector<DirEntry>& entries) {
+    bool shadowed = false;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        DirEntry& a = entries[i - 1];
+        DirEntry& b = entries[i];
+        if (a.name != b.name || !a.exactName || !b.exactName) continue;
+        for (DirEntry* twin : {&a, &b}) {
+            if (!twin->rawDiskName) continue;
+            twin->exactName = false;
+            twin->name = DiskNameForMessages(twin->name);
+            shadowed = true;
+        }
     }
-    std::sort(out.begin(), out.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    if (shadowed) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    }
+}
+
+// The entry from readdir, or false when the rules leave it out.
+bool TakeEntry(int dirFd, const dirent& d, std::string_view mask, EntryKinds kinds,
+               EntryDetail detail, DirEntry& entry) {
+    const std::string_view diskName = d.d_name;
+    if (diskName == "." || diskName == ".." || TypeRulesOut(d.d_type, kinds)) return false;
+    entry.exactName = FromDiskName(diskName, entry.name);
+    entry.rawDiskName = entry.exactName && entry.name == diskName && !IsAsciiText(diskName);
+    if (!MatchesNameMask(mask, entry.name)) return false;
+    if (detail == EntryDetail::kKindOnly && TakeKindOnly(d.d_type, entry))
+        return IsWanted(entry, kinds);
+    switch (DescribeAt(dirFd, d.d_name, entry)) {
+        case Examined::kListed:
+            return IsWanted(entry, kinds);
+        case Examined::kFailed:
+            entry.error = errno;
+            entry.described = false;
+            return kinds != EntryKinds::kDirectories;
+        case Examined::kNotListed:
+            break;
+    }
+    return false;
+}
+
+// Lists the folder open as `fd` (taken over). False, with `error` set,
+// when it cannot be read.
+bool ReadWholeDirectory(int fd, std::string_view mask, EntryKinds kinds, EntryDetail detail,
+                        std::vector<DirEntry>& out, int& error) {
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+    if (!dir) {
+        error = errno;
+        close(fd);
+        return false;
+    }
+    const int dirFd = dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* d = readdir(dir.get());
+        if (d == nullptr) break;
+        DirEntry entry;
+        if (TakeEntry(dirFd, *d, mask, kinds, detail, entry)) out.push_back(std::move(entry));
+    }
+    error = errno;
+    if (error != 0) return false;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    MarkShadowedRawNames(out);
     return true;
 }
 
 }  // namespace
 
 bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
-                   std::vector<DirEntry>& out, EntryDetail detail) {
+                   std::vector<DirEntry>& out, EntryDetail detail, int* error) {
     out.clear();
-    std::string diskDir;
-    if (!ToDiskName(dir, diskDir)) return false;
-    bool ok = HasWildcard(mask) ? ReadWholeDirectory(diskDir, mask, kinds, detail, out)
-                                : LookUpOne(diskDir, mask, kinds, out);
+    const bool whole = HasWildcard(mask);
+    const int fd = OpenFolder(dir, whole ? O_RDONLY : O_PATH);
+    int failure = fd >= 0 ? 0 : errno;
+    bool ok = fd >= 0;
+    if (ok && whole) {
+        ok = ReadWholeDirectory(fd, mask, kinds, detail, out, failure);
+    } else if (ok) {
+        LookUpOne(fd, mask, kinds, out);
+        close(fd);
+    }
+    if (error) *error = ok ? 0 : failure;
     if (!ok) out.clear();
     return ok;
 }
@@ -135,17 +209,18 @@ bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds
 bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
                  std::vector<DirEntry>& out) {
     out.clear();
-    std::string diskDir;
-    if (!ToDiskName(dir, diskDir) || !LookUpOne(diskDir, name, kinds, out)) {
-        out.clear();
-        return false;
-    }
+    const int fd = OpenFolder(dir, O_PATH);
+    if (fd < 0) return false;
+    LookUpOne(fd, name, kinds, out);
+    close(fd);
     return true;
 }
 
 bool DescribeEntry(std::string_view path, DirEntry& entry) {
-    std::string diskPath;
-    return ToDiskName(path, diskPath) && DescribeAt(AT_FDCWD, diskPath.c_str(), entry);
+    return AtPath(path, [&](int folder, const char* name) {
+        errno = 0;  // only a failed look may lead to another form
+        return DescribeAt(folder, name, entry) == Examined::kListed;
+    });
 }
 
 }  // namespace platform

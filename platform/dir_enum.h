@@ -15,7 +15,16 @@
 //  - A name that has no exact CP932 form is still returned, with
 //    `exactName` false and a display form of the name (see disk_name.h), so
 //    that the caller can report it instead of dropping it silently. Such an
-//    entry cannot be reached through its name.
+//    entry cannot be reached through its name. A name kept on disk as raw
+//    CP932 bytes is exact, unless the folder also holds its UTF-8 form:
+//    that one is what the name reaches, so the raw one is returned as
+//    not exact.
+//  - An entry that cannot be examined (a link into a folder that cannot
+//    be searched, ...) is still returned, with `error` set to the system's
+//    reason and nothing but its name known, in listings of files; listings
+//    of folders leave it out. A link that leads nowhere is not returned.
+//  - Paths reach the disk as platform/disk_path.h says: names copied from
+//    Windows and paths longer than the system takes work too.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +38,8 @@ namespace platform {
 struct DirEntry {
     std::string name;            // CP932; a display form when !exactName
     bool exactName = true;
+    bool rawDiskName = false;    // on disk as these CP932 bytes, not as UTF-8
+    int error = 0;               // why the entry could not be examined; 0 when it was
     // False when only the kind is known (EntryDetail::kKindOnly): then
     // attributes is kAttrArchive or kAttrDirectory alone, time and size 0.
     bool described = true;
@@ -57,10 +68,12 @@ enum class EntryKinds {
 // (name_mask.h). A mask without wildcards looks up that one name without
 // reading the directory. Returns false, with `out` empty, when the
 // directory cannot be read (no such directory, not a directory, no
-// permission, a path that is not valid CP932). A readable directory
-// without matching entries returns true.
+// permission, a path that is not valid CP932); `error` (when given) then
+// receives the system's reason, else 0. A readable directory without
+// matching entries returns true.
 bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
-                   std::vector<DirEntry>& out, EntryDetail detail = EntryDetail::kFull);
+                   std::vector<DirEntry>& out, EntryDetail detail = EntryDetail::kFull,
+                   int* error = nullptr);
 
 // Looks up the entry `name` of `dir` literally ('*' and '?' are ordinary
 // characters here, as they may be in a file name). Returns like

@@ -19,13 +19,58 @@ size_t Utf8CharLength(std::string_view text, size_t pos) {
     return len;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t len = Utf8CharLength(text, pos);
+        if (len == 1 && static_cast<unsigned char>(text[pos]) >= 0x80) return false;
+        pos += len;
+    }
+    return true;
+}
+
+bool IsValidCp932(std::string_view text) {
+    std::string utf8;
+    return Cp932ToUtf8(text, utf8);
+}
+
 // The exact CP932 form of one piece of UTF-8, or false.
 bool ExactCp932(std::string_view utf8, std::string& cp932) {
     std::string back;
     return Utf8ToCp932(utf8, cp932) && Cp932ToUtf8(cp932, back) && back == utf8;
 }
 
+// The form of one component of a disk name (no '/'): see FromDiskName.
+bool ComponentFromDisk(std::string_view disk, std::string& cp932) {
+    if (ExactCp932(disk, cp932)) return true;
+    if (!IsValidUtf8(disk) && IsValidCp932(disk)) {
+        cp932.assign(disk);
+        return true;
+    }
+    cp932 = DiskNameForMessages(disk);
+    return false;
+}
+
 }  // namespace
+
+std::string DiskNameForMessages(std::string_view disk) {
+    std::string shown;
+    std::string piece;
+    for (size_t pos = 0; pos < disk.size();) {
+        size_t len = Utf8CharLength(disk, pos);
+        if (ExactCp932(disk.substr(pos, len), piece))
+            shown += piece;
+        else
+            shown += '?';
+        pos += len;
+    }
+    return shown;
+}
+
+bool IsAsciiText(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
 
 bool ToDiskName(std::string_view cp932, std::string& disk) {
     return Cp932ToUtf8(cp932, disk);
@@ -34,16 +79,18 @@ bool ToDiskName(std::string_view cp932, std::string& disk) {
 bool FromDiskName(std::string_view disk, std::string& cp932) {
     if (ExactCp932(disk, cp932)) return true;
     cp932.clear();
-    std::string piece;
-    for (size_t pos = 0; pos < disk.size();) {
-        size_t len = Utf8CharLength(disk, pos);
-        if (ExactCp932(disk.substr(pos, len), piece))
-            cp932 += piece;
-        else
-            cp932 += '?';
-        pos += len;
+    bool exact = true;
+    std::string part;
+    for (size_t pos = 0;;) {
+        const size_t slash = disk.find('/', pos);
+        const size_t end = slash == std::string_view::npos ? disk.size() : slash;
+        exact = ComponentFromDisk(disk.substr(pos, end - pos), part) && exact;
+        cp932 += part;
+        if (slash == std::string_view::npos) break;
+        cp932 += '/';
+        pos = slash + 1;
     }
-    return false;
+    return exact;
 }
 
 }  // namespace platform

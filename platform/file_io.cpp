@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/disk_name.h"
+#include "platform/disk_path.h"
+#include "platform/system_error.h"
 
 namespace platform {
 
@@ -15,6 +17,7 @@ File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = other.m_fd;
+        m_error = other.m_error;
         other.m_fd = -1;
     }
     return *this;
@@ -22,9 +25,11 @@ File& File::operator=(File&& other) noexcept {
 
 bool Directory::Open(std::string_view path) {
     Close();
-    std::string disk;
-    if (!ToDiskName(path, disk)) return false;
-    m_fd = open(disk.empty() ? "." : disk.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    AtPath(path, [this](int folder, const char* name) {
+        m_fd = openat(folder, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return m_fd >= 0;
+    });
+    m_error = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }
 
@@ -35,14 +40,27 @@ void Directory::Close() {
 
 bool File::OpenRead(std::string_view path) {
     Close();
-    std::string disk;
-    return ToDiskName(path, disk) && OpenReadAt(AT_FDCWD, disk.c_str());
+    m_error = 0;
+    const bool opened =
+        AtPath(path, [this](int folder, const char* name) { return OpenReadAt(folder, name); });
+    if (!opened && m_error == 0) m_error = errno;  // the path itself could not be taken
+    return opened;
 }
 
 bool File::OpenReadIn(const Directory& dir, std::string_view name) {
     Close();
+    if (!dir.IsOpen()) {
+        m_error = EBADF;
+        return false;
+    }
+    // The UTF-8 form first: the usual one, and it costs no look.
     std::string disk;
-    return dir.IsOpen() && ToDiskName(name, disk) && OpenReadAt(dir.m_fd, disk.c_str());
+    if (ToDiskName(name, disk)) {
+        if (OpenReadAt(dir.m_fd, disk.c_str())) return true;
+        if (m_error != ENOENT || IsAsciiText(name)) return false;
+    }
+    // Then the name's own bytes: a name copied from Windows.
+    return OpenReadAt(dir.m_fd, std::string(name).c_str());
 }
 
 bool File::OpenReadAt(int dirFd, const char* disk) {
@@ -51,21 +69,31 @@ bool File::OpenReadAt(int dirFd, const char* disk) {
     // change reads of a regular file, and clearing it would cost two more
     // system calls per file.
     int fd = openat(dirFd, disk, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fd < 0) {
+        m_error = errno;
         return false;
     }
-    m_fd = fd;
-    return true;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        m_error = errno;
+    } else if (S_ISREG(st.st_mode)) {
+        m_fd = fd;
+        return true;
+    } else {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
+    }
+    close(fd);
+    errno = m_error > 0 ? m_error : 0;
+    return false;
 }
 
 bool File::OpenWrite(std::string_view path) {
     Close();
-    std::string disk;
-    if (!ToDiskName(path, disk)) return false;
-    m_fd = open(disk.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    DiskLocation location;
+    if (location.Locate(path))
+        m_fd = openat(location.Folder(), location.Name(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    m_error = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }
 
@@ -75,11 +103,17 @@ void File::Close() {
 }
 
 std::int64_t File::Read(void* buffer, std::size_t count) {
-    if (m_fd < 0) return -1;
+    if (m_fd < 0) {
+        m_error = EBADF;
+        return -1;
+    }
     for (;;) {
         ssize_t got = read(m_fd, buffer, count);
         if (got >= 0) return got;
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            m_error = errno;
+            return -1;
+        }
     }
 }
 
@@ -90,6 +124,7 @@ bool File::Write(const void* buffer, std::size_t count) {
         ssize_t put = write(m_fd, bytes, count);
         if (put < 0) {
             if (errno == EINTR) continue;
+            m_error = errno;
             return false;
         }
         bytes += put;

@@ -2,7 +2,10 @@
 //
 // OpenRead opens regular files only: a FIFO, socket, device or directory
 // is refused without blocking (the open itself does not wait for a FIFO
-// writer). Failures are reported by return values, never by exceptions.
+// writer). Failures are reported by return values, never by exceptions;
+// Error() then gives the system's reason (system_error.h). Paths are
+// located on disk as disk_path.h says (names copied from Windows, paths
+// longer than the system takes).
 #pragma once
 
 #include <cstddef>
@@ -25,10 +28,13 @@ public:
     bool Open(std::string_view path);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
+    // The error number of the last failed Open.
+    int Error() const { return m_error; }
 
 private:
     friend class File;
     int m_fd = -1;
+    int m_error = 0;
 };
 
 class File {
@@ -37,14 +43,15 @@ public:
     ~File() { Close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    File(File&& other) noexcept : m_fd(other.m_fd), m_error(other.m_error) { other.m_fd = -1; }
     File& operator=(File&& other) noexcept;
 
     // Opens the CP932 path for reading; false unless it is a regular file
     // (a symbolic link to one counts) that can be read.
     bool OpenRead(std::string_view path);
     // Opens the entry `name` (CP932, no '/') of the open folder `dir` for
-    // reading, with the same rules as OpenRead.
+    // reading, with the same rules as OpenRead. The name is tried in its
+    // UTF-8 form, then, when that is missing, as its own CP932 bytes.
     bool OpenReadIn(const Directory& dir, std::string_view name);
     // Creates or truncates the CP932 path for writing (mode 0666 less the
     // umask).
@@ -62,6 +69,9 @@ public:
     bool SeekFromCurrent(std::int64_t delta);
     // The current position, or -1 on error.
     std::int64_t Position() const;
+    // The error number of the last failed open or read
+    // (kErrNotRegularFile when an open met something else than a file).
+    int Error() const { return m_error; }
 
 private:
     // Opens the disk path `disk`, relative to the folder `dirFd` or to the
@@ -69,6 +79,7 @@ private:
     bool OpenReadAt(int dirFd, const char* disk);
 
     int m_fd = -1;
+    int m_error = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/file_ops.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,36 +9,41 @@
 #include <vector>
 
 #include "platform/disk_name.h"
+#include "platform/disk_path.h"
 
 namespace platform {
+namespace {
+
+bool StatAt(std::string_view path, int flags, struct stat& st) {
+    return AtPath(path, [&](int folder, const char* name) { return fstatat(folder, name, &st, flags) == 0; });
+}
+
+}  // namespace
 
 bool PathExists(std::string_view path) {
-    std::string disk;
     struct stat st {};
-    return ToDiskName(path, disk) && lstat(disk.c_str(), &st) == 0;
+    return StatAt(path, AT_SYMLINK_NOFOLLOW, st);
 }
 
 bool IsEnterableDirectory(std::string_view path) {
-    std::string disk;
-    struct stat st {};
-    return ToDiskName(path, disk) && stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           access(disk.c_str(), X_OK) == 0;
+    return AtPath(path, [](int folder, const char* name) {
+        struct stat st {};
+        return fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode) &&
+               faccessat(folder, name, X_OK, 0) == 0;
+    });
 }
 
 bool IsRealDirectory(std::string_view path) {
-    std::string disk;
     struct stat st {};
-    return ToDiskName(path, disk) && lstat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatAt(path, AT_SYMLINK_NOFOLLOW, st) && S_ISDIR(st.st_mode);
 }
 
 bool RemoveFile(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && unlink(disk.c_str()) == 0;
+    return AtPath(path, [](int folder, const char* name) { return unlinkat(folder, name, 0) == 0; });
 }
 
 bool RemoveEmptyDirectory(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && rmdir(disk.c_str()) == 0;
+    return AtPath(path, [](int folder, const char* name) { return unlinkat(folder, name, AT_REMOVEDIR) == 0; });
 }
 
 bool GetCurrentDir(std::string& path) {
@@ -47,8 +53,15 @@ bool GetCurrentDir(std::string& path) {
 }
 
 bool SetCurrentDir(std::string_view path) {
-    std::string disk;
-    return ToDiskName(path, disk) && chdir(disk.c_str()) == 0;
+    int fd = -1;
+    AtPath(path, [&](int folder, const char* name) {
+        fd = openat(folder, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0;
+    });
+    if (fd < 0) return false;
+    const bool changed = fchdir(fd) == 0;
+    close(fd);
+    return changed;
 }
 
 bool CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string& path) {
@@ -56,7 +69,7 @@ bool CreateUniqueFile(std::string_view dir, std::string_view prefix, std::string
     if (!cp932.empty() && cp932.back() != '/') cp932 += '/';
     cp932 += prefix;
     std::string disk;
-    if (!ToDiskName(cp932, disk)) return false;
+    if (!ToDiskPath(cp932, disk)) return false;
     disk += "XXXXXX";
     std::vector<char> pattern(disk.begin(), disk.end());
     pattern.push_back('\0');

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,30 +12,11 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/atomic_save.h"
 #include "platform/cp932.h"
 
 namespace platform {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 bool HasLineBreakOrNul(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -70,43 +52,46 @@ int ParseLeadingInt(std::string_view s) {
     return static_cast<int>(value);
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 CIniFile::CIniFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
-CIniFile::Line CIniFile::ParseLine(std::string text) {
-    Line line;
-    const std::string_view trimmed = Trim(text);
-    if (!trimmed.empty() && trimmed.front() == '[') {
-        const std::size_t close = trimmed.find(']');
-        line.header = true;
-        line.name = std::string(Trim(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
-    } else if (!trimmed.empty() && trimmed.front() != ';') {
-        const std::size_t eq = trimmed.find('=');
-        if (eq != std::string_view::npos) {
-            line.entry = true;
-            line.name = std::string(Trim(trimmed.substr(0, eq)));
-            line.value = std::string(Trim(trimmed.substr(eq + 1)));
-        }
+void CIniFile::StartBlock(IniLine header) {
+    const uint32_t index = static_cast<uint32_t>(m_blocks.size());
+    Block& block = m_blocks.emplace_back();
+    block.hasHeader = true;
+    block.header = std::move(header);
+    m_sections[IniLookupName(block.header.Name())].push_back(index);
+}
+
+void CIniFile::SettleBlankTail(Block& block) {
+    while (!block.body.empty() && (block.body.back().removed || block.body.back().IsBlank())) {
+        if (!block.body.back().removed) block.blankTailReversed.push_back(std::move(block.body.back()));
+        block.body.pop_back();
     }
-    line.text = std::move(text);
-    return line;
+}
+
+std::string CIniFile::KeyLookup(std::string_view section, std::string_view key) {
+    std::string lookup = IniLookupName(section);
+    lookup += '\n';  // never part of a name read from the file
+    lookup += IniLookupName(key);
+    return lookup;
+}
+
+void CIniFile::IndexEntry(uint32_t block, uint32_t line) {
+    const Block& owner = m_blocks[block];
+    std::vector<LineRef>& refs = m_keys[KeyLookup(owner.header.Name(), owner.body[line].Name())];
+    const LineRef ref{block, line};
+    // Kept in file order; an append lands at the end except when the key
+    // is already in a later copy of the section.
+    refs.insert(std::upper_bound(refs.begin(), refs.end(), ref), ref);
 }
 
 bool CIniFile::Load() {
-    m_lines.clear();
+    m_blocks.clear();
+    m_sections.clear();
+    m_keys.clear();
+    m_blocks.emplace_back();  // the lines before the first header
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return !ec;
     if (std::filesystem::is_directory(m_path, ec)) return false;
@@ -122,71 +107,84 @@ bool CIniFile::Load() {
         if (end == std::string::npos) end = content.size();
         std::string text = content.substr(start, end - start);
         if (!text.empty() && text.back() == '\r') text.pop_back();
-        m_lines.push_back(ParseLine(std::move(text)));
+        IniLine line = IniLine::Parse(std::move(text));
+        if (line.IsHeader()) {
+            SettleBlankTail(m_blocks.back());
+            StartBlock(std::move(line));
+        } else {
+            Block& block = m_blocks.back();
+            block.body.push_back(std::move(line));
+            if (block.hasHeader && block.body.back().IsEntry()) {
+                IndexEntry(static_cast<uint32_t>(m_blocks.size() - 1), static_cast<uint32_t>(block.body.size() - 1));
+            }
+        }
         start = end + 1;
     }
+    SettleBlankTail(m_blocks.back());
     return true;
 }
 
 bool CIniFile::Save() const {
     std::string content;
-    for (const Line& line : m_lines) {
+    const auto add = [&content](const IniLine& line) {
         content += line.text;
         content += '\n';
-    }
-    const std::filesystem::path folder =
-        m_path.has_parent_path() ? m_path.parent_path() : std::filesystem::path(".");
-    std::string tempName = ".";
-    tempName += m_path.filename().string();
-    tempName += ".XXXXXX";
-    std::string pattern = (folder / tempName).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(m_path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(pattern.c_str(), m_path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
-}
-
-const CIniFile::Line* CIniFile::FindEntry(std::string_view section, std::string_view key) const {
-    bool inSection = false;
-    for (const Line& line : m_lines) {
-        if (line.header) {
-            inSection = SameName(line.name, section);
-        } else if (inSection && line.entry && SameName(line.name, key)) {
-            return &line;
+    };
+    for (const Block& block : m_blocks) {
+        if (block.removed) continue;
+        if (block.hasHeader) add(block.header);
+        for (const IniLine& line : block.body) {
+            if (!line.removed) add(line);
+        }
+        for (auto line = block.blankTailReversed.rbegin(); line != block.blankTailReversed.rend(); ++line) {
+            add(*line);
         }
     }
-    return nullptr;
+    return SaveWholeDiskFile(m_path.string(), content).Saved();
 }
 
-CIniFile::Line* CIniFile::FindEntry(std::string_view section, std::string_view key) {
-    return const_cast<Line*>(std::as_const(*this).FindEntry(section, key));
+const IniLine* CIniFile::FindEntry(std::string_view section, std::string_view key) const {
+    const auto found = m_keys.find(KeyLookup(section, key));
+    if (found == m_keys.end() || found->second.empty()) return nullptr;
+    const LineRef first = found->second.front();
+    return &m_blocks[first.block].body[first.line];
+}
+
+IniLine* CIniFile::FindEntry(std::string_view section, std::string_view key) {
+    return const_cast<IniLine*>(std::as_const(*this).FindEntry(section, key));
+}
+
+const std::vector<uint32_t>* CIniFile::SectionBlocks(std::string_view section) const {
+    const auto found = m_sections.find(IniLookupName(section));
+    return found == m_sections.end() ? nullptr : &found->second;
+}
+
+template <typename Visit>
+void CIniFile::ForEachEntry(std::string_view section, Visit visit) const {
+    const std::vector<uint32_t>* blocks = SectionBlocks(section);
+    if (blocks == nullptr) return;
+    for (uint32_t index : *blocks) {
+        for (const IniLine& line : m_blocks[index].body) {
+            if (line.IsEntry() && !visit(line)) return;
+        }
+    }
 }
 
 std::string CIniFile::GetString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue, std::size_t bufferSize) const {
-    const Line* line = FindEntry(section, key);
-    const std::string_view value = line ? std::string_view(line->value) : defaultValue;
+    const IniLine* line = FindEntry(section, key);
+    const std::string_view value = line ? line->Value() : defaultValue;
     return std::string(CutAtCharBoundary(value, bufferSize == 0 ? 0 : bufferSize - 1));
 }
 
 int CIniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-    const Line* line = FindEntry(section, key);
-    if (line == nullptr || line->value.empty()) return defaultValue;
-    return ParseLeadingInt(line->value);
+    const IniLine* line = FindEntry(section, key);
+    if (line == nullptr || line->Value().empty()) return defaultValue;
+    return ParseLeadingInt(line->Value());
 }
 
 bool CIniFile::HasSection(std::string_view section) const {
-    for (const Line& line : m_lines) {
-        if (line.header && SameName(line.name, section)) return true;
-    }
-    return false;
+    return SectionBlocks(section) != nullptr;
 }
 
 std::vector<std::string> CIniFile::GetKeyNames(std::string_view section,
@@ -195,21 +193,16 @@ std::vector<std::string> CIniFile::GetKeyNames(std::string_view section,
     // Room for the names with their terminators; one byte is kept for the
     // terminator of the whole list.
     std::size_t room = bufferSize == 0 ? 0 : bufferSize - 1;
-    bool inSection = false;
-    for (const Line& line : m_lines) {
-        if (line.header) {
-            inSection = SameName(line.name, section);
-            continue;
+    ForEachEntry(section, [&](const IniLine& line) {
+        const std::string_view name = line.Name();
+        if (name.size() + 1 <= room) {
+            names.emplace_back(name);
+            room -= name.size() + 1;
+            return true;
         }
-        if (!inSection || !line.entry) continue;
-        if (line.name.size() + 1 <= room) {
-            names.push_back(line.name);
-            room -= line.name.size() + 1;
-            continue;
-        }
-        if (room > 1) names.emplace_back(CutAtCharBoundary(line.name, room - 1));
-        break;
-    }
+        if (room > 1) names.emplace_back(CutAtCharBoundary(name, room - 1));
+        return false;
+    });
     return names;
 }
 
@@ -217,25 +210,15 @@ std::vector<CIniFile::Entry> CIniFile::GetEntries(std::string_view section,
                                                   std::size_t valueBufferSize) const {
     std::vector<Entry> entries;
     const std::size_t limit = valueBufferSize == 0 ? 0 : valueBufferSize - 1;
-    bool inSection = false;
-    for (const Line& line : m_lines) {
-        if (line.header) {
-            inSection = SameName(line.name, section);
-        } else if (inSection && line.entry) {
-            entries.push_back({line.name, std::string(CutAtCharBoundary(line.value, limit))});
-        }
-    }
+    ForEachEntry(section, [&](const IniLine& line) {
+        entries.push_back({std::string(line.Name()), std::string(CutAtCharBoundary(line.Value(), limit))});
+        return true;
+    });
     return entries;
 }
 
-std::size_t CIniFile::EndOfSection(std::size_t headerIndex) const {
-    std::size_t end = headerIndex + 1;
-    while (end < m_lines.size() && !m_lines[end].header) ++end;
-    return end;
-}
-
 bool CIniFile::IsStorable(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string_view trimmedKey = Trim(key);
+    const std::string_view trimmedKey = TrimBlanks(key);
     return !HasLineBreakOrNul(section) && !HasLineBreakOrNul(key) && !HasLineBreakOrNul(value) &&
            section.find(']') == std::string_view::npos && !trimmedKey.empty() &&
            trimmedKey.front() != '[' && trimmedKey.front() != ';' &&
@@ -244,9 +227,11 @@ bool CIniFile::IsStorable(std::string_view section, std::string_view key, std::s
 
 bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsStorable(section, key, value)) return false;
-    std::string text = std::string(Trim(key)) + "=" + std::string(value);
-    if (Line* line = FindEntry(section, Trim(key))) {
-        *line = ParseLine(std::move(text));
+    std::string text = std::string(TrimBlanks(key)) + "=" + std::string(value);
+    if (IniLine* line = FindEntry(section, TrimBlanks(key))) {
+        // The same name (but for case), so the line keeps its place in the
+        // key index.
+        *line = IniLine::Parse(std::move(text));
     } else {
         AddToSection(section, std::move(text));
     }
@@ -255,51 +240,50 @@ bool CIniFile::SetString(std::string_view section, std::string_view key, std::st
 
 bool CIniFile::AppendEntry(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsStorable(section, key, value)) return false;
-    AddToSection(section, std::string(Trim(key)) + "=" + std::string(value));
+    AddToSection(section, std::string(TrimBlanks(key)) + "=" + std::string(value));
     return true;
 }
 
 void CIniFile::AddToSection(std::string_view section, std::string text) {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (!m_lines[i].header || !SameName(m_lines[i].name, section)) continue;
-        // After the last non-blank line of the section, so that a blank line
-        // separating it from the next section stays where it was.
-        std::size_t at = EndOfSection(i);
-        while (at > i + 1 && Trim(m_lines[at - 1].text).empty()) --at;
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(std::move(text)));
-        return;
+    const std::vector<uint32_t>* blocks = SectionBlocks(section);
+    if (blocks == nullptr) {
+        std::string header = "[";
+        header += TrimBlanks(section);
+        header += ']';
+        StartBlock(IniLine::Parse(std::move(header)));
     }
-    std::string header = "[";
-    header += Trim(section);
-    header += ']';
-    m_lines.push_back(ParseLine(std::move(header)));
-    m_lines.push_back(ParseLine(std::move(text)));
+    const uint32_t index = blocks ? blocks->front() : static_cast<uint32_t>(m_blocks.size() - 1);
+    Block& block = m_blocks[index];
+    // After the last non-blank line of the first copy of the section.
+    SettleBlankTail(block);
+    block.body.push_back(IniLine::Parse(std::move(text)));
+    IndexEntry(index, static_cast<uint32_t>(block.body.size() - 1));
 }
 
 bool CIniFile::SetInt(std::string_view section, std::string_view key, int value) {
     return SetString(section, key, std::to_string(value));
 }
 
-template <typename Predicate>
-void CIniFile::RemoveLines(Predicate remove, std::string_view section) {
-    std::vector<Line> kept;
-    kept.reserve(m_lines.size());
-    bool inSection = false;
-    for (Line& line : m_lines) {
-        if (line.header) inSection = SameName(line.name, section);
-        if (!remove(line, inSection)) kept.push_back(std::move(line));
-    }
-    m_lines = std::move(kept);
-}
-
 void CIniFile::DeleteKey(std::string_view section, std::string_view key) {
-    RemoveLines([&](const Line& line, bool inSection) {
-        return inSection && line.entry && SameName(line.name, key);
-    }, section);
+    const auto found = m_keys.find(KeyLookup(section, key));
+    if (found == m_keys.end()) return;
+    for (const LineRef& ref : found->second) {
+        m_blocks[ref.block].body[ref.line].removed = true;
+    }
+    m_keys.erase(found);
 }
 
 void CIniFile::DeleteSection(std::string_view section) {
-    RemoveLines([](const Line&, bool inSection) { return inSection; }, section);
+    const auto found = m_sections.find(IniLookupName(section));
+    if (found == m_sections.end()) return;
+    for (uint32_t index : found->second) {
+        Block& block = m_blocks[index];
+        for (const IniLine& line : block.body) {
+            if (line.IsEntry()) m_keys.erase(KeyLookup(block.header.Name(), line.Name()));
+        }
+        block.removed = true;
+    }
+    m_sections.erase(found);
 }
 
 }  // namespace platform

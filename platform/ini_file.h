@@ -1,9 +1,9 @@
 // An initialisation file with private-profile semantics, held in memory.
 //
 // Load() reads the whole file; the getters answer from memory; the setters
-// change memory only; Save() writes the whole text back through a temporary
-// file in the same folder that is then renamed over the original, so a crash
-// never leaves a half-written file.
+// change memory only; Save() writes the whole text back as atomic_save.h
+// says (a crash never leaves a half-written file; a symbolic link is saved
+// through; a target that is not a regular file is refused).
 //
 // Rules kept from the private-profile functions that the settings rely on:
 //  - section and key names are compared without regard to ASCII case;
@@ -20,13 +20,22 @@
 //
 // All names and values are byte strings (CP932); the path is a file system
 // path.
+//
+// Loading, saving and every getter and setter cost time in proportion to
+// the bytes they touch, not to the size of the file: the lines are held per
+// copy of a section, and sections and keys are found through indexes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/ini_line.h"
 
 namespace platform {
 
@@ -94,28 +103,48 @@ public:
     void DeleteSection(std::string_view section);
 
 private:
-    struct Line {
-        std::string text;     // the line as stored, without its line break
-        bool header = false;  // a "[name]" line
-        bool entry = false;   // a "key=value" line
-        std::string name;     // section name (header) or key (entry), trimmed
-        std::string value;    // value of an entry, trimmed
+    // One copy of a section in file order: its header (none for the lines
+    // before the first header), its lines up to the last non-blank one, and
+    // the blank lines after that, last first (a line joins them at their
+    // front by a push_back). New keys go at the end of `body`, so a blank
+    // line that separates two sections stays where it was.
+    struct Block {
+        IniLine header;
+        bool hasHeader = false;
+        bool removed = false;
+        std::vector<IniLine> body;
+        std::vector<IniLine> blankTailReversed;
+    };
+    // Where an entry line lies: block, then index in its body.
+    struct LineRef {
+        uint32_t block;
+        uint32_t line;
+        auto operator<=>(const LineRef&) const = default;
     };
 
-    static Line ParseLine(std::string text);
-    const Line* FindEntry(std::string_view section, std::string_view key) const;
-    Line* FindEntry(std::string_view section, std::string_view key);
-    std::size_t EndOfSection(std::size_t headerIndex) const;
+    void StartBlock(IniLine header);
+    // Moves the blank lines at the end of a block's body to its blank tail.
+    static void SettleBlankTail(Block& block);
+    void IndexEntry(uint32_t block, uint32_t line);
+    static std::string KeyLookup(std::string_view section, std::string_view key);
+    const IniLine* FindEntry(std::string_view section, std::string_view key) const;
+    IniLine* FindEntry(std::string_view section, std::string_view key);
+    // The blocks of a section in file order; null when it has none.
+    const std::vector<uint32_t>* SectionBlocks(std::string_view section) const;
+    // Each entry line of every copy of the section, in file order.
+    template <typename Visit>
+    void ForEachEntry(std::string_view section, Visit visit) const;
     static bool IsStorable(std::string_view section, std::string_view key,
                            std::string_view value);
     void AddToSection(std::string_view section, std::string text);
-    // Drops every line for which remove(line, inSection) holds, where
-    // inSection tells whether the line lies in a copy of `section`.
-    template <typename Predicate>
-    void RemoveLines(Predicate remove, std::string_view section);
 
     std::filesystem::path m_path;
-    std::vector<Line> m_lines;
+    // A deque: adding a section never moves the others.
+    std::deque<Block> m_blocks;
+    // Lookup section name -> its blocks in file order.
+    std::unordered_map<std::string, std::vector<uint32_t>> m_sections;
+    // Lookup section name, '\n', lookup key name -> its lines in file order.
+    std::unordered_map<std::string, std::vector<LineRef>> m_keys;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "results/list_entry_array.h"
 
+#include <algorithm>
 #include <new>
 
 #include "fileaccess/finder.h"
@@ -8,34 +9,55 @@
 namespace {
 
 constexpr uint32_t kFirstAlloc = 4096;
-constexpr uint32_t kGrowBeyond = 256;
 constexpr uint32_t kAttrSystem = 0x04;
 // The smallest stored entry: a one-byte name length, attributes, time and
 // two size words, a one-byte text length and the two numbers.
 constexpr size_t kMinStoredEntry = 1 + 16 + 1 + 8;
 
+// The room to reserve for n slots when `room` is too small: 4096 first,
+// then half as much again at least, never past `limit`.
+uint64_t GrownRoom(uint64_t room, uint32_t n, uint32_t limit) {
+    const uint64_t grown = std::max<uint64_t>({kFirstAlloc, n, room + room / 2});
+    return std::min<uint64_t>(grown, std::max(limit, n));
+}
+
 }  // namespace
 
-int CListEntryArray::SetSize(uint32_t n) {
-    if (n <= GetAllocated()) {
-        m_nCount = n;
-        return 1;
+bool CListEntryArray::Reserve(uint32_t n) {
+    if (n <= m_pData.capacity()) {
+        return true;
     }
-    const uint64_t want = n < kFirstAlloc ? kFirstAlloc : uint64_t{n} + kGrowBeyond;
-    if (want > UINT32_MAX) {
-        return 0;
+    const uint64_t room = GrownRoom(m_pData.capacity(), n, m_nStorageLimit);
+    if (room > m_nStorageLimit) {
+        return false;
     }
     try {
-        // reserve first so the storage is exactly the size asked for; resize
-        // either constructs every new slot or leaves the array unchanged.
-        m_pData.reserve(static_cast<size_t>(want));
-        m_pData.resize(static_cast<size_t>(want));
+        // Entries move (their move is noexcept), so growing costs one
+        // pointer copy per entry.
+        m_pData.reserve(static_cast<size_t>(room));
     } catch (const std::bad_alloc&) {
-        return 0;
+        return false;
     } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+int CListEntryArray::SetSize(uint32_t n) {
+    if (!Reserve(n)) {
         return 0;
     }
+    if (n > m_pData.size()) {
+        try {
+            // Constructs the slots never used before; on failure the array
+            // stays as it was.
+            m_pData.resize(n);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+    }
     m_nCount = n;
+    ForgetOwnersAfter(n);
     return 1;
 }
 
@@ -44,6 +66,9 @@ void CListEntryArray::RemoveAll() {
     m_nCount = 0;
     m_nSortKey = kSortNone;
     m_bAscending = 1;
+    std::vector<int32_t>().swap(m_ownerFile);
+    std::vector<int32_t>().swap(m_ownerPath);
+    m_nOwnersKnown = 0;
 }
 
 int CListEntryArray::GetEntryKind(uint32_t i) const {
@@ -79,25 +104,42 @@ bool CListEntryArray::IsFileEntry(uint32_t i) const {
 
 bool CListEntryArray::IsPathEntry(uint32_t i) const {
     const CListEntry& entry = m_pData[i];
-    return entry.m_pFile && entry.m_pFile->GetNameStart() > 0 && !entry.m_pFile->HasFileName();
+    // The name start is looked for only in names ending in '/'.
+    return entry.m_pFile && !entry.m_pFile->HasFileName() && entry.m_pFile->GetNameStart() > 0;
+}
+
+void CListEntryArray::LearnOwners(uint32_t i) const {
+    if (m_ownerFile.size() <= i) {
+        m_ownerFile.resize(static_cast<size_t>(i) + 1);
+        m_ownerPath.resize(static_cast<size_t>(i) + 1);
+    }
+    for (uint32_t k = m_nOwnersKnown; k <= i; ++k) {
+        if (k == 0) {
+            m_ownerFile[0] = -1;
+            m_ownerPath[0] = -1;
+            continue;
+        }
+        const int32_t before = static_cast<int32_t>(k - 1);
+        m_ownerFile[k] = IsFileEntry(k - 1) ? before : m_ownerFile[k - 1];
+        m_ownerPath[k] = IsPathEntry(k - 1) ? before : m_ownerPath[k - 1];
+    }
+    m_nOwnersKnown = std::max(m_nOwnersKnown, i + 1);
 }
 
 int CListEntryArray::FindOwnerFile(int i) const {
-    for (int k = i - 1; k >= 0; --k) {
-        if (IsFileEntry(static_cast<uint32_t>(k))) {
-            return k;
-        }
+    if (i <= 0 || static_cast<uint32_t>(i) > m_nCount) {
+        return -1;
     }
-    return -1;
+    LearnOwners(static_cast<uint32_t>(i));
+    return m_ownerFile[static_cast<uint32_t>(i)];
 }
 
 int CListEntryArray::FindOwnerPath(int i) const {
-    for (int k = i - 1; k >= 0; --k) {
-        if (IsPathEntry(static_cast<uint32_t>(k))) {
-            return k;
-        }
+    if (i <= 0 || static_cast<uint32_t>(i) > m_nCount) {
+        return -1;
     }
-    return -1;
+    LearnOwners(static_cast<uint32_t>(i));
+    return m_ownerPath[static_cast<uint32_t>(i)];
 }
 
 int CListEntryArray::EndOfBlock(int i) const {
@@ -172,6 +214,8 @@ void CListEntryArray::Load(CSerialReader& in) {
     if (!SetSize(count)) {
         throw std::bad_alloc();
     }
+    // The slots are filled directly below, so nothing about owners is known.
+    m_nOwnersKnown = 0;
     for (uint32_t k = 0; k < count; ++k) {
         CListEntry& entry = m_pData[k];
         entry.m_pFile->Load(in);

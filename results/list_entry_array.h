@@ -8,9 +8,16 @@
 // nearest path entry before it; no entry stores a link. Sorting never
 // moves entries, it only writes ranks into m_nRankOrPos.
 //
-// Slots beyond the count stay constructed and are reused. Storage grows to
-// 4096 slots first and then to the asked size plus 256, so appending
-// thousands of entries reallocates rarely.
+// Slots beyond the count stay constructed and are reused. Storage is
+// reserved for 4096 slots first and then grows by half at least, so
+// appending n entries costs O(n) in all; slots are moved, never copied,
+// when the storage grows, and constructed only when first used.
+//
+// The owner lookups remember what they found: the nearest file and path
+// entry before every entry up to the last one asked about. Writing an
+// entry through the non-const operator[] forgets what lay after it, so a
+// reference taken from it is for changing that entry at once, not for
+// keeping across a lookup.
 #pragma once
 
 #include <cstdint>
@@ -44,18 +51,27 @@ public:
     // Makes the count n, growing the storage when needed. 0 (and nothing
     // changed) when the storage cannot grow.
     int SetSize(uint32_t n);
+    // The most slots the storage may hold; growing past it fails as when
+    // memory runs out. Lets tests reach that failure.
+    void SetStorageLimit(uint32_t slotCount) { m_nStorageLimit = slotCount; }
     // Frees every slot and returns to the state of a new array.
     void RemoveAll();
 
     uint32_t GetCount() const { return m_nCount; }
-    uint32_t GetAllocated() const { return static_cast<uint32_t>(m_pData.size()); }
-    CListEntry& operator[](uint32_t i) { return m_pData[i]; }
+    // Slots the storage holds room for.
+    uint32_t GetAllocated() const { return static_cast<uint32_t>(m_pData.capacity()); }
+    CListEntry& operator[](uint32_t i) {
+        ForgetOwnersAfter(i);
+        return m_pData[i];
+    }
     const CListEntry& operator[](uint32_t i) const { return m_pData[i]; }
 
     int GetEntryKind(uint32_t i) const;
     int GetImageIndex(uint32_t i) const;
 
-    // Nearest entry before i naming a file, or a path; -1 when none.
+    // Nearest entry before i (at most the count) naming a file, or a path;
+    // -1 when none. O(1) amortised when asked in ascending order, and
+    // after the first question for any i below the last one asked.
     int FindOwnerFile(int i) const;
     int FindOwnerPath(int i) const;
     // First entry after i with a non-empty name, or the count: for a file
@@ -65,6 +81,8 @@ public:
     // Enumeration for display and sorting; -1 when there is none. Unsorted,
     // the n-th path, or the n-th file of path entry p; sorted, the entry
     // whose rank is n (FileAt: among all files, used only when sorted).
+    // Each call is one scan of the store: to list every row, BuildRows
+    // (row_view.h) does the same enumeration in one pass.
     int PathAt(int n) const;
     int FileInPath(int p, int n) const;
     int FileAt(int n) const;
@@ -82,7 +100,21 @@ public:
 private:
     bool IsPathEntry(uint32_t i) const;
     bool IsFileEntry(uint32_t i) const;
+    bool Reserve(uint32_t n);
+    void ForgetOwnersAfter(uint32_t i) {
+        if (i < m_nOwnersKnown) {
+            m_nOwnersKnown = i + 1;
+        }
+    }
+    // Extends the owner memory up to entry i.
+    void LearnOwners(uint32_t i) const;
 
     std::vector<CListEntry> m_pData;
     uint32_t m_nCount = 0;
+    uint32_t m_nStorageLimit = UINT32_MAX;
+    // For entry k below m_nOwnersKnown: the nearest file and path entry
+    // before it, -1 for none.
+    mutable std::vector<int32_t> m_ownerFile;
+    mutable std::vector<int32_t> m_ownerPath;
+    mutable uint32_t m_nOwnersKnown = 0;
 };

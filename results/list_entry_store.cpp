@@ -73,11 +73,14 @@ int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, i
 
     // Several hits on one line give one entry, holding the first offset.
     const CDString& path = file.path;
-    if (path == m_strLastFile && static_cast<int>(line) == m_nLastLine) {
+    const bool sameFile = path == m_strLastFile;
+    if (sameFile && static_cast<int>(line) == m_nLastLine) {
         m_bLastHitAdded = false;
         return 1;
     }
-    m_strLastFile = path;
+    if (!sameFile) {
+        m_strLastFile = path;
+    }
     m_nLastLine = static_cast<int>(line);
 
     m_curEntry.m_nOpenOrLine = line;

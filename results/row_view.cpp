@@ -9,7 +9,7 @@ ERowLevel RowLevel(const CListEntryArray& entries, uint32_t index) {
     if (file.GetPath().IsEmpty()) {
         return ERowLevel::Line;
     }
-    if (file.GetNameStart() > 0 && !file.HasFileName()) {
+    if (!file.HasFileName() && file.GetNameStart() > 0) {
         return ERowLevel::Path;
     }
     return ERowLevel::File;

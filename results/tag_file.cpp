@@ -1,45 +1,49 @@
 #include "results/tag_file.h"
 
-#include <filesystem>
 #include <limits>
 #include <new>
-#include <system_error>
+#include <utility>
 
 #include "fileaccess/dfile.h"
 #include "text/serial_archive.h"
-#include "platform/disk_name.h"
+#include "platform/atomic_save.h"
 #include "platform/file_io.h"
-#include "platform/file_ops.h"
 #include "results/list_entry_store.h"
 
 namespace {
 
 // What a written file always holds: no negative time; a line follows its
-// file or another line; a file has a path before it; every name is a path,
-// a file or a line. The result list and its readers rely on the order when
-// they relate entries by position.
+// file or another line and has a line number from 1; a file has a path
+// before it; a path or file is open (1) or closed (0) and ranked from 0 or
+// unranked (-1); every name is a path, a file or a line. The result list
+// and its readers rely on the order when they relate entries by position,
+// and a field read out of place (a damaged length) rarely passes these.
+bool EntrySound(const CListEntry& entry, bool& pathSeen, bool& fileOrLineBefore) {
+    const CDFileExp& file = *entry.m_pFile;
+    const auto time = file.GetTime();
+    if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    if (file.GetPath().IsEmpty()) {
+        return fileOrLineBefore && entry.m_nOpenOrLine >= 1;
+    }
+    if (entry.m_nOpenOrLine > 1 || entry.m_nRankOrPos < -1) {
+        return false;
+    }
+    if (file.HasFileName()) {
+        fileOrLineBefore = true;
+        return pathSeen;
+    }
+    pathSeen = true;
+    fileOrLineBefore = false;
+    return file.GetNameStart() > 0;
+}
+
 bool EntriesSound(const CListEntryArray& entries) {
     bool pathSeen = false;
     bool fileOrLineBefore = false;
     for (uint32_t i = 0; i < entries.GetCount(); ++i) {
-        const CDFileExp& file = *entries[i].m_pFile;
-        const auto time = file.GetTime();
-        if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
-            return false;
-        }
-        if (file.GetPath().IsEmpty()) {
-            if (!fileOrLineBefore) {
-                return false;
-            }
-        } else if (file.HasFileName()) {
-            if (!pathSeen) {
-                return false;
-            }
-            fileOrLineBefore = true;
-        } else if (file.GetNameStart() > 0) {
-            pathSeen = true;
-            fileOrLineBefore = false;
-        } else {
+        if (!EntrySound(entries[i], pathSeen, fileOrLineBefore)) {
             return false;
         }
     }
@@ -57,6 +61,11 @@ void ReadContents(CSerialReader& in, CTagContents& out) {
     }
     out.m_strLog.Load(in);
     out.m_condition.Load(in);
+    // The file ends with the condition: anything after it (a second file
+    // joined on, or a field read out of place) means the file is damaged.
+    if (!in.AtEnd()) {
+        throw CSerialFormatError("bytes after the end of the file");
+    }
 }
 
 // Reads a whole file into `bytes`; false when it cannot be read.
@@ -79,42 +88,14 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool RenameOver(const std::string& from, const std::string& to) {
-    std::string diskFrom;
-    std::string diskTo;
-    if (!platform::ToDiskName(from, diskFrom) || !platform::ToDiskName(to, diskTo)) {
-        return false;
+// Saves the whole file (platform/atomic_save.h: the previous file survives
+// any failure; a link is saved through; what is not a file is refused).
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string* reason) {
+    platform::SaveResult result = platform::SaveWholeFile(path, bytes);
+    if (reason != nullptr) {
+        *reason = std::move(result.reason);
     }
-    std::error_code error;
-    std::filesystem::rename(diskFrom, diskTo, error);
-    return !error;
-}
-
-// Writes `bytes` to a new file in the target's folder and renames it over
-// the target, so the previous file survives any failure.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary;
-    if (!platform::CreateUniqueFile(FolderOf(path), "." + NameOf(path) + ".", temporary)) {
-        return false;
-    }
-    platform::File file;
-    const bool written = file.OpenWrite(temporary) && file.Write(bytes.data(), bytes.size());
-    file.Close();
-    if (!written || !RenameOver(temporary, path)) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    return true;
+    return result.Saved();
 }
 
 // The entry part of the file, as the entry array stores it, except that a
@@ -222,16 +203,16 @@ ETagRead LoadTagFile(std::string_view bytes, CTagContents& out) {
 }
 
 bool WriteTagFile(const std::string& path, const CListEntryStore& store,
-                  const CFindCondition& condition) {
+                  const CFindCondition& condition, std::string* reason) {
     CSerialWriter bytes;
     StoreTagFile(bytes, store, condition);
-    return ReplaceFile(path, bytes.Bytes());
+    return SaveBytes(path, bytes.Bytes(), reason);
 }
 
-bool WriteTagFile(const std::string& path, const CTagContents& contents) {
+bool WriteTagFile(const std::string& path, const CTagContents& contents, std::string* reason) {
     CSerialWriter bytes;
     StoreTagFile(bytes, contents);
-    return ReplaceFile(path, bytes.Bytes());
+    return SaveBytes(path, bytes.Bytes(), reason);
 }
 
 ETagRead ReadTagFile(const std::string& path, CTagContents& out) {

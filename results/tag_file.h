@@ -21,7 +21,8 @@
 // entries out of the path-file-line order are refused, and the caller's
 // results stay as they were. Writing goes to a temporary file in the same
 // folder that is then renamed over the target, so a failed save never
-// destroys the previous file.
+// destroys the previous file (platform/atomic_save.h: links are saved
+// through, a target that is not a regular file is refused).
 #pragma once
 
 #include <cstdint>
@@ -89,10 +90,13 @@ void StoreTagFile(CSerialWriter& out, const CTagContents& contents);
 ETagRead LoadTagFile(std::string_view bytes, CTagContents& out);
 
 // File forms of the two. WriteTagFile returns false when the file could not
-// be written; the previous file at `path` is then unchanged.
+// be written; the previous file at `path` is then unchanged, and `reason`
+// (when given) says why in ASCII: the system's wording, or "Not a regular
+// file (a FIFO)" for a target that is refused.
 bool WriteTagFile(const std::string& path, const CListEntryStore& store,
-                  const CFindCondition& condition);
-bool WriteTagFile(const std::string& path, const CTagContents& contents);
+                  const CFindCondition& condition, std::string* reason = nullptr);
+bool WriteTagFile(const std::string& path, const CTagContents& contents,
+                  std::string* reason = nullptr);
 ETagRead ReadTagFile(const std::string& path, CTagContents& out);
 
 // The automatic tag file in the profile folder `profileDir`.

@@ -1,6 +1,8 @@
 #include "results/text_output.h"
 
-#include "platform/file_io.h"
+#include <utility>
+
+#include "platform/atomic_save.h"
 #include "results/list_entry_array.h"
 #include "results/list_entry_format.h"
 
@@ -38,21 +40,25 @@ void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>
 }
 
 unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries,
-                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum) {
-    platform::File file;
-    if (!file.OpenWrite(path)) {
-        return kMsgTextOutputOpen;
-    }
+                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum,
+                             std::string* reason) {
     std::string text;
     WriteTextOutput(entries, rows, log, dispNum, text);
-    if (text.empty()) {
-        return kMsgTextOutputNothing;
+    // With nothing to write the file is still replaced, by an empty one.
+    platform::SaveResult result = platform::SaveWholeFile(path, text);
+    if (reason != nullptr) {
+        *reason = std::move(result.reason);
     }
-    if (!file.Write(text.data(), text.size())) {
+    switch (result.status) {
+    case platform::SaveResult::Status::kSaved:
+        return text.empty() ? unsigned{kMsgTextOutputNothing} : 0u;
+    case platform::SaveResult::Status::kNotWritten:
         return kMsgTextOutputWrite;
+    case platform::SaveResult::Status::kRefused:
+    case platform::SaveResult::Status::kNotCreated:
+        break;
     }
-    file.Close();
-    return 0;
+    return kMsgTextOutputOpen;
 }
 
 std::string TextOutputPath(const std::string& profileDir) {

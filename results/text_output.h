@@ -29,12 +29,17 @@ enum : unsigned {
 void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>& rows,
                      const CDString& log, int dispNum, std::string& out);
 
-// The command: replaces the file at the CP932 path `path` with the output.
+// The command: replaces the file at the CP932 path `path` with the output,
+// as platform/atomic_save.h says (a link is saved through; a target that
+// is not a regular file is refused; a failure leaves the previous file).
 // Returns 0 when the file holds output (the editor may open it), or the id
-// of the message to show: 825 the file cannot be opened (nothing written),
-// 827 nothing to write (the file is left empty), 826 writing failed.
+// of the message to show: 825 the file cannot be made (refused, or no
+// file can be created there), 827 nothing to write (the file is left
+// empty), 826 writing failed. `reason` (when given) receives the reason
+// of a failure in ASCII.
 unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries,
-                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum);
+                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum,
+                             std::string* reason = nullptr);
 
 // The output file's CP932 path in the profile folder `profileDir`.
 std::string TextOutputPath(const std::string& profileDir);

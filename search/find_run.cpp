@@ -7,6 +7,7 @@
 #include "fileaccess/archive_file.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_types.h"
+#include "platform/system_error.h"
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/narrow_search.h"
@@ -21,7 +22,12 @@ constexpr std::uint32_t kAttrDirectory = 0x10;
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
     // A name without an exact CP932 form cannot be opened; it is logged
     // like a file that cannot be opened, and the walk goes on.
-    m_finder.SetNameErrorSink([this](const CDString& path) { LogOpenError(path); });
+    m_finder.SetNameErrorSink([this](const CDString& path) {
+        if (FirstInFolder(path)) {
+            LogOpenError(path);
+        }
+    });
+    m_finder.SetReadErrorSink([this](const CDString& path, int error) { LogReadError(path, error); });
     // Most searched files give no result entry, so their time and size are
     // read only for those that do.
     m_finder.SetDetailsOnDemand(true);
@@ -169,7 +175,16 @@ int CFindRun::WalkDirectory(const CDString& path) {
 
 int CFindRun::WalkFiles(const CDString& path) {
     m_folder.Close();  // a folder's handle serves the files of one listing
-    for (int i = 0; i < m_patterns.GetCount(); ++i) {
+    m_folderPaths.clear();
+    m_trackFolderPaths = m_patterns.GetCount() > 1 && !m_patterns.GetItem(1).IsEmpty();
+    const int result = WalkPatterns(path);
+    m_trackFolderPaths = false;
+    return result;
+}
+
+int CFindRun::WalkPatterns(const CDString& path) {
+    const int count = m_patterns.GetCount();
+    for (int i = 0; i < count; ++i) {
         const CDString pattern = m_patterns.GetItem(i);
         if (pattern.IsEmpty()) {
             break;
@@ -182,12 +197,17 @@ int CFindRun::WalkFiles(const CDString& path) {
                 return 0;
             }
             const CDFindData entry = m_finder.GetCurrent();
-            if (!SearchFound(path + entry.name.c_str(), entry, m_finder.IsCurrentDescribed())) {
+            const CDString found = path + entry.name.c_str();
+            if (FirstInFolder(found) && !SearchFound(found, entry, m_finder.IsCurrentDescribed())) {
                 return StopWalk();
             }
         } while (m_finder.FindNext());
     }
     return 1;
+}
+
+bool CFindRun::FirstInFolder(const CDString& path) {
+    return !m_trackFolderPaths || m_folderPaths.insert(path.ToStdString()).second;
 }
 
 int CFindRun::WalkSubdirectories(const CDString& path) {
@@ -337,7 +357,7 @@ int CFindRun::OpenFile(const CDString& name) {
             return kOpenOk;
         }
         if (m_settings.fNoErrDsp) {
-            LogOpenError(name);
+            LogOpenError(name, m_file.LastError());
             return kOpenSkip;
         }
         CDString text;
@@ -348,7 +368,7 @@ int CFindRun::OpenFile(const CDString& name) {
         if (answer == kIdRetry) {
             continue;
         }
-        LogOpenError(name);
+        LogOpenError(name, m_file.LastError());
         return answer == kIdAbort ? kOpenStop : kOpenSkip;
     }
 }
@@ -376,12 +396,30 @@ bool CFindRun::OpenInFolder(const CDString& name) {
     return m_file.OpenRead();
 }
 
-void CFindRun::LogOpenError(const CDString& name) {
+void CFindRun::LogPathError(const CDString& path, unsigned id, int error) {
     CDString message;
-    message.LoadString(kMsgOpenErrorLog);
+    message.LoadString(id);
+    if (error != 0) {
+        message += " (";
+        message += platform::SystemErrorText(error).c_str();
+        message += ")";
+    }
     CFindLog& log = m_store.Log();
-    log.AppendLog(name, true);
+    log.AppendLog(path, true);
     log.AppendLogLine(message, true);
+}
+
+void CFindRun::LogOpenError(const CDString& name, int error) {
+    LogPathError(name, kMsgOpenErrorLog, error);
+}
+
+void CFindRun::LogReadError(const CDString& path, int error) {
+    const bool folder = !path.IsEmpty() && path.View().back() == '/';
+    if (folder) {
+        LogPathError(path, kMsgFolderErrorLog, error);
+    } else if (FirstInFolder(path)) {
+        LogOpenError(path, error);
+    }
 }
 
 bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
@@ -401,5 +439,10 @@ bool CFindRun::CommitPending(bool keep) {
 }
 
 std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {
-    return static_cast<std::ptrdiff_t>(m_file.Read(dest, size));
+    const std::int64_t got = m_file.Read(dest, size);
+    if (got < 0) {
+        // The scan ends the run; the log says which file failed and why.
+        LogPathError(m_file.GetPath(), kMsgReadErrorLog, m_file.LastError());
+    }
+    return static_cast<std::ptrdiff_t>(got);
 }

@@ -6,13 +6,22 @@
 //        subdirectory depth first: /a/x/ (its files, its subdirectories),
 //        /a/y/ ...
 //
-// A file two patterns select is searched once for each. Each selected file
+// Within one folder a file is searched once, for the first pattern that
+// selects it (so with archive search on, an archive that "*.*" and "*.zip"
+// both select is entered once, as an archive). Each selected file
 // is either listed without being read (empty keyword) or opened and handed
 // to the matcher, which reports hits through the run (IHitSink) to the
 // result store; the run hands the store the file being listed with every
 // append (CListFileContext). Between files the run lets the user interface
 // take its events (CSearchShell::PumpMessages); a stop request, a refusing
 // store or a failed read ends every level of the walk.
+//
+// Nothing that cannot be read is skipped without a word: a folder that
+// cannot be listed, a file that cannot be opened or read and a name
+// without a CP932 form each get a log line with the path and, where the
+// system gives one, its reason. Paths reach the disk through folder
+// handles (platform/disk_path.h), so folders deeper than the system's
+// path limit are searched too.
 //
 // With an archive manager, archives found by the walk are entered: each
 // member that passes the file conditions is extracted to the work
@@ -23,6 +32,8 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
@@ -65,6 +76,8 @@ enum : unsigned {
     kMsgReadBuffer = 634,  // "検索用ﾘｰﾄﾞﾊﾞｯﾌｧのﾒﾓﾘが確保できませんでした。..."
     kMsgOpenError = 644,   // "ファイルオープンエラー：..." followed by the name
     kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
+    kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
+    kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
 };
 
 // OpenFile results.
@@ -108,7 +121,9 @@ public:
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
 
 private:
+    // A folder's files, pattern by pattern, each once.
     int WalkFiles(const CDString& path);
+    int WalkPatterns(const CDString& path);
     int WalkSubdirectories(const CDString& path);
     bool SetupArchives();
     // A file the walk found: the file itself, or the members of an
@@ -134,7 +149,16 @@ private:
     // per folder, not once per file).
     bool OpenInFolder(const CDString& name);
     int MemoryFailure();
-    void LogOpenError(const CDString& name);
+    // Within the folder whose files are being walked: true the first time
+    // `path` comes (a file to search, or a name to report), false after.
+    bool FirstInFolder(const CDString& path);
+    // A log line: " path" and the message `id`, then the system's reason
+    // for `error` in brackets (none when 0).
+    void LogPathError(const CDString& path, unsigned id, int error);
+    void LogOpenError(const CDString& name, int error = 0);
+    // From the finder: a folder (path ending with '/') or an entry that
+    // cannot be read.
+    void LogReadError(const CDString& path, int error);
     int StopWalk();
 
     CSearchShell& m_shell;
@@ -143,6 +167,10 @@ private:
     CFindRunSettings m_settings;
     CDTokenList m_patterns;
     CDFinder m_finder;
+    // The paths met so far in the folder being walked, kept only while a
+    // second pattern could meet them again.
+    std::unordered_set<std::string> m_folderPaths;
+    bool m_trackFolderPaths = false;
     CDFile m_file;
     platform::Directory m_folder;  // the folder of the last file opened
     CDString m_folderPath;         // its path, ending with '/'

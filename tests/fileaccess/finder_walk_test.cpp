@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 #include <gtest/gtest.h>
 
 #include "fileaccess/finder.h"
+#include "support/file_permissions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -238,6 +240,50 @@ TEST_F(FinderWalkTest, UnreadableFolderGivesNothing) {
     EXPECT_EQ(finder.FindFirst(root + "missing/*.*", true), 0);
     EXPECT_EQ(finder.FindFirst(root + "a.txt/*.*", true), 0);
     EXPECT_EQ(finder.FindNext(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct ReadError {
+    std::string path;
+    int error;
+    bool operator==(const ReadError&) const = default;
+};
+
+TEST(FinderReadErrors, UnreadableFolderOnceForAllItsMasksAndUnexaminedEntriesTheyName) {
+    if (!ObeyFilePermissions()) GTEST_SKIP() << "file permissions do not apply here";
+    TempDir dir;
+    dir.WriteFile("locked/x.txt", "x");
+    fs::create_symlink(dir / "locked" / "x.txt", dir / "into.txt");
+    fs::create_symlink(dir / "locked" / "x.txt", dir / "into.doc");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
+    const std::string root = dir.Path().string() + "/";
+
+    for (bool reuse : {true, false}) {
+        SCOPED_TRACE(reuse ? "kept reading" : "a reading per mask");
+        std::vector<ReadError> errors;
+        CDFinder finder;
+        finder.SetConditions(0, "*.txt", 0, 0, false);
+        finder.SetReuseListing(reuse);
+        finder.SetReadErrorSink([&](const CDString& path, int error) {
+            errors.push_back({path.ToStdString(), error});
+        });
+        EXPECT_EQ(finder.FindFirst((root + "locked/*.txt").c_str(), true), 0);
+        EXPECT_EQ(finder.FindFirst((root + "locked/*.*").c_str(), false), 0);
+        // The links lead into the locked folder; only the one the patterns
+        // name is reported, and only in a file enumeration.
+        EXPECT_EQ(finder.FindFirst((root + "*.*").c_str(), true), 0);
+        EXPECT_EQ(finder.FindFirst((root + "*.*").c_str(), false), 1);
+        std::vector<ReadError> expected(reuse ? 1 : 2, ReadError{root + "locked/", EACCES});
+        expected.push_back({root + "into.txt", EACCES});
+        EXPECT_EQ(errors, expected);
+        // An exact look-up says nothing.
+        errors.clear();
+        EXPECT_EQ(finder.FindExact((root + "locked/x.txt").c_str(), true), 0);
+        EXPECT_TRUE(errors.empty());
+    }
 }
 
 }  // namespace

@@ -134,6 +134,46 @@ TEST(TagFileDamageTest, HostileFieldsAreRefused) {
     }
 }
 
+// Damage that leaves every field readable: the reader must still see it,
+// by the bytes left over at the end or by a field out of its range.
+TEST(TagFileDamageTest, DamagedCountsLengthsAndTrailingBytesAreRefused) {
+    const std::string zero16(16, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a byte after the end", HandMadeTagFile() + "\x00"s},
+        {"two files joined", HandMadeTagFile() + HandMadeTagFile()},
+        {"entry count 0", TagFileWith(TagField::Count, "\x00\0\0\0"s)},
+        {"entry count one short", TagFileWith(TagField::Count, "\x02\0\0\0"s)},
+        {"entry count one over", TagFileWith(TagField::Count, "\x04\0\0\0"s)},
+        {"path name one byte longer", TagFileWith(TagField::Path, "\x04/d/"s + zero16 + "\x00\x01\0\0\0\xFF\xFF\xFF\xFF"s)},
+        {"file name one byte shorter", TagFileWith(TagField::FileName, "\x04" "a.txt"s)},
+        {"line text one byte longer", TagFileWith(TagField::Line, "\x00"s + zero16 + "\x04" "abc\x0C\0\0\0\xFF\0\0\0"s)},
+        {"log one byte shorter", TagFileWith(TagField::Log, "\xFF\x2B\x01"s + std::string(300, 'L'))},
+        {"log one byte longer", TagFileWith(TagField::Log, "\xFF\x2D\x01"s + std::string(300, 'L'))},
+        {"file open flag 2", TagFileWith(TagField::FileRest, "\x01\0\0\0\x05\0\0\0\x00\x02\0\0\0\x02\0\0\0"s)},
+        {"file rank below -1", TagFileWith(TagField::FileRest, "\x01\0\0\0\x05\0\0\0\x00\x00\0\0\0\xFE\xFF\xFF\xFF"s)},
+        {"path open flag 2", TagFileWith(TagField::Path, "\x03/d/"s + zero16 + "\x00\x02\0\0\0\xFF\xFF\xFF\xFF"s)},
+        {"line number 0", TagFileWith(TagField::Line, "\x00"s + zero16 + "\x03" "abc\x00\0\0\0\xFF\0\0\0"s)},
+        {"condition flags cut short", TagFileWith(TagField::Condition, "\x02kw\x05*.txt\x03/d/\x01\x00\x00\x00\x01"s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTagContents contents;
+        FillSentinel(contents);
+        EXPECT_EQ(LoadTagFile(c.bytes, contents), ETagRead::Format);
+        ExpectSentinel(contents);
+    }
+    // The limits themselves are what the program writes.
+    CTagContents contents;
+    EXPECT_EQ(LoadTagFile(TagFileWithEntries({Path("/d/", false), File("a", 0, 0, false), Line(1, -5, "x"),
+                                               Line(0xFFFFFFFFu, 0, "y")}),
+                          contents),
+              ETagRead::Ok);
+}
+
 TEST(TagFileTimeTest, TimesOutsideTheFieldAreWrittenAtItsEnds) {
     CTagContents contents;
     FillEntries(*contents.m_pEntries, {Path("/d/"), File("old", 0, -86400), File("late", 0, std::time_t{1} << 33),

@@ -5,10 +5,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "platform/file_attributes.h"
+#include "support/file_permissions.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -199,6 +202,65 @@ TEST(DirEnum, UnreadableDirectoryFails) {
     EXPECT_TRUE(entries.empty());
     EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", kAll, entries));
     EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "file", kAll, entries));
+    int error = 0;
+    EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", kAll, entries,
+                                         platform::EntryDetail::kFull, &error));
+    EXPECT_EQ(error, ENOTDIR);
+    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries,
+                                        platform::EntryDetail::kFull, &error));
+    EXPECT_EQ(error, 0);
+}
+
+TEST(DirEnum, LockedFolderAndEntriesThatCannotBeExaminedGiveTheirReason) {
+    if (!ObeyFilePermissions()) GTEST_SKIP() << "file permissions do not apply here";
+    TempDir dir;
+    dir.WriteFile("locked/file.txt", "x");
+    dir.WriteFile("unsearchable/inner.txt", "x");
+    fs::create_symlink(dir / "locked" / "file.txt", dir / "link.txt");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod((dir / "unsearchable").c_str(), 0444), 0);
+
+    std::vector<platform::DirEntry> entries;
+    int error = 0;
+    EXPECT_FALSE(platform::ListDirectory((dir / "locked").string(), "*", kAll, entries,
+                                         platform::EntryDetail::kFull, &error));
+    EXPECT_EQ(error, EACCES);
+
+    // The link leads into the locked folder: listed among files with its
+    // reason, never among folders.
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles, entries));
+    ASSERT_EQ(Names(entries), std::vector<std::string>{"link.txt"});
+    EXPECT_EQ(entries[0].error, EACCES);
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*",
+                                        platform::EntryKinds::kDirectories, entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"locked", "unsearchable"}));
+
+    // A folder that can be read but not searched: its names are known, the
+    // entries behind them are not.
+    ASSERT_TRUE(platform::ListDirectory((dir / "unsearchable").string(), "*", kAll, entries));
+    ASSERT_EQ(Names(entries), std::vector<std::string>{"inner.txt"});
+    EXPECT_EQ(entries[0].error, EACCES);
+}
+
+TEST(DirEnum, RawCp932NamesAreExactUnlessTheirUtf8FormIsThereToo) {
+    TempDir dir;
+    dir.WriteFile("\x95\x5C.txt", "raw only");         // 表.txt as CP932 bytes
+    dir.WriteFile("\x8E\xA6.txt", "raw twin");         // 示.txt as CP932 bytes
+    dir.WriteFile("\xE7\xA4\xBA.txt", "UTF-8 twin");  // 示.txt as UTF-8
+    std::vector<platform::DirEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", kAll, entries));
+    // Of the twins only the UTF-8 one can be reached by the name; the raw
+    // one is shown as its bytes would be ('?' for each that is not UTF-8).
+    ASSERT_EQ(Names(entries), (std::vector<std::string>{"??.txt", "\x8E\xA6.txt", "\x95\x5C.txt"}));
+    const bool exact[] = {false, true, true};
+    const bool raw[] = {true, false, true};
+    const std::uint64_t sizes[] = {8, 10, 8};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].exactName, exact[i]);
+        EXPECT_EQ(entries[i].rawDiskName, raw[i]);
+        EXPECT_EQ(entries[i].size, sizes[i]);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/system_error.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -65,6 +68,37 @@ TEST(FileIo, OpensByNameInAnOpenFolderWithTheSameRules) {
     }
     EXPECT_FALSE(folder.Open((dir / "sub" / "pipe").string()));
     EXPECT_FALSE(folder.IsOpen());
+}
+
+TEST(FileIo, FailedOpensGiveTheSystemsReason) {
+    TempDir dir;
+    dir.WriteFile("sub/file", "x");
+    ASSERT_EQ(mkfifo((dir / "sub" / "pipe").c_str(), 0600), 0);
+    platform::Directory folder;
+    ASSERT_TRUE(folder.Open((dir / "sub").string()));
+    struct Case {
+        const char* name;
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing", ENOENT, "No such file or directory"},
+        {"file/x", ENOTDIR, "Not a directory"},
+        {".", EISDIR, "Is a directory"},
+        {"pipe", platform::kErrNotRegularFile, "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::File file;
+        EXPECT_FALSE(file.OpenRead((dir / "sub" / c.name).string()));
+        EXPECT_EQ(file.Error(), c.error);
+        EXPECT_EQ(platform::SystemErrorText(file.Error()), c.text);
+        EXPECT_FALSE(file.OpenReadIn(folder, c.name));
+        EXPECT_EQ(file.Error(), c.error);
+    }
+    EXPECT_FALSE(folder.Open((dir / "gone").string()));
+    EXPECT_EQ(folder.Error(), ENOENT);
+    EXPECT_EQ(platform::SystemErrorText(9999), "Error 9999");
 }
 
 TEST(FileIo, WritesCp932NamedFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "text/serial_archive.h"
@@ -19,12 +20,13 @@ void Fill(CListEntryArray& array, std::initializer_list<const char*> names) {
     }
 }
 
-TEST(ListEntryArrayTest, StorageGrowsTo4096ThenBy256BeyondTheAskedSize) {
+TEST(ListEntryArrayTest, StorageGrowsTo4096ThenByHalfAtLeast) {
     CListEntryArray array;
     struct Step {
         uint32_t size;
         uint32_t allocated;
-    } steps[] = {{1, 4096}, {4096, 4096}, {4097, 4353}, {4353, 4353}, {4354, 4610}, {10, 4610}};
+    } steps[] = {{1, 4096},    {4096, 4096},  {4097, 6144},   {6144, 6144},
+                 {6145, 9216}, {10, 9216},    {9217, 13824},  {40000, 40000}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.size);
         ASSERT_EQ(array.SetSize(step.size), 1);
@@ -38,6 +40,31 @@ TEST(ListEntryArrayTest, StorageGrowsTo4096ThenBy256BeyondTheAskedSize) {
     EXPECT_EQ(array.GetAllocated(), 0u);
     EXPECT_EQ(array.m_nSortKey, kSortNone);
     EXPECT_EQ(array.m_bAscending, 1);
+}
+
+TEST(ListEntryArrayTest, GrowingMovesEntriesInsteadOfCopyingThem) {
+    CListEntryArray array;
+    Fill(array, {"/a/", "x.txt", ""});
+    const CDFileExp* file = array[1].m_pFile.get();
+    const CDString* text = array[2].m_pText.get();
+    ASSERT_EQ(array.SetSize(100000), 1);
+    // The entries' own objects changed hands, so they are where they were.
+    EXPECT_EQ(array[1].m_pFile.get(), file);
+    EXPECT_EQ(array[2].m_pText.get(), text);
+    EXPECT_EQ(array[1].m_pFile->GetPath().ToStdString(), "x.txt");
+}
+
+TEST(ListEntryArrayTest, GrowthPastTheStorageLimitFailsAndChangesNothing) {
+    CListEntryArray array;
+    array.SetStorageLimit(5000);
+    ASSERT_EQ(array.SetSize(4096), 1);
+    array[4095].m_pFile->SetPath("last.txt");
+    ASSERT_EQ(array.SetSize(5000), 1);  // 6144 would pass the limit: the limit itself
+    EXPECT_EQ(array.GetAllocated(), 5000u);
+    EXPECT_EQ(array.SetSize(5001), 0);
+    EXPECT_EQ(array.GetCount(), 5000u);
+    EXPECT_EQ(array.GetAllocated(), 5000u);
+    EXPECT_EQ(array[4095].m_pFile->GetPath().ToStdString(), "last.txt");
 }
 
 TEST(ListEntryArrayTest, ReusedSlotKeepsNoStaleTextAfterShrinkAndGrow) {
@@ -114,6 +141,68 @@ TEST(ListEntryArrayTest, NavigationFindsOwnersAndBlockEnds) {
     EXPECT_EQ(array.FileInPath(0, 0), 4);
     EXPECT_EQ(array.FileAt(2), 6);
     EXPECT_EQ(array.FileAt(3), -1);
+}
+
+// The owners by a backward scan, as the array's order defines them.
+int ScanOwner(const CListEntryArray& array, int i, bool file) {
+    for (int k = i - 1; k >= 0; --k) {
+        const int kind = array.GetEntryKind(static_cast<uint32_t>(k));
+        if (file ? kind != kEntryLine && kind != kEntryPath && kind != kEntryNone : kind == kEntryPath) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+TEST(ListEntryArrayTest, OwnersFollowEveryRewriteShrinkAndLoad) {
+    CListEntryArray array;
+    Fill(array, {"/a/", "x.txt", "", "", "y.txt", ""});
+    EXPECT_EQ(array.FindOwnerFile(5), 4);
+    EXPECT_EQ(array.FindOwnerPath(5), 0);
+    array[2].m_pFile->SetPath("w.txt");  // a line becomes a file
+    EXPECT_EQ(array.FindOwnerFile(3), 2);
+    array[0].m_pFile->SetPath("v.txt");  // the path becomes a file
+    EXPECT_EQ(array.FindOwnerPath(5), -1);
+    ASSERT_EQ(array.SetSize(3), 1);
+    ASSERT_EQ(array.SetSize(6), 1);
+    array[3].m_pFile->SetPath("/b/");
+    array[4].m_pFile->SetPath("z.txt");
+    array[5].m_pFile->SetPath("");
+    EXPECT_EQ(array.FindOwnerPath(5), 3);
+    EXPECT_EQ(array.FindOwnerFile(5), 4);
+
+    CListEntryArray other;
+    Fill(other, {"/c/", "q.txt", ""});
+    CSerialWriter out;
+    other.Store(out);
+    CSerialReader in(out.Bytes());
+    array.Load(in);
+    EXPECT_EQ(array.FindOwnerFile(2), 1);
+    EXPECT_EQ(array.FindOwnerPath(2), 0);
+}
+
+TEST(ListEntryArrayTest, OwnersMatchABackwardScanUnderRandomEdits) {
+    const char* names[] = {"/p/", "f.txt", "", ""};
+    std::mt19937 random(7);
+    CListEntryArray array;
+    ASSERT_EQ(array.SetSize(200), 1);
+    for (int step = 0; step < 5000; ++step) {
+        SCOPED_TRACE(step);
+        const uint32_t count = array.GetCount();
+        switch (random() % 4) {
+        case 0:
+            array[static_cast<uint32_t>(random() % count)].m_pFile->SetPath(names[random() % 4]);
+            break;
+        case 1:
+            ASSERT_EQ(array.SetSize(1 + static_cast<uint32_t>(random() % 300)), 1);
+            break;
+        default: {
+            const int i = static_cast<int>(random() % (count + 1));
+            ASSERT_EQ(array.FindOwnerFile(i), ScanOwner(array, i, true));
+            ASSERT_EQ(array.FindOwnerPath(i), ScanOwner(array, i, false));
+        }
+        }
+    }
 }
 
 TEST(ListEntryArrayTest, StoreAndLoadRoundTripEveryField) {

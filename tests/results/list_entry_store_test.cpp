@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_listed_file.h"
+#include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 
 namespace {
@@ -220,6 +221,82 @@ TEST_F(ListEntryStoreTest, DetachHandsOverEntriesAndLeavesEmptyArray) {
     ASSERT_TRUE(old);
     EXPECT_EQ(old->GetCount(), 2u);
     EXPECT_EQ(store.Entries().GetCount(), 0u);
+}
+
+// A hit on line `line` whose text is "line N".
+HitLine LineHit(uint32_t line, std::string& text) {
+    text = "line " + std::to_string(line);
+    HitLine hit;
+    hit.offset = 10 * line;
+    hit.lineNumber = line;
+    hit.text = text;
+    return hit;
+}
+
+TEST_F(ListEntryStoreTest, ManyAppendsKeepEveryEntryInOrderAcrossGrowths) {
+    // 3 paths, 75 files, 150 lines each: past 4096, 6144 and 9216 slots.
+    store.SetMaxLines(100000);
+    std::string text;
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int file = 0; file < 25; ++file) {
+            const std::string path = "/d" + std::to_string(dir) + "/f" + std::to_string(file) + ".txt";
+            run.SetFile(path.c_str());
+            // Every other file goes through the pending path of expressions.
+            const int mode = file % 2 ? kAppendPending : kAppendVisible;
+            ASSERT_EQ(store.AddPathFile(run, mode), 1);
+            for (uint32_t line = 1; line <= 150; ++line) {
+                ASSERT_EQ(store.AddLine(run, LineHit(line, text), mode), 1);
+            }
+            ASSERT_EQ(store.CommitPending(run, 1), 1);
+        }
+    }
+    const CListEntryArray& entries = store.Entries();
+    ASSERT_EQ(entries.GetCount(), 3u + 75u + 75u * 150u);
+    EXPECT_EQ(store.Paths(), 3u);
+    EXPECT_EQ(store.Files(), 75u);
+    EXPECT_EQ(store.Lines(), 11250u);
+    uint32_t i = 0;
+    for (int dir = 0; dir < 3; ++dir) {
+        const std::string dirName = "/d" + std::to_string(dir) + "/";
+        ASSERT_EQ(NameAt(i++), dirName);
+        for (int file = 0; file < 25; ++file) {
+            const std::string name = "f" + std::to_string(file) + ".txt";
+            ASSERT_EQ(NameAt(i++), name);
+            for (uint32_t line = 1; line <= 150; ++line, ++i) {
+                ASSERT_EQ(NameAt(i), "");
+                ASSERT_EQ(entries[i].m_nOpenOrLine, line);
+                ASSERT_EQ(TextAt(i), "line " + std::to_string(line));
+                CDString row;
+                ASSERT_TRUE(FormatLineRow(entries, i, kPositionLine, row));
+                ASSERT_EQ(row.ToStdString(), dirName + name + "(" + std::to_string(line) + "):line " +
+                                                 std::to_string(line));
+            }
+        }
+    }
+}
+
+TEST_F(ListEntryStoreTest, StorageThatCannotGrowStopsTheRunWithMessage629) {
+    store.SetMaxLines(100000);
+    store.Entries().SetStorageLimit(4100);
+    std::string text;
+    run.SetFile("/d/a.txt");
+    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    uint32_t line = 1;
+    while (store.AddLine(run, LineHit(line, text), kAppendVisible) == 1) {
+        ++line;
+    }
+    EXPECT_EQ(line, 4099u);  // 2 + 4098 entries fill the 4100 slots
+    EXPECT_EQ(messages.ids, (std::vector<unsigned>{kMsgListMemory}));
+    ASSERT_EQ(store.Entries().GetCount(), 4100u);
+    EXPECT_EQ(store.Entries()[4099].m_nOpenOrLine, 4098u);
+    EXPECT_EQ(TextAt(4099), "line 4098");
+
+    // A pending append meets the same wall, and nothing is left pending.
+    run.SetFile("/e/b.txt");
+    EXPECT_EQ(store.AddPathFile(run, kAppendPending), 0);
+    EXPECT_EQ(messages.ids, (std::vector<unsigned>{kMsgListMemory, kMsgListMemory}));
+    EXPECT_EQ(store.PendingCount(), 0);
+    EXPECT_EQ(store.Entries().GetCount(), 4100u);
 }
 
 // A member of /arc/a.lzh, extracted below /work/1/.

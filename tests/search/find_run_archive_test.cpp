@@ -105,6 +105,28 @@ TEST_F(FindRunArchiveTest, MembersPassTheFileConditionsAndAreNamedByTheirChain) 
     EXPECT_FALSE(fs::exists(Work("x.zip/a.txt")));
 }
 
+TEST_F(FindRunArchiveTest, ArchiveThatSeveralPatternsSelectIsSearchedOnceAsAnArchive) {
+    dir.WriteFile("area/plain.txt", "abc plain\n");
+    WriteStoredZip(dir / "area" / "x.zip", {{"a.txt", "abc in a\n"}});
+    const std::string plain = "area/plain.txt(1):abc plain";
+    const std::string member = "area/x.zip;a.txt(1):abc in a";
+    struct Case {
+        const char* types;
+        std::vector<std::string> rows;  // pattern by pattern
+    } cases[] = {
+        {"*", {plain, member}},
+        {"*.*", {plain, member}},
+        {"*.*;*.zip", {plain, member}},
+        {"*.zip;*.*", {member, plain}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.types);
+        EXPECT_EQ(Search(Condition("abc", c.types)), 1);
+        EXPECT_EQ(LineRows(), c.rows);
+        EXPECT_EQ(store.FilesSearched(), 2u);
+    }
+}
+
 TEST_F(FindRunArchiveTest, MemberEntryCarriesItsExtractedChainAndRecord) {
     WriteStoredZip(dir / "area" / "x.zip", {{"docs\\a.txt", "abc\n"}});
     settings.optFTRemain = 1;
@@ -151,6 +173,22 @@ TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
         // On disk the extracted member has the UTF-8 form of its name.
         EXPECT_TRUE(fs::exists(dir / "work" / c.archive / "日本語.txt"));
     }
+}
+
+TEST_F(FindRunArchiveTest, ArchiveWithAWindowsNameIsEnteredAndItsMemberReachedAgain) {
+    // 表.zip stored under its CP932 bytes, as copied from Windows.
+    WriteStoredZip(dir / "area" / "\x95\x5C.zip", {{"\x8E\xA6.txt", "abc\n"}});
+    settings.optFTRemain = 1;
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    EXPECT_EQ(LineRows(), std::vector<std::string>{"area/\x95\x5C.zip;\x8E\xA6.txt(1):abc"});
+    // The member was extracted under the UTF-8 forms of the names, and its
+    // CP932 path reaches it.
+    EXPECT_TRUE(fs::exists(dir / "work" / "表.zip" / "示.txt"));
+    const std::string extracted = FirstFileText();
+    EXPECT_EQ(extracted, Work("\x95\x5C.zip/\x8E\xA6.txt"));
+    CDFindData found;
+    EXPECT_TRUE(CDFinder::Describe(extracted.c_str(), found));
+    EXPECT_EQ(found.sizeLow, 4u);
 }
 
 TEST_F(FindRunArchiveTest, ArchiveTypeListSearchesMembersByTheirOwnDates) {

@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(FindRunOpenTest, UnopenableFileFollowsTheErrorDisplaySetting) {
-    const std::string logLine = " " + Area().ToStdString() + "gone.txt " + LoadText(kMsgOpenErrorLog) + "\r\n";
+    const std::string logLine =
+        " " + Area().ToStdString() + "gone.txt " + LoadText(kMsgOpenErrorLog) + " (No such file or directory)\r\n";
     struct Case {
         const char* name;
         bool noErrDsp;

@@ -54,13 +54,15 @@ TEST_F(FindRunWalkTest, WithoutSubdirectoriesOnlyTheAreaIsListed) {
     EXPECT_EQ(ListedFiles(), expected);
 }
 
-TEST_F(FindRunWalkTest, FileSelectedByTwoPatternsIsListedTwice) {
+TEST_F(FindRunWalkTest, FileSelectedByTwoPatternsIsListedOnceForTheFirst) {
     dir.WriteFile("a.txt", "");
     dir.WriteFile("b.ini", "");
     dir.WriteFile("prog.exe", "");
-    RunSearch(ListOnly("*.txt;*.*", false));
-    const std::vector<std::string> expected = {"a.txt", "a.txt", "b.ini", "prog.exe"};
+    dir.WriteFile("sub/c.txt", "");
+    RunSearch(ListOnly("*.txt;*.*;*.txt"));
+    const std::vector<std::string> expected = {"a.txt", "b.ini", "prog.exe", "sub/c.txt"};
     EXPECT_EQ(ListedFiles(), expected);
+    EXPECT_EQ(store.FilesSearched(), 4u);
 }
 
 TEST_F(FindRunWalkTest, LogHoldsHeaderAndSummary) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -137,6 +138,50 @@ TEST(IniFileWrite, DeleteSectionAndKey) {
     ini.DeleteSection("METASTRING");
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(dir.ReadFile("PELMOR.INI"), "[Keep]\n");
+}
+
+TEST(IniFileWrite, EditsLandWhereTheLineRulesPutThem) {
+    struct Case {
+        const char* what;
+        const char* before;
+        std::function<void(CIniFile&)> edit;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a key added after a deleted last key goes before the blank lines",
+         "[A]\nk=1\n\nj=2\n\n[B]\nx=1\n",
+         [](CIniFile& ini) { ini.DeleteKey("A", "j"); ini.SetString("A", "m", "v"); },
+         "[A]\nk=1\nm=v\n\n\n[B]\nx=1\n"},
+        {"a blank line inside the section stays where it is", "[A]\nk=1\n \t\nj=2\n",
+         [](CIniFile& ini) { ini.SetString("A", "m", "v"); }, "[A]\nk=1\n \t\nj=2\nm=v\n"},
+        {"a section of blank lines gets the key after its header", "[A]\n\n\n[B]\n",
+         [](CIniFile& ini) { ini.SetString("a", "k", "v"); }, "[A]\nk=v\n\n\n[B]\n"},
+        {"an append goes to the first copy even when a later copy has the key",
+         "[A]\nx=1\n[B]\n[a]\nk=late\n", [](CIniFile& ini) { ini.AppendEntry("A", "k", "early"); },
+         "[A]\nx=1\nk=early\n[B]\n[a]\nk=late\n"},
+        {"deleting a key removes it from every copy", "[A]\nk=1\n[B]\n[a]\nK=2\nz=3\n",
+         [](CIniFile& ini) { ini.DeleteKey("a", "k"); }, "[A]\n[B]\n[a]\nz=3\n"},
+        {"a key before the first header is no key of a section", "k=pre\n[S]\n",
+         [](CIniFile& ini) { ini.SetString("S", "k", "v"); }, "k=pre\n[S]\nk=v\n"},
+        {"a deleted section comes back at the end", "[A]\na=1\n\n[B]\nb=1\n",
+         [](CIniFile& ini) { ini.DeleteSection("a"); ini.SetString("A", "a", "2"); }, "[B]\nb=1\n[A]\na=2\n"},
+        {"a new value keeps the line's place", "[A]\nk=1\nj=2\n",
+         [](CIniFile& ini) { ini.SetString("A", "K", "3"); }, "[A]\nK=3\nj=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        CIniFile ini = LoadText(dir, c.before);
+        c.edit(ini);
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(dir.ReadFile("PELMOR.INI"), c.after);
+    }
+    TempDir dir;
+    CIniFile ini = LoadText(dir, "[A]\nx=1\n[B]\n[a]\nk=late\n");
+    ASSERT_TRUE(ini.AppendEntry("A", "k", "early"));
+    EXPECT_EQ(ini.GetString("A", "k", ""), "early");  // first in file order
+    EXPECT_EQ(ini.GetKeyNames("A"), (std::vector<std::string>{"x", "k", "k"}));
+    EXPECT_EQ(ini.GetString("S", "k", "none"), "none");
 }
 
 TEST(IniFileWrite, RefusesTextsThatWouldBreakTheFile) {

@@ -150,4 +150,46 @@ TEST(KeywordRegistry, WorkingCopyIsIndependentOfTheOriginal) {
     EXPECT_EQ(original.GetEntry(0).content, "1");
 }
 
+// After every kind of edit, Lookup and IsNameFree answer as a scan of the
+// list in order would.
+TEST(KeywordRegistry, NameLookupFollowsEveryEdit) {
+    CKeywordRegistry registry;
+    const auto expectLikeAScan = [&registry](const char* step) {
+        SCOPED_TRACE(step);
+        for (const char* name : {"a", "b", "c", "d"}) {
+            int first = -1;
+            int count = 0;
+            for (int i = 0; i < registry.GetCount(); ++i) {
+                if (registry.GetEntry(i).name == name) {
+                    if (first < 0) first = i;
+                    ++count;
+                }
+            }
+            int position = -2;
+            const CDString content = registry.Lookup(name, position);
+            EXPECT_EQ(position, first) << name;
+            EXPECT_EQ(content, first < 0 ? CDString() : registry.GetEntry(first).content) << name;
+            for (int ignore = -1; ignore < registry.GetCount(); ++ignore) {
+                const bool ignoredHasIt = ignore >= 0 && registry.GetEntry(ignore).name == name;
+                const int others = count - (ignoredHasIt ? 1 : 0);
+                EXPECT_EQ(registry.IsNameFree(name, false, ignore), others == 0) << name << " ignoring " << ignore;
+            }
+        }
+    };
+    registry.Add({"a", "1"});
+    registry.Add({"b", "2"});
+    registry.Add({"a", "3"});  // a second "a" (the dialog never adds one; a file may hold it)
+    expectLikeAScan("added");
+    registry.Insert(0, {"c", "4"});
+    expectLikeAScan("inserted at the front");
+    registry.SwapWithNext(1);
+    expectLikeAScan("swapped");
+    registry.Replace(3, {"d", "5"});
+    expectLikeAScan("replaced");
+    registry.Remove(0);
+    expectLikeAScan("removed");
+    registry.Remove(registry.GetCount() - 1);
+    expectLikeAScan("removed the last");
+}
+
 }  // namespace
