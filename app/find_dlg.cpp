@@ -14,6 +14,9 @@
 #include "app/drop_combo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/search_method_dlg.h"
+#include "editors/keyword_entry_dlg.h"
+#include "settings/keyword_entry_file.h"
 #include "settings/options.h"
 #include "engine/keyword_registry.h"
 
@@ -74,7 +77,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, int stretchAfter) {
 
 }  // namespace
 
-CFindDlg::CFindDlg(CFindCondition& condition, const CKeywordRegistry& registry, const COptions& options,
+CFindDlg::CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
                    bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent)
     : QDialog(parent),
       m_condition(condition),
@@ -155,11 +158,10 @@ void CFindDlg::BuildControls() {
     });
     connect(m_typeEntries, &QToolButton::clicked, this,
             [this] { DropEntries(*m_type, m_options.FindFileEnt); });
-    // The search method, keyword registration and file condition dialogs
-    // are not part of the program yet.
-    for (QPushButton* later : {methodButton, keyButton, typeButton}) {
-        connect(later, &QPushButton::clicked, this, [this] { ShowNotAvailable(this); });
-    }
+    connect(methodButton, &QPushButton::clicked, this, &CFindDlg::EditMethods);
+    connect(keyButton, &QPushButton::clicked, this, &CFindDlg::EditKeywordEntries);
+    // The file condition dialog is not part of the program yet.
+    connect(typeButton, &QPushButton::clicked, this, [this] { ShowNotAvailable(this); });
     connect(areaButton, &QPushButton::clicked, this, &CFindDlg::ChooseArea);
     connect(zelk, &QPushButton::clicked, this, &CFindDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
@@ -272,6 +274,34 @@ void CFindDlg::DropEntries(CDropCombo& combo, const std::vector<CDString>& entri
     combo.setEditText(text);
     combo.setFocus();
     combo.DropAsFilled();
+}
+
+// "Method...": the search method dialog over the method entries; the
+// list shows the entries as they are afterwards.
+void CFindDlg::EditMethods() {
+    ReadControls(false);
+    CSearchMethodList& methods = m_condition.m_methodEnt;
+    methods.SetSelected(m_condition.m_iMethod);
+    CSearchMethodDlg dialog(methods, this);
+    dialog.exec();
+    m_method->clear();
+    for (const CDString& name : methods.GetNames()) {
+        m_method->addItem(ToQString(name));
+    }
+    m_method->setCurrentIndex(methods.GetSelected());
+}
+
+// "Key...": the keyword registration dialog with the keyword; the keyword
+// comes back into the field, wholly selected.
+void CFindDlg::EditKeywordEntries() {
+    ReadControls(false);
+    CKeywordEntryDlg dialog(m_condition.m_strKeyword, m_registry, m_options.metaChars,
+                            CKeywordEntryDlg::kKeywordMode, SaveProfileKeywordEntries, this);
+    dialog.exec();
+    const QString keyword = ToQString(m_condition.m_strKeyword);
+    m_keyword->setEditText(keyword);
+    FocusKeyword();
+    KeywordChanged(keyword);
 }
 
 // Until the path dialog is part of the program, a folder chooser gives

@@ -27,8 +27,8 @@ class CFindDlg : public QDialog {
 public:
     // `archivesAvailable`: some archive type can be searched; the archive
     // box is enabled only then. `compile` compiles an expression keyword
-    // and tells the user why when it cannot.
-    CFindDlg(CFindCondition& condition, const CKeywordRegistry& registry, const COptions& options,
+    // and tells the user why when it cannot. "Key..." edits `registry`.
+    CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
              bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent = nullptr);
 
     // "Zelk!": confirms the condition or keeps the dialog open.
@@ -46,9 +46,11 @@ private:
     void ShowHistory(CDropCombo& combo, const CFindHistory& history);
     void DropEntries(CDropCombo& combo, const std::vector<CDString>& entries);
     void ChooseArea();
+    void EditMethods();
+    void EditKeywordEntries();
 
     CFindCondition& m_condition;
-    const CKeywordRegistry& m_registry;
+    CKeywordRegistry& m_registry;
     const COptions& m_options;
     CFindCondition::KeywordCompiler m_compile;
 

@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "app/about_box.h"
+#include "app/archive_page.h"
 #include "app/colour_dialog.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
@@ -14,12 +15,15 @@
 #include "app/log_dialog.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
+#include "app/options_dlg.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
 #include "app/row_options.h"
 #include "app/text_output_command.h"
+#include "editors/keyword_entry_dlg.h"
+#include "fileaccess/archive_manager.h"
 
 void CPelMorApp::OnCommand(unsigned id) {
     const CCommandSpec* command = FindCommand(id);
@@ -104,10 +108,24 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdAbout:
         ShowAboutBox(m_frame.get());
         break;
+    // --- settings dialogs
+    case kCmdOptions:
+        if (RunOptionsDialog(options, ArchiveBackends(*m_archives), m_frame.get())) {
+            m_view->List().Rebuild(true);
+        }
+        break;
+    case kCmdKeywordEdit: {
+        // The entries alone; OK writes "METASTR.INI".
+        CDString noKeyword;
+        CKeywordEntryDlg dialog(noKeyword, m_settings->m_registry, options.metaChars, CKeywordEntryDlg::kRegistryMode,
+                                [this](const CKeywordRegistry&) { return m_settings->SaveEntryFile(); },
+                                m_frame.get());
+        dialog.exec();
+        break;
+    }
     default:
-        // The editor, the options and the keyword registration dialogs
-        // are not part of the program yet. (The list's pop-up commands are
-        // carried out by the list.)
+        // The editor is not part of the program yet. (The list's pop-up
+        // commands are carried out by the list.)
         ShowNotAvailable(m_frame.get());
         break;
     }

@@ -54,6 +54,14 @@ public:
     const CKeywordEntry& GetEntry(int index) const { return m_entries[static_cast<std::size_t>(index)]; }
     const std::vector<CKeywordEntry>& GetEntries() const { return m_entries; }
 
+    // Copies of the entries of `other`, in its order; this registry keeps
+    // its own message hook. No sample entries are added: an editor that
+    // deleted every entry leaves the registry empty.
+    void AssignEntries(const CKeywordRegistry& other) {
+        m_entries = other.m_entries;
+        m_names = other.m_names;
+    }
+
     void Add(CKeywordEntry entry);
     // Before the entry at `index` (at the end when index is past it).
     void Insert(int index, CKeywordEntry entry);

@@ -5,6 +5,7 @@
 
 #include "engine/keyword_registry.h"
 #include "platform/ini_file.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -37,4 +38,9 @@ bool SaveKeywordEntries(const std::filesystem::path& file, const CKeywordRegistr
         allStored = ini.AppendEntry(kSection, entry.name.View(), entry.content.View()) && allStored;
     }
     return ini.Save() && allStored;
+}
+
+bool SaveProfileKeywordEntries(const CKeywordRegistry& registry) {
+    std::filesystem::path file;
+    return ProfileFilePath(kKeywordEntryFileName, file) && SaveKeywordEntries(file, registry);
 }

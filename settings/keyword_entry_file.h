@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "engine/keyword_entry_edit.h"
+
 class CKeywordRegistry;
 class CMetaCharTable;
 
 // Entry contents are read through a buffer of this size, so at most 259
 // bytes of a content come back.
-inline constexpr std::size_t kKeywordContentBufferSize = 260;
+inline constexpr std::size_t kKeywordContentBufferSize = kMaxKeywordContentBytes + 1;
 
 // Replaces the entries of `registry` with those of `file` (the first of
 // several keys with the same name; an unreadable file counts as a missing
@@ -25,3 +27,7 @@ void LoadKeywordEntries(const std::filesystem::path& file, const CMetaCharTable&
 // False when there is no entry file, the file cannot be read, or anything
 // was not written.
 bool SaveKeywordEntries(const std::filesystem::path& file, const CKeywordRegistry& registry);
+
+// SaveKeywordEntries to "METASTR.INI" in the profile folder, the file the
+// programs load at start-up.
+bool SaveProfileKeywordEntries(const CKeywordRegistry& registry);

@@ -44,11 +44,13 @@ private:
 };
 
 // While it lives, the first modal dialog of type T that opens is handed to
-// `act` (which sets the user's choice) and then accepted.
+// `act` (which sets the user's choice) and then accepted; without
+// `acceptAfter`, `act` works the dialog to its end itself.
 template <typename T>
 class CDialogDriver : public QObject {
 public:
-    explicit CDialogDriver(std::function<void(T&)> act) : m_act(std::move(act)) {
+    explicit CDialogDriver(std::function<void(T&)> act, bool acceptAfter = true)
+        : m_act(std::move(act)), m_acceptAfter(acceptAfter) {
         m_poll.setInterval(10);
         connect(&m_poll, &QTimer::timeout, this, [this] {
             T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -57,7 +59,9 @@ public:
             }
             m_done = true;
             m_act(*dialog);
-            static_cast<QDialog*>(dialog)->accept();
+            if (m_acceptAfter) {
+                static_cast<QDialog*>(dialog)->accept();
+            }
         });
         m_poll.start();
     }
@@ -66,5 +70,6 @@ public:
 private:
     QTimer m_poll;
     std::function<void(T&)> m_act;
+    bool m_acceptAfter;
     bool m_done = false;
 };

@@ -1,0 +1,30 @@
+#include "app/cp932_validator.h"
+
+#include <QLineEdit>
+#include <string>
+
+#include "app/message_box.h"
+#include "platform/cp932.h"
+
+CCp932Validator::CCp932Validator(std::size_t maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
+
+QValidator::State CCp932Validator::validate(QString& input, int&) const {
+    std::size_t bytes = 0;
+    return Cp932Length(input, bytes) && bytes <= m_maxBytes ? Acceptable : Invalid;
+}
+
+bool Cp932Length(const QString& text, std::size_t& bytes) {
+    std::string cp932;
+    if (!platform::Utf8ToCp932(text.toStdString(), cp932)) {
+        return false;
+    }
+    bytes = cp932.size();
+    return true;
+}
+
+void LimitToCp932(QLineEdit& edit, std::size_t maxBytes) { edit.setValidator(new CCp932Validator(maxBytes, &edit)); }
+
+void TellNoCp932(QWidget* parent) {
+    ShowStyledMessage(parent, QString::fromUtf8("Shift-JIS (CP932) で表せない名前は使えません。"),
+                      kMbOk | kMbIconExclamation);
+}
