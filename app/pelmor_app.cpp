@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/document_commands.h"
+#include "app/document_opener.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
 #include "app/pelmor_doc.h"
@@ -59,6 +60,7 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     m_archives = std::make_unique<CDArchiveManager>();
     m_archives->Hooks().typeFlag = [this](int type) { return m_settings->m_options.IsArcTypeEnabled(type) != 0; };
     m_archives->CreateHandlers(options.strFTWorkPath.c_str());
+    m_opener = std::make_unique<CAppDocumentOpener>(m_settings->m_options, m_shell, m_archives.get());
     m_started = true;
 
     BuildWindow();
@@ -126,6 +128,7 @@ void CPelMorApp::Shutdown() {
     }
     m_shutDown = true;
     // The archive manager removes its extraction folders.
+    m_opener.reset();
     m_archives.reset();
     m_runner = nullptr;
     SaveSettings();

@@ -18,6 +18,7 @@
 #include "app/shell_ui.h"
 #include "search/search_shell.h"
 
+class CAppDocumentOpener;
 class CDArchiveManager;
 class CDocumentCommands;
 class CKeyExpression;
@@ -55,6 +56,9 @@ public:
     CProfileSettings& Settings() const { return *m_settings; }
     CDArchiveManager& Archives() const { return *m_archives; }
     CKeyExpression& Expression() const { return *m_expression; }
+    // Opens the documents of results (Enter, commands 107, 108, 109, the
+    // text output, rows dragged out).
+    CAppDocumentOpener& Opener() const { return *m_opener; }
     const std::string& AutoTagPath() const { return m_autoTag; }
 
     // The state the enabling rules look at, and the rules applied.
@@ -74,7 +78,7 @@ private:
     void EndSearch();
 
     void ToggleAlwaysTop();
-    void OpenSelectedDocument();
+    void OpenSelectedDocument(bool forced);
     void ShowTitle();
     void ShowRecentFiles();
     void ResultsLoaded();
@@ -86,6 +90,7 @@ private:
     ISearchRunner* m_runner = nullptr;
     std::unique_ptr<CKeyExpression> m_expression;
     std::unique_ptr<CDArchiveManager> m_archives;
+    std::unique_ptr<CAppDocumentOpener> m_opener;
     std::string m_autoTag;
     // The document and its window.
     std::unique_ptr<CPelmorDoc> m_document;

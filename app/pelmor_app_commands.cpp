@@ -53,15 +53,20 @@ void CPelMorApp::OnCommand(unsigned id) {
         m_shell.StopSearch();
         break;
     case kCmdDocumentView:
+        OpenSelectedDocument(false);
+        break;
     case kCmdEditorView:
-        OpenSelectedDocument();
+        OpenSelectedDocument(true);
+        break;
+    case kCmdLaunchEditor:
+        m_opener->Core().LaunchEditor();
         break;
     case kCmdClearSelection:
         m_view->ClearSelection();
         break;
     case kCmdTextOutput:
         RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
-                      m_settings->ProfileDir());
+                      m_settings->ProfileDir(), m_opener->Core());
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);
@@ -109,7 +114,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         m_view->Sort(command->checkArgument);
         break;
     default:
-        // The editor, the options, the keyword registration, the colour
+        // The options, the keyword registration, the colour
         // and the search log dialogs are not part of the program yet.
         ShowNotAvailable(m_frame.get());
         break;
@@ -123,8 +128,8 @@ void CPelMorApp::ToggleAlwaysTop() {
     m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
 }
 
-void CPelMorApp::OpenSelectedDocument() {
+void CPelMorApp::OpenSelectedDocument(bool forced) {
     if (const std::optional<uint32_t> selected = m_view->Pane().SelectedEntry()) {
-        OpenEntryDocument(m_document->Store().Entries(), *selected);
+        m_opener->OpenEntry(m_document->Store(), *selected, forced);
     }
 }
