@@ -222,6 +222,7 @@ private slots:
         CBoxAnswerer boxes;
         CPelMorApp app;
         QVERIFY(app.Start({}));
+        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
         app.Settings().m_options.Editer = CDString(editor.Path().c_str());
         auto entries = std::make_unique<CListEntryArray>();
         FillEntries(*entries, {Path("/doc/"), File("a.txt"), Line(12, 0, "abc")});
