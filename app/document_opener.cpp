@@ -1,34 +1,43 @@
 #include "app/document_opener.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+#include <QCursor>
 
-#include "app/qt_text.h"
-#include "results/list_entry_array.h"
-#include "results/list_entry_format.h"
+#include <cstdlib>
 
-CDString DocumentPathOf(const CListEntryArray& entries, uint32_t index) {
-    const int file = entries.GetEntryKind(index) == kEntryLine ? entries.FindOwnerFile(static_cast<int>(index))
-                                                                : static_cast<int>(index);
-    CDString path;
-    if (file < 0 || !FormatFileRow(entries, static_cast<uint32_t>(file), path)) {
-        return CDString();
+#include "app/find_list.h"
+#include "results/list_entry_store.h"
+
+namespace {
+
+const char* ProcessEnv(const char* name) { return std::getenv(name); }
+
+// The wait cursor, and the status text painted before the work starts.
+void ShowWaiting(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        QApplication::restoreOverrideCursor();
     }
-    // A member's entry keeps its extracted files, outermost first.
-    const CDString& extracted = *entries[static_cast<uint32_t>(file)].m_pText;
-    if (!extracted.IsEmpty()) {
-        const CDTokenList chain(extracted.c_str(), ';');
-        return chain.GetItem(chain.GetCount() - 1);
-    }
-    return path;
 }
 
-void OpenEntryDocument(const CListEntryArray& entries, uint32_t index) {
-    const CDString path = DocumentPathOf(entries, index);
-    const QString local = PathFromCp932(path.View());
-    if (path.IsEmpty() || !QFileInfo(local).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(local))) {
-        QApplication::beep();
-    }
+}  // namespace
+
+CAppDocumentOpener::CAppDocumentOpener(const COptions& options, CSearchShell& shell, CDArchiveManager* archives)
+    : m_associations(ProcessEnv), m_opener(options, shell, {m_launcher, m_associations, ProcessEnv}) {
+    m_opener.SetArchiveManager(archives);
+    m_opener.SetWaitCursor(ShowWaiting);
+}
+
+void CAppDocumentOpener::OpenEntry(CListEntryStore& store, uint32_t entry, bool forced) {
+    m_opener.OpenEntry(store.Entries(), entry, forced);
+}
+
+void CAppDocumentOpener::Attach(CFindList& list, CListEntryStore& store) {
+    QObject::connect(&list, &CFindList::openDocument, &list,
+                     [this, &store](uint32_t entry, bool ctrlDown) { OpenEntry(store, entry, !ctrlDown); });
+    list.SetDragDocument([this, &store](uint32_t entry, bool ctrl) {
+        return m_opener.DocumentPath(store.Entries(), entry, ctrl ? kDocumentForApplication : kDocumentForEditor);
+    });
 }

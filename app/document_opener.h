@@ -1,19 +1,39 @@
-// Opening the document of a result row: the file of a file row or of a
-// line row's file, with the desktop's application for its type (never
-// through a shell). An archive member opens as its extracted file when
-// that is still in the work folder. (The editor with its line jump and the
-// extraction of members on demand come with the document opening rules.)
+// The desktop program's side of opening documents: the core opener
+// (opening/document_opener.h) with the real program launcher, the
+// desktop's associations and the process environment; the wait cursor
+// while an archive member is extracted again; and a result list wired to
+// it, so that Enter, double-click and dragged rows reach their documents.
 #pragma once
 
 #include <cstdint>
 
-#include "text/dstring.h"
+#include "opening/desktop_associations.h"
+#include "opening/document_opener.h"
+#include "platform/program_launcher.h"
 
-class CListEntryArray;
+class CDArchiveManager;
+class CFindList;
+class CListEntryStore;
+class COptions;
+class CSearchShell;
 
-// The CP932 path of the file to open for entry `index`, or empty when the
-// entry is a path or its member's extracted file is not known.
-CDString DocumentPathOf(const CListEntryArray& entries, uint32_t index);
+class CAppDocumentOpener {
+public:
+    CAppDocumentOpener(const COptions& options, CSearchShell& shell, CDArchiveManager* archives);
+    CAppDocumentOpener(const CAppDocumentOpener&) = delete;
+    CAppDocumentOpener& operator=(const CAppDocumentOpener&) = delete;
 
-// Opens that file; beeps when there is none or it cannot be opened.
-void OpenEntryDocument(const CListEntryArray& entries, uint32_t index);
+    CDocumentOpener& Core() { return m_opener; }
+
+    // Commands 107 (not forced) and 108 (forced) on the selected entry;
+    // Enter and double-click on a row (forced unless Ctrl is held).
+    void OpenEntry(CListEntryStore& store, uint32_t entry, bool forced);
+    // Connects the list: its openDocument requests open the entry's
+    // document, and its rows dragged out carry their documents.
+    void Attach(CFindList& list, CListEntryStore& store);
+
+private:
+    platform::CSpawnLauncher m_launcher;
+    CXdgAssociations m_associations;
+    CDocumentOpener m_opener;
+};

@@ -15,7 +15,7 @@
 //
 // The sources are split by concern: find_list.cpp (rows, commands, look),
 // find_list_paint.cpp, find_list_input.cpp (keys, mouse, open and fold one
-// row), find_list_append.cpp (the store's calls), find_list_popup.cpp
+// row, drag a row out), find_list_append.cpp (the store's calls), find_list_popup.cpp
 // (menu 132).
 #pragma once
 
@@ -23,8 +23,10 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPoint>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "results/list_entry_view.h"
 #include "results/row_view.h"
 #include "results/row_view_commands.h"
+#include "text/dstring.h"
 
 class CListEntryStore;
 class CListImages;
@@ -40,6 +43,7 @@ class CResultHeader;
 class CSearchShell;
 class QMenu;
 class QAction;
+class QMimeData;
 
 class CFindList : public QAbstractScrollArea, public IListEntryView {
     Q_OBJECT
@@ -95,6 +99,17 @@ public:
     // Menu 132: the display types and the sort orders.
     QMenu* PopupMenu() const { return m_popup; }
 
+    // Dragging a file or line row out (while fDragServer is set): the
+    // document of an entry (CP932, mode 2 when Ctrl was held at the press,
+    // else mode 1), empty when there is none. Without a source rows are
+    // not dragged.
+    using DragDocument = std::function<CDString(uint32_t entry, bool ctrl)>;
+    void SetDragDocument(DragDocument document) { m_dragDocument = std::move(document); }
+    // Runs a drag of the data it is given (takes it over); the platform's
+    // drag loop unless replaced (tests take the data instead).
+    using DragRunner = std::function<void(QMimeData* data)>;
+    void SetDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+
     // IListEntryView
     bool ShowRows(uint32_t first, uint32_t last) override;
     void RowsAppended() override;
@@ -121,6 +136,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -154,6 +171,8 @@ private:
     // Enter, Space, double-click (find_list_input.cpp).
     void ActivateRow(bool ctrlUp, bool space, Qt::KeyboardModifiers modifiers);
     void ToggleRow(int row);
+    // Dragging a row out (find_list_input.cpp).
+    void StartDrag();
 
     // Menu 132 (find_list_popup.cpp).
     void BuildPopupMenu();
@@ -182,6 +201,13 @@ private:
     bool m_followPending = false;
     bool m_scrollToLastPending = false;
     QElapsedTimer m_sinceFollow;
+
+    // A left press that may become a drag: where, and whether Ctrl was
+    // held; none once the drag started or the button was released.
+    DragDocument m_dragDocument;
+    DragRunner m_dragRunner;
+    std::optional<QPoint> m_dragFrom;
+    bool m_dragCtrl = false;
 
     int m_nItemHeight = 16;
     int m_nTextHeight = 16;

@@ -5,6 +5,7 @@
 // Shift or Ctrl is held, when the search had no keyword, or when the file
 // has no lines. Space only folds and unfolds. Ctrl asks for the associated
 // application instead of the editor.
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,9 +14,17 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "app/document_drag.h"
 #include "app/find_list.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
+#include "settings/options.h"
+
+namespace {
+
+constexpr unsigned kMsgDragFailed = 631;  // "メモリ不足で、アクションを実行できませんでした。..."
+
+}  // namespace
 
 void CFindList::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -64,6 +73,47 @@ void CFindList::mousePressEvent(QMouseEvent* event) {
     const int row = RowAt(qRound(event->position().y()));
     if (row >= 0) {
         MoveCaret(row);
+    }
+    m_dragFrom.reset();
+    if (row >= 0 && m_options.fDragServer != 0 && m_dragDocument) {
+        m_dragFrom = event->position().toPoint();
+        m_dragCtrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    }
+}
+
+void CFindList::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragFrom || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - *m_dragFrom).manhattanLength() < QApplication::startDragDistance()) {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    m_dragFrom.reset();
+    StartDrag();
+}
+
+void CFindList::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragFrom.reset();
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CFindList::StartDrag() {
+    if (m_selected < 0) {
+        return;
+    }
+    const uint32_t entry = m_rows[static_cast<size_t>(m_selected)];
+    if (m_store.Entries().GetEntryKind(entry) == kEntryPath) {
+        return;
+    }
+    const CDString path = m_dragDocument(entry, m_dragCtrl);
+    if (path.IsEmpty()) {
+        m_shell.ShowMessage(kMsgDragFailed, kMbIconInformation, true, true, false);
+        return;
+    }
+    QMimeData* data = MakeDocumentDragData(path);
+    if (m_dragRunner) {
+        m_dragRunner(data);
+    } else {
+        RunDocumentDrag(this, data);
     }
 }
 
@@ -131,19 +181,19 @@ void CFindList::ToggleRow(int row) {
 }
 
 void CFindList::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_shell.IsSearching() && event->mimeData()->hasUrls()) {
+    if (!m_shell.IsSearching() && event->source() != this && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
 void CFindList::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_shell.IsSearching() && event->mimeData()->hasUrls()) {
+    if (!m_shell.IsSearching() && event->source() != this && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
 void CFindList::dropEvent(QDropEvent* event) {
-    if (m_shell.IsSearching() || !event->mimeData()->hasUrls()) {
+    if (m_shell.IsSearching() || event->source() == this || !event->mimeData()->hasUrls()) {
         return;
     }
     event->acceptProposedAction();

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/document_commands.h"
+#include "app/document_opener.h"
 #include "app/main_frame.h"
 #include "app/message_box.h"
 #include "app/pelmor_doc.h"
@@ -58,6 +59,7 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     m_expression = std::make_unique<CKeyExpression>();
     m_archives = std::make_unique<CDArchiveManager>();
     StartArchiveManager(*m_archives, options, options.strFTWorkPath);
+    m_opener = std::make_unique<CAppDocumentOpener>(m_settings->m_options, m_shell, m_archives.get());
     m_started = true;
 
     BuildWindow();
@@ -95,7 +97,7 @@ void CPelMorApp::BuildWindow() {
     });
     connect(&list, &CFindList::counterChanged, m_frame.get(), &CMainFrame::ShowCounter);
     connect(&list, &CFindList::selectionChanged, this, &CPelMorApp::RefreshCommands);
-    connect(&list, &CFindList::openDocument, this, &CPelMorApp::OpenListEntry);
+    m_opener->Attach(list, m_document->Store());
     connect(&list, &CFindList::filesDropped, m_frame.get(), &CMainFrame::DropFiles);
     connect(m_frame.get(), &CMainFrame::listCommandDone, this, &CPelMorApp::RefreshCommands);
     m_fileCommands = std::make_unique<CDocumentCommands>(*m_document, m_settings->m_recent, *m_frame);
@@ -136,9 +138,10 @@ void CPelMorApp::Shutdown() {
         return;
     }
     m_shutDown = true;
-    // The archive manager removes its extraction folders; the session that
-    // uses it goes first.
+    // The archive manager removes its extraction folders; the session and
+    // the opener that use it go first.
     m_session.reset();
+    m_opener.reset();
     m_archives.reset();
     SaveSettings();
     m_settings->SaveEntryFile();

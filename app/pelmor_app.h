@@ -21,6 +21,7 @@
 #include "app/shell_ui.h"
 #include "search/search_shell.h"
 
+class CAppDocumentOpener;
 class CDArchiveManager;
 class CDocumentCommands;
 class CKeyExpression;
@@ -55,6 +56,9 @@ public:
     CProfileSettings& Settings() const { return *m_settings; }
     CDArchiveManager& Archives() const { return *m_archives; }
     CKeyExpression& Expression() const { return *m_expression; }
+    // Opens the documents of results (Enter, commands 107, 108, 109, the
+    // text output, rows dragged out).
+    CAppDocumentOpener& Opener() const { return *m_opener; }
     const std::string& AutoTagPath() const { return m_autoTag; }
 
     // The state the enabling rules look at, and the rules applied.
@@ -79,11 +83,10 @@ private:
     void EndSearch();
 
     void ToggleAlwaysTop();
-    void OpenSelectedDocument();
+    void OpenSelectedDocument(bool forced);
     void ShowTitle();
     void ShowRecentFiles();
     void ResultsLoaded();
-    void OpenListEntry(uint32_t entry);
 
     CQtShellUi m_ui;
     CSearchShell m_shell{m_ui};
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<CProfileSettings> m_settings;
     std::unique_ptr<CKeyExpression> m_expression;
     std::unique_ptr<CDArchiveManager> m_archives;
+    std::unique_ptr<CAppDocumentOpener> m_opener;
     std::string m_autoTag;
     // The document, then the session over its result store (the session
     // goes before the archive manager, which outlives it).

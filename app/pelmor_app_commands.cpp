@@ -59,15 +59,20 @@ void CPelMorApp::OnCommand(unsigned id) {
         m_shell.StopSearch();
         break;
     case kCmdDocumentView:
+        OpenSelectedDocument(false);
+        break;
     case kCmdEditorView:
-        OpenSelectedDocument();
+        OpenSelectedDocument(true);
+        break;
+    case kCmdLaunchEditor:
+        m_opener->Core().LaunchEditor();
         break;
     case kCmdClearSelection:
         m_view->ClearSelection();
         break;
     case kCmdTextOutput:
         RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
-                      m_settings->ProfileDir());
+                      m_settings->ProfileDir(), m_opener->Core());
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);
@@ -124,8 +129,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     }
     default:
-        // The editor is not part of the program yet. (The list's pop-up
-        // commands are carried out by the list.)
+        // (The list's pop-up commands are carried out by the list.)
         ShowNotAvailable(m_frame.get());
         break;
     }
@@ -138,10 +142,8 @@ void CPelMorApp::ToggleAlwaysTop() {
     m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
 }
 
-void CPelMorApp::OpenSelectedDocument() {
+void CPelMorApp::OpenSelectedDocument(bool forced) {
     if (const std::optional<uint32_t> selected = m_view->List().SelectedEntry()) {
-        OpenListEntry(*selected);
+        m_opener->OpenEntry(m_document->Store(), *selected, forced);
     }
 }
-
-void CPelMorApp::OpenListEntry(uint32_t entry) { OpenEntryDocument(m_document->Store().Entries(), entry); }

@@ -9,6 +9,7 @@ packages=(
   arj jlha-utils zip
   qt6-base-dev qt6-svg-dev
   fonts-ipaexfont-gothic xvfb xauth
+  xdg-utils file shared-mime-info
 )
 
 missing=()
