@@ -108,7 +108,8 @@ private slots:
             docs.WriteFile("a.txt", "canon ink\n");
             docs.WriteFile("b.txt", "epson ink\n");
             docs.WriteFile("c.txt", "canon paper\n");
-            QVERIFY(SearchFromWindow(app, {QStringLiteral("[[makers]] && ink"), QStringLiteral("*.txt"), docs.Path()}));
+            QVERIFY(SearchFromWindow(
+                app, {QStringLiteral("[[makers]] && ink"), QStringLiteral("*.txt"), docs.Path(), true, false, true}));
             QCOMPARE(app.Settings().m_condition.m_strKeyword.ToStdString(), std::string("[[makers]] && ink"));
             const QString rows = ShownRows(app.View().List()).join(u'\n');
             QVERIFY2(rows.contains(QStringLiteral("a.txt")) && rows.contains(QStringLiteral("b.txt")) &&

@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -25,21 +24,11 @@
 #include "results/list_entry_store.h"
 #include "support/archive_fixtures.h"
 #include "support/gui_support.h"
+#include "support/recording_program.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
 
 namespace {
-
-// The URLs the desktop's opener was asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
 
 // The tree searched for 検索 in *.txt with subdirectories: memo.txt and
 // skip.dat are found by name only.
@@ -185,9 +174,12 @@ private slots:
         QVERIFY(app.Start({}));
         QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
         QVERIFY(SearchFromWindow(app, {QStringLiteral("検索"), QStringLiteral("*.txt"), tree.Path()}));
-        OpenedUrls opened;
+        const RecordingProgram editor(tree / "bin", "gedit");
+        app.Settings().m_options.Editer = CDString(editor.Path().c_str());
         PressEnterOn(app.List(), RowOf(app.List(), QStringLiteral("3: ")));
-        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString((tree / "報告.txt").string()))});
+        ProgramRecord record;
+        QVERIFY(editor.TakeRecord(record));
+        QCOMPARE(record.args, (std::vector<std::string>{"+3", (tree / "報告.txt").string()}));
     }
 
     // Members that hit stay extracted (optFTRemain=1): Enter opens that copy.
@@ -205,10 +197,14 @@ private slots:
             app, {QStringLiteral("検索"), QStringLiteral("*.txt"), tree.Path(), false, true}));
         const int line = RowOf(app.List(), QStringLiteral("2: "));
         QVERIFY2(line > 0, qPrintable(ShownRows(app.List()).join('\n')));
-        OpenedUrls opened;
+        const RecordingProgram editor(tree / "bin", "gedit");
+        app.Settings().m_options.Editer = CDString(editor.Path().c_str());
         PressEnterOn(app.List(), line);
-        QCOMPARE(opened.urls.size(), 1);
-        const std::filesystem::path extracted = opened.urls.front().toLocalFile().toStdString();
+        ProgramRecord record;
+        QVERIFY(editor.TakeRecord(record));
+        QCOMPARE(record.args.size(), std::size_t{2});
+        QCOMPARE(record.args.front(), std::string("+2"));
+        const std::filesystem::path extracted = record.args.back();
         QVERIFY2(extracted.string().starts_with(work.string() + "/"), extracted.c_str());
         QCOMPARE(extracted.filename().string(), std::string("内.txt"));
         QCOMPARE(ReadBytes(extracted), Cp932("前\r\n検索の行\r\n"));

@@ -34,6 +34,9 @@ bool StartSearchFromWindow(CPelMorApp& app, const WindowSearch& search) {
         area->setCurrentIndex(0);
         dialog.findChild<QCheckBox*>(QStringLiteral("subDirs"))->setChecked(search.subDirs);
         dialog.findChild<QCheckBox*>(QStringLiteral("archives"))->setChecked(search.archives);
+        if (search.expression) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("expression"))->setChecked(true);
+        }
     });
     // The user brings the window forward first (a closed dialog or menu
     // need not hand the activation back on the offscreen platform).

@@ -20,6 +20,7 @@ struct WindowSearch {
     std::filesystem::path area;  // a folder; chosen as with "Area..."
     bool subDirs = true;
     bool archives = false;
+    bool expression = false;  // checks "expression" (left as the keyword sets it otherwise)
 };
 
 // Opens the search dialog with Ctrl+F, fills it in and presses Zelk!;
