@@ -49,7 +49,7 @@ private:
         }
         QRadioButton* Radio(const char* name) const { return Child<QRadioButton>(name); }
         QLineEdit* Field(const char* name) const { return Child<QLineEdit>(name); }
-        void Click(const char* name) const { QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton); }
+        void Click(const char* name) const { ClickButton(Child<QAbstractButton>(name)); }
         // The user replaces a field's text.
         void Type(const char* field, const QString& text) const {
             QLineEdit* edit = Field(field);

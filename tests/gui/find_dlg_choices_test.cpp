@@ -59,7 +59,7 @@ private:
             for (int i = 0; i < AreaList()->count(); ++i) items << AreaList()->itemText(i);
             return items;
         }
-        void Click(const char* name) const { QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton); }
+        void Click(const char* name) const { ClickButton(Child<QAbstractButton>(name)); }
     };
 
     static QString Pseudo() { return QString::fromUtf8("絞り込み検索"); }
@@ -69,8 +69,8 @@ private slots:
         Fixture f;
         f.Open(false);
         CDialogDriver<CFileCondDlg> user([](CFileCondDlg& d) {
-            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("today")), Qt::LeftButton);
-            QTest::mouseClick(d.findChild<QCheckBox*>(QStringLiteral("programFiles")), Qt::LeftButton);
+            ClickButton(d.findChild<QRadioButton*>(QStringLiteral("today")));
+            ClickButton(d.findChild<QCheckBox*>(QStringLiteral("programFiles")));
         });
         f.Click("typeButton");
         QVERIFY(user.Done());
@@ -117,7 +117,7 @@ private slots:
         CDialogDriver<CPathDlg> narrow([](CPathDlg& d) {
             auto* box = d.findChild<QCheckBox*>(QStringLiteral("narrowing"));
             QVERIFY(box->isEnabled() && !box->isChecked());
-            QTest::mouseClick(box, Qt::LeftButton);
+            ClickButton(box);
         });
         f.Click("areaButton");
         QVERIFY(narrow.Done());
@@ -127,7 +127,7 @@ private slots:
         CDialogDriver<CPathDlg> folder([&tree](CPathDlg& d) {
             auto* box = d.findChild<QCheckBox*>(QStringLiteral("narrowing"));
             QVERIFY(box->isChecked());
-            QTest::mouseClick(box, Qt::LeftButton);
+            ClickButton(box);
             d.setDirectory(QString::fromStdString(tree.Path().string()));
         });
         f.Click("areaButton");
@@ -138,7 +138,7 @@ private slots:
 
         // Back to narrowing: the item already listed is selected again.
         CDialogDriver<CPathDlg> again([](CPathDlg& d) {
-            QTest::mouseClick(d.findChild<QCheckBox*>(QStringLiteral("narrowing")), Qt::LeftButton);
+            ClickButton(d.findChild<QCheckBox*>(QStringLiteral("narrowing")));
         });
         f.Click("areaButton");
         QVERIFY(again.Done());

@@ -12,6 +12,7 @@
 
 #include "app/path_dlg.h"
 #include "app/qt_text.h"
+#include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
 
@@ -114,7 +115,7 @@ private slots:
         TempDir tree;
         CPathDlg dialog(Area(tree.Path()), NarrowState::kOff, kPseudo);
         QVERIFY(RunDriven(dialog, [](CPathDlg& d) {
-            QTest::mouseClick(NarrowBox(d), Qt::LeftButton);
+            ClickButton(NarrowBox(d));
             Confirm(d);
         }));
         QCOMPARE(dialog.Path(), kPseudo);
@@ -124,7 +125,7 @@ private slots:
         TempDir tree;
         CPathDlg dialog(Area(tree.Path()), NarrowState::kOn, kPseudo);
         QVERIFY(RunDriven(dialog, [](CPathDlg& d) {
-            QTest::mouseClick(NarrowBox(d), Qt::LeftButton);
+            ClickButton(NarrowBox(d));
             Confirm(d);
         }));
         QCOMPARE(dialog.Path(), Area(tree.Path()));

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,11 +56,16 @@ private:
     QTimer m_poll;
 };
 
+// A drag from a file manager entering `target`, then the drop.
 void Drop(QWidget* target, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
 }
 
 QWidget* DropTarget(CPelMorApp& app, const QString& where) {
@@ -74,18 +80,18 @@ void ChooseInSearchDialog(CFindDlg& dialog, const QString& keyword, const std::f
                           bool today) {
     CDialogDriver<CPathDlg> area([&folder](CPathDlg& d) {
         if (folder.empty()) {
-            QTest::mouseClick(d.findChild<QCheckBox*>(QStringLiteral("narrowing")), Qt::LeftButton);
+            ClickButton(d.findChild<QCheckBox*>(QStringLiteral("narrowing")));
         } else {
             d.setDirectory(Local(folder));
         }
     });
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("areaButton")), Qt::LeftButton);
+    ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("areaButton")));
     QVERIFY(area.Done());
     if (today) {
         CDialogDriver<CFileCondDlg> type([](CFileCondDlg& d) {
-            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("today")), Qt::LeftButton);
+            ClickButton(d.findChild<QRadioButton*>(QStringLiteral("today")));
         });
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("typeButton")), Qt::LeftButton);
+        ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("typeButton")));
         QVERIFY(type.Done());
     }
     QLineEdit* edit = dialog.findChild<QComboBox*>(QStringLiteral("keyword"))->lineEdit();
