@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,17 +11,18 @@
 #include <QVBoxLayout>
 
 #include "app/drop_combo.h"
+#include "app/file_cond_dlg.h"
 #include "app/message_box.h"
+#include "app/path_dlg.h"
 #include "app/qt_text.h"
 #include "app/search_method_dlg.h"
 #include "editors/keyword_entry_dlg.h"
 #include "settings/keyword_entry_file.h"
+#include "settings/area_list.h"
 #include "settings/options.h"
 #include "engine/keyword_registry.h"
 
 namespace {
-
-constexpr int kAreaItems = 21;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -103,7 +103,8 @@ void CFindDlg::BuildControls() {
     m_typeEntries = MakeDropButton(this, "typeEntries");
     m_archives = new QCheckBox(Utf8("圧縮ﾌｧｲﾙ内検索(&L)"), this);
     m_archives->setObjectName(QStringLiteral("archives"));
-    QPushButton* typeButton = MakeButton(this, "Type...", "typeButton");
+    m_typeButton = MakeButton(this, "Type...", "typeButton");
+    m_typeButton->setEnabled(false);
     m_area = new QComboBox(this);
     m_area->setObjectName(QStringLiteral("area"));
     m_subDirs = new QCheckBox(Utf8("ｻﾌﾞﾃﾞｨﾚｸﾄﾘ(&S)"), this);
@@ -131,7 +132,7 @@ void CFindDlg::BuildControls() {
     fields->addWidget(typeLabel, 2, 0);
     fields->addWidget(m_type, 2, 1);
     fields->addWidget(m_typeEntries, 2, 2);
-    fields->addLayout(Row({m_archives, typeButton}, 0), 3, 1, 1, 2);
+    fields->addLayout(Row({m_archives, m_typeButton}, 0), 3, 1, 1, 2);
     fields->addWidget(areaLabel, 4, 0);
     fields->addWidget(m_area, 4, 1, 1, 2);
     fields->addLayout(Row({m_subDirs, areaButton}, 0), 5, 1, 1, 2);
@@ -160,8 +161,7 @@ void CFindDlg::BuildControls() {
             [this] { DropEntries(*m_type, m_options.FindFileEnt); });
     connect(methodButton, &QPushButton::clicked, this, &CFindDlg::EditMethods);
     connect(keyButton, &QPushButton::clicked, this, &CFindDlg::EditKeywordEntries);
-    // The file condition dialog is not part of the program yet.
-    connect(typeButton, &QPushButton::clicked, this, [this] { ShowNotAvailable(this); });
+    connect(m_typeButton, &QPushButton::clicked, this, &CFindDlg::ChooseFileConditions);
     connect(areaButton, &QPushButton::clicked, this, &CFindDlg::ChooseArea);
     connect(zelk, &QPushButton::clicked, this, &CFindDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CFindDlg::reject);
@@ -247,7 +247,7 @@ void CFindDlg::KeywordChanged(const QString& text) {
         return;  // told at OK
     }
     m_condition.m_strKeyword = keyword;
-    if (m_condition.FollowKeyword()) {
+    if (m_condition.FollowKeyword(m_options.metaChars)) {
         m_expression->setChecked(m_condition.fMetaChars != 0);
     }
 }
@@ -304,27 +304,35 @@ void CFindDlg::EditKeywordEntries() {
     KeywordChanged(keyword);
 }
 
-// Until the path dialog is part of the program, a folder chooser gives
-// the area: the chosen folder becomes the first item of the area list.
+void CFindDlg::SetFileKinds(CFileKindFlags& kinds) {
+    m_kinds = &kinds;
+    m_typeButton->setEnabled(true);
+}
+
+// "Type...": the file conditions dialog on the kinds and the date choice.
+void CFindDlg::ChooseFileConditions() {
+    CFileCondDlg dialog(*m_kinds, m_condition.m_dates, this);
+    dialog.exec();
+}
+
+// "Area...": the path dialog, told whether the narrowing search can be
+// offered; the chosen area tops the area list and is selected.
 void CFindDlg::ChooseArea() {
-    CDString current;
-    ToCp932(m_area->currentText(), current);
-    const QString start = PathFromCp932(current.View());
-    const QString chosen = QFileDialog::getExistingDirectory(this, Utf8("ｴﾘｱ"), start);
-    if (chosen.isEmpty()) {
+    ToCp932(m_area->currentText(), m_condition.m_strArea);
+    const CDString& pseudo = m_condition.PseudoAreaText();
+    const NarrowState narrow = NarrowStateFor(m_resultsPresent, m_condition.IsPseudoArea(m_condition.m_strArea));
+    CPathDlg dialog(m_condition.m_strArea, narrow, pseudo, this);
+    if (!dialog.Run()) {
         return;
     }
-    std::string area;
-    if (!PathToCp932(chosen, area)) {
-        TellNoShiftJis(this);
-        return;
+    std::vector<CDString> items;
+    for (int i = 0; i < m_area->count(); ++i) {
+        items.push_back(ToCp932Lossy(m_area->itemText(i)));
     }
-    if (area.empty() || area.back() != '/') {
-        area += '/';
+    const std::size_t selected = PushAreaItem(items, dialog.Path(), pseudo);
+    m_area->clear();
+    for (const CDString& item : items) {
+        m_area->addItem(ToQString(item));
     }
-    m_area->insertItem(0, ToQString(area));
-    if (m_area->count() > kAreaItems) {
-        m_area->removeItem(kAreaItems);
-    }
-    m_area->setCurrentIndex(0);
+    m_area->setCurrentIndex(static_cast<int>(selected));
 }

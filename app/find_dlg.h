@@ -15,10 +15,12 @@
 #include "settings/find_condition.h"
 
 class CDropCombo;
+struct CFileKindFlags;
 class CKeywordRegistry;
 class COptions;
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QToolButton;
 
 class CFindDlg : public QDialog {
@@ -34,6 +36,13 @@ public:
     // "Zelk!": confirms the condition or keeps the dialog open.
     void accept() override;
 
+    // The file kinds that "Type..." edits with the condition's date choice
+    // ("Type..." stays disabled until they are given).
+    void SetFileKinds(CFileKindFlags& kinds);
+    // Whether the result list has entries: "Area..." offers the narrowing
+    // search only then.
+    void SetResultsPresent(bool present) { m_resultsPresent = present; }
+
 private:
     void BuildControls();
     void FillControls();
@@ -48,6 +57,7 @@ private:
     void ChooseArea();
     void EditMethods();
     void EditKeywordEntries();
+    void ChooseFileConditions();
 
     CFindCondition& m_condition;
     CKeywordRegistry& m_registry;
@@ -63,4 +73,7 @@ private:
     QComboBox* m_area = nullptr;        // 445
     QCheckBox* m_subDirs = nullptr;     // 448
     QCheckBox* m_expression = nullptr;  // 413
+    QPushButton* m_typeButton = nullptr;  // 485
+    CFileKindFlags* m_kinds = nullptr;
+    bool m_resultsPresent = false;
 };

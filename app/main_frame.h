@@ -59,8 +59,8 @@ public:
 
 public slots:
     // Files dropped on the window or on the result list. Taken only while
-    // a search may start (the Zelk command is enabled); the drop rule that
-    // turns them into a search condition comes with dropped-file searching.
+    // a search may start (the Zelk command is enabled); the owner turns
+    // them into a search condition.
     void DropFiles(const QList<QUrl>& urls);
 
 signals:

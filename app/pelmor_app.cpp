@@ -103,6 +103,7 @@ void CPelMorApp::BuildWindow() {
     m_fileCommands = std::make_unique<CDocumentCommands>(*m_document, m_settings->m_recent, *m_frame);
 
     connect(m_frame.get(), &CMainFrame::commandTriggered, this, &CPelMorApp::OnCommand);
+    connect(m_frame.get(), &CMainFrame::filesDropped, this, &CPelMorApp::FilesDropped);
     connect(m_frame.get(), &CMainFrame::commandsShown, this, &CPelMorApp::RefreshCommands);
     connect(m_frame.get(), &CMainFrame::recentFileChosen, this, [this](int index) {
         if (!m_shell.IsSearching()) {

@@ -11,8 +11,10 @@
 // settings, once, atomically.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +81,9 @@ private:
     void SaveSettings();
 
     void Zelk();
+    // Files dropped on the window or the result list: their names and
+    // folder become the search condition and the search dialog opens.
+    void FilesDropped(const QList<QUrl>& urls);
     void RunPendingSearch();
     void EndSearch();
 

@@ -20,6 +20,7 @@
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/dir_helpers.h"
+#include "results/list_entry_store.h"
 #include "search/search_session.h"
 
 void CPelMorApp::Zelk() {
@@ -30,6 +31,8 @@ void CPelMorApp::Zelk() {
     };
     CFindDlg dialog(m_settings->m_condition, m_settings->m_registry, m_settings->m_options,
                     m_archives->IsAnyTypeEnabled(), compile, m_frame.get());
+    dialog.SetFileKinds(m_settings->m_kinds);
+    dialog.SetResultsPresent(m_document->Store().Entries().GetCount() > 0);
     if (dialog.exec() != QDialog::Accepted) {
         EndSearch();
         return;

@@ -42,6 +42,8 @@ CSearchPlan CSearchSession::Plan() {
     run.fSubDir = condition.fSubDir != 0;
     run.fArc = condition.fArc != 0;
     run.m_nKindMask = m_env.kinds.GetKindMask();
+    run.m_dateFrom = condition.m_dates.GetDateFrom();
+    run.m_dateTo = condition.m_dates.GetDateTo();
     run.m_fNarrow = run.m_area.IsEmpty();
 
     plan.settings.iMaxLines = static_cast<std::uint32_t>(options.iMaxLines);

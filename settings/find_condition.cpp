@@ -50,16 +50,20 @@ void CFindCondition::PushArea(const CDString& text) {
     if (!text.IsEmpty() && !IsPseudoArea(text)) m_histArea.Push(text);
 }
 
-int CFindCondition::ExpressionFlagFor(const CDString& keyword) {
-    if (keyword.StartsWith("[[") == 0) {
-        const int close = keyword.Find("]]");  // at a character boundary
-        if (close >= 0 && CharToByteOffset(keyword.c_str(), close) + 2 == keyword.GetLength()) return 1;
+int CFindCondition::ExpressionFlagFor(const CDString& keyword, const CMetaCharTable& meta) {
+    CDString open = meta.GetText(CMetaCharTable::kBlockOpen);
+    open += meta.GetText(CMetaCharTable::kBlockOpen);
+    CDString close = meta.GetText(CMetaCharTable::kBlockClose);
+    close += meta.GetText(CMetaCharTable::kBlockClose);
+    if (!open.IsEmpty() && keyword.StartsWith(open) == 0) {
+        const int at = keyword.Find(close);  // at a character boundary
+        if (at >= 0 && CharToByteOffset(keyword.c_str(), at) + close.GetLength() == keyword.GetLength()) return 1;
     }
     return keyword.View().find(' ') != std::string_view::npos ? 1 : 0;
 }
 
-bool CFindCondition::FollowKeyword() {
-    const int flag = ExpressionFlagFor(m_strKeyword);
+bool CFindCondition::FollowKeyword(const CMetaCharTable& meta) {
+    const int flag = ExpressionFlagFor(m_strKeyword, meta);
     if (flag == fMetaChars) return false;
     fMetaChars = flag;
     return true;

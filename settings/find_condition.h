@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "settings/find_history.h"
+#include "engine/metachar_table.h"
 #include "engine/search_method_list.h"
+#include "fileaccess/date_condition.h"
 #include "fileaccess/dfile.h"
 #include "text/dstring.h"
 
 class CKeywordRegistry;
-class CMetaCharTable;
 class CSerialReader;
 class CSerialWriter;
 
@@ -59,11 +60,12 @@ public:
     void PushHistories();
 
     // The expression flag that a keyword text implies: 1 for a single entry
-    // reference ("[[" at the start and the first "]]" at the very end),
-    // otherwise 1 when it holds a blank, else 0.
-    static int ExpressionFlagFor(const CDString& keyword);
+    // reference (the block-open metacharacter twice at the start and the
+    // first block-close pair at the very end: "[[name]]" with the standard
+    // set), otherwise 1 when it holds a blank, else 0.
+    static int ExpressionFlagFor(const CDString& keyword, const CMetaCharTable& meta = CMetaCharTable());
     // Sets fMetaChars from the keyword text; true when it changed.
-    bool FollowKeyword();
+    bool FollowKeyword(const CMetaCharTable& meta = CMetaCharTable());
 
     // The narrowing pseudo-area text ("絞り込み検索").
     const CDString& PseudoAreaText() const { return m_pseudoArea; }
@@ -99,6 +101,9 @@ public:
     CFindHistory m_histKeyword;
     CFindHistory m_histType;  // lower case
     CFindHistory m_histArea;  // each ending in '/'
+    // The date part of the file conditions ("Type..."): kept until the
+    // program ends, never saved nor stored in tag files.
+    CDateCondition m_dates;
 
 private:
     void PushKeyword(const CDString& text);

@@ -3,6 +3,9 @@
 #include "search/search_session.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
+
+#include <ctime>
 
 #include <string>
 #include <utility>
@@ -205,6 +208,34 @@ TEST_F(SearchSessionTest, PlanTakesTheLiveSettingsAndTheSelectedMethod) {
     EXPECT_EQ(summary.end, ESearchEnd::kStopped);  // the line limit
     EXPECT_EQ(summary.lines, 1u);
     EXPECT_EQ(LineRows(), (std::vector<std::string>{"a.txt(1):alpha beta"}));
+}
+
+TEST_F(SearchSessionTest, DateChoiceOfTheFileConditionsReachesTheRun) {
+    const std::time_t now = std::time(nullptr);
+    const std::time_t threeDaysAgo = now - 3 * 86400;
+    const utimbuf old{threeDaysAgo, threeDaysAgo};
+    ASSERT_EQ(::utime((dir / "a.txt").c_str(), &old), 0);
+
+    struct Case {
+        const char* name;
+        DateChoice choice;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"today leaves out the old file", DateChoice::kToday, {"sub/b.txt(1):alpha"}},
+        {"none takes every file whatever the texts", DateChoice::kNone,
+         {"a.txt(1):alpha beta", "sub/b.txt(1):alpha"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        condition.m_dates.ChoosePreset(DatePreset::kToday, now);
+        ASSERT_TRUE(condition.m_dates.Confirm(now).Ok());
+        condition.m_dates.choice = c.choice;
+        Enter("alpha", "*.txt", Area());
+        ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
+        ASSERT_TRUE(session.Prepare());
+        session.Run();
+        EXPECT_EQ(LineRows(), c.rows);
+    }
 }
 
 }  // namespace

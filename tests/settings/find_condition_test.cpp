@@ -178,6 +178,24 @@ TEST(FindConditionFlag, EntryReferencesUseTheBlockMetacharacters) {
     EXPECT_EQ(CFindCondition::EntryReferences(registry, meta)[0], "{{a}}");
 }
 
+TEST(FindConditionFlag, SingleReferenceFollowsTheBlockMetacharacters) {
+    CMetaCharTable meta;
+    meta.SetText(CMetaCharTable::kBlockOpen, "{");
+    meta.SetText(CMetaCharTable::kBlockClose, "}");
+    struct Case {
+        const char* keyword;
+        int flag;
+    } cases[] = {{"{{name}}", 1}, {"{{a}}x{{b}}", 0}, {"[[name]]", 0}, {"{{a b}}", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        EXPECT_EQ(CFindCondition::ExpressionFlagFor(c.keyword, meta), c.flag);
+    }
+    CFindCondition condition;
+    condition.m_strKeyword = "{{name}}";
+    EXPECT_TRUE(condition.FollowKeyword(meta));
+    EXPECT_EQ(condition.fMetaChars, 1);
+}
+
 class FindConditionProfile : public ::testing::Test {
 protected:
     platform::CIniFile Ini(std::string_view text) const {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -60,4 +61,9 @@ void CBoxAnswerer::AnswerOpenBox() {
     } else {
         box->close();
     }
+}
+
+void ClickButton(QAbstractButton* button) {
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }

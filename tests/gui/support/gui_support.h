@@ -20,6 +20,12 @@ std::filesystem::path ResetProfileFolder();
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 
+class QAbstractButton;
+
+// A click on a button's own text or box, as a user clicks it (a check box
+// stretched by its layout takes clicks only there).
+void ClickButton(QAbstractButton* button);
+
 // While it lives, every message box that opens is read and answered: with
 // the next queued answer (a kId* value) when there is one, otherwise with
 // the box's default button.
