@@ -172,9 +172,10 @@ TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
     }
 }
 
-// A file removed while the run goes on is either searched as it was read
-// ahead or logged as a file that cannot be opened: the two-thread run gives
-// one of the results the one-thread run gives for those two moments.
+// A file removed while the run goes on is searched as it was read ahead,
+// logged as a file that cannot be opened, or (removed before the walk
+// listed its folder) not met at all: the two-thread run gives one of the
+// results the one-thread run gives for those three moments.
 TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
     WriteTree();
     const fs::path victim = Area() / "zz.txt";
@@ -189,12 +190,14 @@ TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
         Write("zz.txt", "needle that may go\r\n");
     });
     const RunOutcome gone = Search("needle", "*.txt", 1, false, removeAtFirstPump);
+    const RunOutcome never = Search("needle", "*.txt", 1, false, [&](ThreadedRun&) { fs::remove(victim); });
     // Listed by the walk before its removal, the file cannot be opened.
     EXPECT_NE(gone.log.find("zz.txt"), std::string::npos) << gone;
     EXPECT_EQ(gone.lines + 1, kept.lines);
+    EXPECT_EQ(never.searched + 1, gone.searched);
     for (int round = 0; round < 5; ++round) {
         const RunOutcome two = Search("needle", "*.txt", 2, false, removeAtFirstPump);
-        EXPECT_TRUE(two == gone || two == kept) << two;
+        EXPECT_TRUE(two == gone || two == kept || two == never) << two;
     }
 }
 
