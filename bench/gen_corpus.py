@@ -28,14 +28,14 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vocabulary as V  # noqa: E402
 
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
 DEFAULT_OUT = "/tmp/pelmor-bench-corpus"
 DEFAULT_SEED = 20261215
-FILE_COUNT = 38000
+FILE_COUNT = 37690
 DIR_COUNT = 1400
 MAX_DEPTH = 4
-TARGET_BYTES = 222_000_000
-MIN_BYTES = 200 * 1024 * 1024
+TARGET_BYTES = 285_000_000
+MIN_BYTES = 260 * 1024 * 1024
 MIN_FILE = 1_500
 MAX_FILE = 400_000
 POOL_LINES = 120_000
@@ -49,8 +49,16 @@ PLANTED = {
     "jp2": ("検索", 3400, "jp"),
     "jp5": ("形態素解析", 2400, "jp"),
     "ci": ("unicode", 2200, "en"),
+    # Many hits: one line in 25, written in several cases, searched ignoring case.
+    "many": ("debian", 143800, "en"),
+    # An ASCII word with tens of thousands of hits, searched as written.
+    "ascii75": ("latency", 79500, "en"),
 }
-CASE_VARIANTS = ["unicode", "Unicode", "UNICODE", "UniCode"]
+# The words searched without regard to case, and the forms they are planted in.
+CASE_VARIANTS = {
+    "ci": ["unicode", "Unicode", "UNICODE", "UniCode"],
+    "many": ["debian", "Debian", "DEBIAN"],
+}
 ABSENT_WORD = "quixotry"
 
 
@@ -176,7 +184,7 @@ class LineMaker:
 
 def query_bytes():
     """Every planted or absent word as bytes, with the case-folding flag."""
-    items = [(t.encode(ENC), name == "ci") for name, (t, _, _) in PLANTED.items()]
+    items = [(t.encode(ENC), name in CASE_VARIANTS) for name, (t, _, _) in PLANTED.items()]
     items.append((ABSENT_WORD.encode(ENC), False))
     return items
 
@@ -251,8 +259,8 @@ def build_file(rng, maker, pool, lines, rates, counts):
         line = b""
         for name in names:
             text, _, kind = PLANTED[name]
-            if name == "ci":
-                text = rng.choice(CASE_VARIANTS)
+            if name in CASE_VARIANTS:
+                text = rng.choice(CASE_VARIANTS[name])
             piece = maker.planted_line(text.encode(ENC), kind)
             line = piece if not line else line + b" " + piece
         body[pos] = line

@@ -83,6 +83,11 @@ const std::vector<OptionRule>& Options() {
              return NumberOption("read-size", 1, 500, v, o.readSizeKb, e);
          },
          {}},
+        {"threads", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             return NumberOption("threads", 1, 64, v, o.threads, e);
+         },
+         {}},
         {"help", 'h', {}, [](CliOptions& o) { o.help = true; }},
         {"version", 'V', {}, [](CliOptions& o) { o.version = true; }},
     };
@@ -233,6 +238,9 @@ const char* CliUsageText() {
            "      --offsets          print byte offsets (hexadecimal) instead of lines\n"
            "      --max-lines N      stop after N hit lines (default: every hit)\n"
            "      --read-size KB     read buffer size, 1 to 500 KB\n"
+           "      --threads N        1 searches on one thread; 2 or more also walks and\n"
+           "                         reads ahead on a second (default: the setting\n"
+           "                         iThreads, else one per processor core)\n"
            "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
            "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
            "      --encoding ENC     output encoding: utf-8 (default) or cp932\n"

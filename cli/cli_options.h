@@ -29,6 +29,7 @@ struct CliOptions {
     bool offsets = false;                    // --offsets
     std::optional<unsigned> maxLines;        // --max-lines
     std::optional<unsigned> readSizeKb;      // --read-size
+    std::optional<unsigned> threads;         // --threads
 
     bool help = false;
     bool version = false;

@@ -240,4 +240,7 @@ void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchP
     if (options.readSizeKb) {
         plan.readSize = *options.readSizeKb * 1024u;
     }
+    if (options.threads) {
+        plan.settings.threads = static_cast<int>(*options.threads);
+    }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class CKeyString;
 class CScanBuffer;
@@ -23,6 +24,21 @@ public:
     // file has ended (as one read call on a regular file behaves): the
     // scanner then reads no further.
     virtual std::ptrdiff_t ReadBytes(void* dest, std::size_t size) = 0;
+
+    // A first block read before the scan (by the search's reading thread):
+    // when the reader holds one, it swaps `data` (an array of `capacity`
+    // bytes, the scan buffer's own) with its array of the same size, whose
+    // first `count` bytes are the file's first bytes as one read of
+    // capacity - 1 bytes gave them (-1: that read failed), and returns
+    // true. ReadBytes then goes on after those bytes. False: nothing was
+    // read ahead, read the block with ReadBytes.
+    virtual bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
+                                std::ptrdiff_t& count) {
+        (void)data;
+        (void)capacity;
+        (void)count;
+        return false;
+    }
 };
 
 class CFindMatcher {

@@ -53,7 +53,9 @@ std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
     m_ahead.erase(0, ahead);
     std::ptrdiff_t got = 0;
     const auto rest = static_cast<std::size_t>(m_lastRequest) - ahead;
-    if (rest > 0 && !m_aheadEnded) got = reader.ReadBytes(m_data.get() + keep + ahead, rest);
+    // A first block read ahead comes with the same request's bytes.
+    const bool readAhead = keep == 0 && ahead == 0 && reader.TakeFirstBlock(m_data, m_capacity, got);
+    if (!readAhead && rest > 0 && !m_aheadEnded) got = reader.ReadBytes(m_data.get() + keep + ahead, rest);
     if (got < 0) return -1;
     m_lastRead = static_cast<std::ptrdiff_t>(ahead) + got;
     m_newStart = keep;

@@ -24,6 +24,10 @@
 // A hit more than 96 bytes into its line would not show in the line's
 // first 128 bytes: its text starts up to 32 bytes before the hit instead.
 //
+// The first block of a file may have been read before the scan into an
+// array of the same size (IBlockReader::TakeFirstBlock): the buffer then
+// swaps arrays instead of reading, so the read-ahead costs no copy.
+//
 // Character boundaries (Japanese text): a position is a character start
 // when it does not hold the trail byte of a double-byte character. The
 // state of the buffer's first byte is carried from block to block, so a
@@ -62,6 +66,11 @@ public:
     // (new data may be empty once, after a full block at the end of the
     // file), 0 at the end of the file, -1 on a read error.
     std::ptrdiff_t ReadBlock(IBlockReader& reader);
+
+    // The size of the buffer's array: a block holds at most Capacity() - 1
+    // bytes. An array read ahead for it (IBlockReader::TakeFirstBlock) has
+    // this size.
+    std::size_t Capacity() const { return m_capacity; }
 
     const unsigned char* Data() const { return m_data.get(); }
     std::ptrdiff_t Size() const { return m_size; }

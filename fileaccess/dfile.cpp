@@ -2,6 +2,7 @@
 
 #include "text/serial_archive.h"
 #include "platform/cp932.h"
+#include "platform/dir_enum.h"
 #include "platform/disk_name.h"
 #include "platform/file_attributes.h"
 #include "platform/file_ops.h"
@@ -206,6 +207,16 @@ void CDFile::Store(CSerialWriter& out) const {
 
 void CDFile::Load(CSerialReader& in) {
     m_path.Load(in);
+}
+
+bool CDFile::DescribeOpen(CDFindData& data) const {
+    platform::DirEntry entry;
+    if (!m_file.Describe(entry)) return false;
+    data.attributes = entry.attributes;
+    data.lastWriteTime = entry.lastWriteTime;
+    data.sizeHigh = static_cast<std::uint32_t>(entry.size >> 32);
+    data.sizeLow = static_cast<std::uint32_t>(entry.size);
+    return true;
 }
 
 void CDFileExp::SetFromFindData(const CDFindData& data) {

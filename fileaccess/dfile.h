@@ -101,6 +101,10 @@ public:
     // The system's error number of the last failed open or read
     // (platform/system_error.h).
     int LastError() const { return m_file.Error(); }
+    // The attributes, time and size of the file open for reading, as its
+    // open found them (what CDFinder::Describe gives for the path then).
+    // False, `data` unchanged, when no file is open for reading.
+    bool DescribeOpen(CDFindData& data) const;
     std::int64_t Read(void* buffer, std::size_t count) { return m_file.Read(buffer, count); }
     bool Write(const void* buffer, std::size_t count) { return m_file.Write(buffer, count); }
     bool SeekFromCurrent(std::int64_t delta) { return m_file.SeekFromCurrent(delta); }

@@ -28,24 +28,6 @@ enum class Examined {
     kFailed,     // the system refused; errno tells why
 };
 
-// Fills the attributes, time and size from `st`. False, leaving `entry`
-// as it was, for anything but a directory or a regular file.
-bool FillFromStat(const struct stat& st, DirEntry& entry) {
-    if (S_ISDIR(st.st_mode)) {
-        entry.attributes = kAttrDirectory;
-        entry.size = 0;
-    } else if (S_ISREG(st.st_mode)) {
-        entry.attributes = kAttrArchive;
-        entry.size = static_cast<std::uint64_t>(st.st_size);
-    } else {
-        return false;
-    }
-    if ((st.st_mode & S_IWUSR) == 0) entry.attributes |= kAttrReadOnly;
-    entry.lastWriteTime = st.st_mtime;
-    entry.described = true;
-    return true;
-}
-
 Examined StatFailure() {
     return (errno == ENOENT || errno == ELOOP) ? Examined::kNotListed : Examined::kFailed;
 }
@@ -60,7 +42,7 @@ Examined DescribeAt(int dirFd, const char* name, DirEntry& entry) {
         if (fstatat(dirFd, name, &st, 0) != 0) return StatFailure();
         if (!S_ISREG(st.st_mode)) return Examined::kNotListed;
     }
-    return FillFromStat(st, entry) ? Examined::kListed : Examined::kNotListed;
+    return DescribeStat(st, entry) ? Examined::kListed : Examined::kNotListed;
 }
 
 // Takes the kind that readdir reports, when it is a directory or a
@@ -213,6 +195,22 @@ bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
     if (fd < 0) return false;
     LookUpOne(fd, name, kinds, out);
     close(fd);
+    return true;
+}
+
+bool DescribeStat(const struct stat& st, DirEntry& entry) {
+    if (S_ISDIR(st.st_mode)) {
+        entry.attributes = kAttrDirectory;
+        entry.size = 0;
+    } else if (S_ISREG(st.st_mode)) {
+        entry.attributes = kAttrArchive;
+        entry.size = static_cast<std::uint64_t>(st.st_size);
+    } else {
+        return false;
+    }
+    if ((st.st_mode & S_IWUSR) == 0) entry.attributes |= kAttrReadOnly;
+    entry.lastWriteTime = st.st_mtime;
+    entry.described = true;
     return true;
 }
 

@@ -27,6 +27,8 @@
 //    Windows and paths longer than the system takes work too.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -86,5 +88,10 @@ bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
 // False, with `entry` unchanged, when the path names nothing that
 // ListDirectory would return.
 bool DescribeEntry(std::string_view path, DirEntry& entry);
+
+// Fills the attributes, time and size of `entry` from what stat or fstat
+// gave, as the calls above do. False, leaving `entry` as it was, for
+// anything but a directory or a regular file.
+bool DescribeStat(const struct stat& st, DirEntry& entry);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/dir_enum.h"
 #include "platform/disk_name.h"
 #include "platform/disk_path.h"
 #include "platform/system_error.h"
@@ -18,6 +19,9 @@ File& File::operator=(File&& other) noexcept {
         Close();
         m_fd = other.m_fd;
         m_error = other.m_error;
+        m_attributes = other.m_attributes;
+        m_lastWriteTime = other.m_lastWriteTime;
+        m_size = other.m_size;
         other.m_fd = -1;
     }
     return *this;
@@ -78,6 +82,12 @@ bool File::OpenReadAt(int dirFd, const char* disk) {
         m_error = errno;
     } else if (S_ISREG(st.st_mode)) {
         m_fd = fd;
+        // Kept for a result entry, which would otherwise look again.
+        DirEntry details;
+        DescribeStat(st, details);
+        m_attributes = details.attributes;
+        m_lastWriteTime = details.lastWriteTime;
+        m_size = details.size;
         return true;
     } else {
         m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
@@ -100,6 +110,16 @@ bool File::OpenWrite(std::string_view path) {
 void File::Close() {
     if (m_fd >= 0) close(m_fd);
     m_fd = -1;
+    m_attributes = 0;
+}
+
+bool File::Describe(DirEntry& entry) const {
+    if (m_fd < 0 || m_attributes == 0) return false;
+    entry.attributes = m_attributes;
+    entry.lastWriteTime = m_lastWriteTime;
+    entry.size = m_size;
+    entry.described = true;
+    return true;
 }
 
 std::int64_t File::Read(void* buffer, std::size_t count) {

@@ -10,9 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 namespace platform {
+
+struct DirEntry;
 
 // An open folder whose files can be opened by their names alone, so that
 // opening many files of one folder walks the folder's path only once.
@@ -43,7 +46,11 @@ public:
     ~File() { Close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept : m_fd(other.m_fd), m_error(other.m_error) { other.m_fd = -1; }
+    File(File&& other) noexcept
+        : m_fd(other.m_fd), m_error(other.m_error), m_attributes(other.m_attributes),
+          m_lastWriteTime(other.m_lastWriteTime), m_size(other.m_size) {
+        other.m_fd = -1;
+    }
     File& operator=(File&& other) noexcept;
 
     // Opens the CP932 path for reading; false unless it is a regular file
@@ -59,6 +66,12 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
+
+    // A file opened for reading, as its open found it: fills the
+    // attributes, time and size of `entry` as DescribeEntry (dir_enum.h)
+    // would for its path then, without looking again. False when no file
+    // is open for reading.
+    bool Describe(DirEntry& entry) const;
 
     // Bytes read into `buffer` (0 at the end of the file), or -1 on error.
     std::int64_t Read(void* buffer, std::size_t count);
@@ -80,6 +93,10 @@ private:
 
     int m_fd = -1;
     int m_error = 0;
+    // What the open of a file for reading found (m_attributes 0: none).
+    std::uint32_t m_attributes = 0;
+    std::time_t m_lastWriteTime = 0;
+    std::uint64_t m_size = 0;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <new>
-#include <string_view>
+#include <system_error>
 
 #include "fileaccess/archive_file.h"
 #include "fileaccess/archive_manager.h"
@@ -11,28 +11,10 @@
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/narrow_search.h"
+#include "search/read_ahead.h"
 #include "search/search_shell.h"
 
-namespace {
-
-constexpr std::uint32_t kAttrDirectory = 0x10;
-
-}  // namespace
-
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
-    // A name without an exact CP932 form cannot be opened; it is logged
-    // like a file that cannot be opened, and the walk goes on.
-    m_finder.SetNameErrorSink([this](const CDString& path) {
-        if (FirstInFolder(path)) {
-            LogOpenError(path);
-        }
-    });
-    m_finder.SetReadErrorSink([this](const CDString& path, int error) { LogReadError(path, error); });
-    // Most searched files give no result entry, so their time and size are
-    // read only for those that do.
-    m_finder.SetDetailsOnDemand(true);
-    // A folder is read once for its files and its subfolders.
-    m_finder.SetReuseListing(true);
     m_item.pFile = &m_itemFile;
 }
 
@@ -126,7 +108,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
                           kPaneKeyword);
 
     const int result = SearchArea(m_condition.m_area);
-    m_folder.Close();  // a later run must not open files through a stale handle
+    m_opener.Close();  // a later run must not open files through a stale handle
     if (m_pArchives != nullptr) {
         m_pArchives->EndExtractions();  // a stopped run leaves no archive open
     }
@@ -165,73 +147,91 @@ int CFindRun::SearchArea(const CDString& path) {
 }
 
 int CFindRun::WalkDirectory(const CDString& path) {
-    m_context.pathPending = true;
-    m_shell.SetStatusText(path, kPaneText);
-    if (!WalkFiles(path)) {
-        return 0;
+    return SearchThreadCount(m_settings.threads) > 1 ? WalkWithReadAhead(path) : WalkHere(path);
+}
+
+int CFindRun::WalkHere(const CDString& path) {
+    CFindWalk walk(*this);
+    walk.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
+    return walk.Walk(path);
+}
+
+int CFindRun::WalkWithReadAhead(const CDString& path) {
+    // A listing reads no file.
+    const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
+    const unsigned entered = EnteredArchiveTypes();
+    CReadAhead reader(capacity, [entered](const CDFile& file) { return !IsEnteredArchive(file, entered); });
+    reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
+    try {
+        reader.Start(path);
+    } catch (const std::system_error&) {
+        return WalkHere(path);  // no second thread: the walk runs here
     }
-    return m_condition.fSubDir ? WalkSubdirectories(path) : 1;
+    for (;;) {
+        CReadAhead::Slot* slot = reader.Next([this] { return PumpMessages(); });
+        if (slot == nullptr) {
+            return 0;
+        }
+        const int result = slot->last ? slot->result : SearchStep(slot->step, &slot->read);
+        const bool last = slot->last;
+        reader.Release(slot);
+        if (last || !result) {
+            return result;
+        }
+    }
 }
 
-int CFindRun::WalkFiles(const CDString& path) {
-    m_folder.Close();  // a folder's handle serves the files of one listing
-    m_folderPaths.clear();
-    m_trackFolderPaths = m_patterns.GetCount() > 1 && !m_patterns.GetItem(1).IsEmpty();
-    const int result = WalkPatterns(path);
-    m_trackFolderPaths = false;
-    return result;
+// The archive types the walker enters, as bits (1 << type); the walker
+// reads any other file as it is.
+unsigned CFindRun::EnteredArchiveTypes() const {
+    unsigned types = 0;
+    if (m_walker) {
+        for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
+            if (m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
+                types |= 1u << type;
+            }
+        }
+    }
+    return types;
 }
 
-int CFindRun::WalkPatterns(const CDString& path) {
-    const int count = m_patterns.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const CDString pattern = m_patterns.GetItem(i);
-        if (pattern.IsEmpty()) {
-            break;
-        }
-        if (!m_finder.FindFirst(path + pattern, true)) {
-            continue;
-        }
-        do {
+bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
+    const int type = GetTypeOfExt(file.GetExtension());
+    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+}
+
+bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }
+
+int CFindRun::SearchStep(CWalkStep& step, CReadAheadFile* read) {
+    switch (step.kind) {
+        case CWalkStep::Kind::kFolder:
+            if (!step.top && PumpMessages()) {
+                return 0;
+            }
+            m_opener.Close();  // a folder's handle serves the files of one listing
+            m_context.pathPending = true;
+            m_shell.SetStatusText(step.path, kPaneText);
+            return 1;
+        case CWalkStep::Kind::kFile: {
             if (PumpMessages()) {
                 return 0;
             }
-            const CDFindData entry = m_finder.GetCurrent();
-            const CDString found = path + entry.name.c_str();
-            if (FirstInFolder(found) && !SearchFound(found, entry, m_finder.IsCurrentDescribed())) {
-                return StopWalk();
-            }
-        } while (m_finder.FindNext());
+            m_readAhead = read != nullptr && read->tried ? read : nullptr;
+            const int result = SearchFound(step.path, step.entry, step.described);
+            m_readAhead = nullptr;
+            return result ? 1 : StopWalk();
+        }
+        case CWalkStep::Kind::kOpenError:
+            LogOpenError(step.path, step.error);
+            return 1;
+        case CWalkStep::Kind::kFolderError:
+            LogPathError(step.path, kMsgFolderErrorLog, step.error);
+            return 1;
+        case CWalkStep::Kind::kMemoryFailure:
+            MemoryFailure();
+            return StopWalk();
     }
-    return 1;
-}
-
-bool CFindRun::FirstInFolder(const CDString& path) {
-    return !m_trackFolderPaths || m_folderPaths.insert(path.ToStdString()).second;
-}
-
-int CFindRun::WalkSubdirectories(const CDString& path) {
-    if (!m_finder.FindFirst(path + "*.*", false)) {
-        return 1;
-    }
-    do {
-        const CDFindData& entry = m_finder.GetCurrent();
-        if (entry.name.empty() || entry.name[0] == '.' || !(entry.attributes & kAttrDirectory)) {
-            continue;
-        }
-        if (PumpMessages()) {
-            return 0;
-        }
-        CDString sub = path + entry.name.c_str();
-        sub += '/';
-        CDFinder::SearchState saved = m_finder.SaveState();
-        const int result = WalkDirectory(sub);
-        m_finder.RestoreState(std::move(saved));
-        if (!result) {
-            return 0;
-        }
-    } while (m_finder.FindNext());
-    return 1;
+    return 0;
 }
 
 int CFindRun::StopWalk() {
@@ -344,16 +344,26 @@ int CFindRun::ScanItem(const CDString& item) {
         default:
             return 0;
     }
+    DescribeFromOpenFile();
     const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
     CloseFile();
     return result;
 }
 
+void CFindRun::DescribeFromOpenFile() {
+    if (m_item.fMember || !m_findPending || !m_file.DescribeOpen(m_currentFind)) {
+        return;
+    }
+    m_findPending = false;
+    m_context.SetFindData(m_currentFind, true);
+}
+
 int CFindRun::OpenFile(const CDString& name) {
     m_file.Close();
     m_file.SetPath(name);
+    bool opened = TakeReadAhead(name) ? m_file.IsOpen() : m_opener.Open(m_file, name);
     for (;;) {
-        if (OpenInFolder(name)) {
+        if (opened) {
             return kOpenOk;
         }
         if (m_settings.fNoErrDsp) {
@@ -366,6 +376,7 @@ int CFindRun::OpenFile(const CDString& name) {
         const int answer =
             m_shell.ShowText(text, kMbAbortRetryIgnore | kMbIconExclamation, false, true, false);
         if (answer == kIdRetry) {
+            opened = m_opener.Open(m_file, name);
             continue;
         }
         LogOpenError(name, m_file.LastError());
@@ -373,27 +384,19 @@ int CFindRun::OpenFile(const CDString& name) {
     }
 }
 
-bool CFindRun::OpenInFolder(const CDString& name) {
-    // A '/' is never the trail byte of a double-byte character.
-    const std::string_view path = name.View();
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return m_file.OpenRead();
+bool CFindRun::TakeReadAhead(const CDString& name) {
+    if (m_readAhead == nullptr || !m_readAhead->tried || m_readAhead->file.GetPath() != name) {
+        return false;
     }
-    const std::string_view folder = path.substr(0, slash + 1);
-    if (!m_folder.IsOpen() || m_folderPath.View() != folder) {
-        m_folderPath = CDString(folder);
-        if (!m_folder.Open(folder)) {
-            return m_file.OpenRead();
-        }
-    }
-    if (m_file.OpenReadIn(m_folder, path.substr(slash + 1))) {
-        return true;
-    }
-    // The handle may hold a folder since removed (an extraction folder made
-    // again at the same path): the path itself decides.
-    m_folder.Close();
-    return m_file.OpenRead();
+    m_readAhead->tried = false;
+    m_file = std::move(m_readAhead->file);
+    m_blockAhead = m_file.IsOpen();
+    return true;
+}
+
+void CFindRun::CloseFile() {
+    m_file.Close();
+    m_blockAhead = false;
 }
 
 void CFindRun::LogPathError(const CDString& path, unsigned id, int error) {
@@ -411,15 +414,6 @@ void CFindRun::LogPathError(const CDString& path, unsigned id, int error) {
 
 void CFindRun::LogOpenError(const CDString& name, int error) {
     LogPathError(name, kMsgOpenErrorLog, error);
-}
-
-void CFindRun::LogReadError(const CDString& path, int error) {
-    const bool folder = !path.IsEmpty() && path.View().back() == '/';
-    if (folder) {
-        LogPathError(path, kMsgFolderErrorLog, error);
-    } else if (FirstInFolder(path)) {
-        LogOpenError(path, error);
-    }
 }
 
 bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
@@ -445,4 +439,19 @@ std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {
         LogPathError(m_file.GetPath(), kMsgReadErrorLog, m_file.LastError());
     }
     return static_cast<std::ptrdiff_t>(got);
+}
+
+// The reading thread's arrays have the scan buffer's capacity (it was
+// given m_buffer->Capacity()), so the arrays can change places.
+bool CFindRun::TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t, std::ptrdiff_t& count) {
+    if (!m_blockAhead) {
+        return false;
+    }
+    m_blockAhead = false;
+    data.swap(m_readAhead->block);
+    count = m_readAhead->count;
+    if (count < 0) {
+        LogPathError(m_file.GetPath(), kMsgReadErrorLog, m_readAhead->readError);
+    }
+    return true;
 }

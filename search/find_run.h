@@ -1,20 +1,20 @@
 // CFindRun: carries out one search from its set-up to the summary line.
 //
-// The walk, for an area /a/ with patterns "*.txt;*.ini" and subdirectories:
+// The directory walk (search/find_walk.h) hands the run its steps in walk
+// order: folders, files and the paths that cannot be read. Each selected
+// file is either listed without being read (empty keyword) or opened and
+// handed to the matcher, which reports hits through the run (IHitSink) to
+// the result store; the run hands the store the file being listed with
+// every append (CListFileContext). Between files the run lets the user
+// interface take its events (CSearchShell::PumpMessages); a stop request, a
+// refusing store or a failed read ends every level of the walk.
 //
-//   /a/  *.txt files (finder order), then *.ini files, then each
-//        subdirectory depth first: /a/x/ (its files, its subdirectories),
-//        /a/y/ ...
-//
-// Within one folder a file is searched once, for the first pattern that
-// selects it (so with archive search on, an archive that "*.*" and "*.zip"
-// both select is entered once, as an archive). Each selected file
-// is either listed without being read (empty keyword) or opened and handed
-// to the matcher, which reports hits through the run (IHitSink) to the
-// result store; the run hands the store the file being listed with every
-// append (CListFileContext). Between files the run lets the user interface
-// take its events (CSearchShell::PumpMessages); a stop request, a refusing
-// store or a failed read ends every level of the walk.
+// With two threads (CFindRunSettings::threads) the walk, the opening of
+// the files and the reading of their first blocks run ahead on a thread of
+// their own (search/read_ahead.h) while this thread scans; everything else
+// (the scan, the result store, the log, the counters, the user interface)
+// stays on the thread that called Run, in the same order as with one
+// thread, so both give the same results and the same log.
 //
 // Nothing that cannot be read is skipped without a word: a folder that
 // cannot be listed, a file that cannot be opened or read and a name
@@ -23,17 +23,15 @@
 // handles (platform/disk_path.h), so folders deeper than the system's
 // path limit are searched too.
 //
-// With an archive manager, archives found by the walk are entered: each
-// member that passes the file conditions is extracted to the work
-// directory and searched like a file, listed under the directory of its
-// outermost archive by its display chain ("a.lzh;inner.zip;x.txt").
+// With an archive manager, archives found by the walk are entered on this
+// thread: each member that passes the file conditions is extracted to the
+// work directory and searched like a file, listed under the directory of
+// its outermost archive by its display chain ("a.lzh;inner.zip;x.txt").
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
-#include <string>
-#include <unordered_set>
 
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
@@ -43,10 +41,13 @@
 #include "text/dstring.h"
 #include "fileaccess/finder.h"
 #include "results/list_file_context.h"
+#include "search/find_walk.h"
+#include "search/folder_opener.h"
 
 class CDArchiveManager;
 class CListEntryStore;
 class CSearchShell;
+struct CReadAheadFile;
 
 // The search condition as the run takes it (the search dialog's fields).
 struct CFindRunCondition {
@@ -69,6 +70,9 @@ struct CFindRunSettings {
     bool fNoErrDsp = true;
     bool fSound = false;
     int optFTRemain = 0;  // extracted members: 0 removed after reading, 1 kept when they hit
+    // Threads of the walk (iThreads): 0 one per processor core, 1 this
+    // thread only; at most two are used (search/read_ahead.h).
+    int threads = 1;
 };
 
 // String ids of the run's messages.
@@ -83,7 +87,7 @@ enum : unsigned {
 // OpenFile results.
 enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };
 
-class CFindRun : public IHitSink, public IBlockReader {
+class CFindRun : public IHitSink, public IBlockReader, private IFindWalkSink {
     friend class CFindRunNarrowing;  // the narrowing search, search/narrow_search.h
 
 public:
@@ -105,9 +109,11 @@ public:
     int Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill);
 
     int SearchArea(const CDString& path);
+    // Walks the folder `path` and its subfolders, with the threads that
+    // the settings ask for.
     int WalkDirectory(const CDString& path);
     int OpenFile(const CDString& name);
-    void CloseFile() { m_file.Close(); }
+    void CloseFile();
     bool AllocBuffer(std::uint32_t size, std::uint32_t minFill);
 
     // IHitSink
@@ -119,13 +125,23 @@ public:
 
     // IBlockReader
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
+    bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
+                        std::ptrdiff_t& count) override;
 
 private:
-    // A folder's files, pattern by pattern, each once.
-    int WalkFiles(const CDString& path);
-    int WalkPatterns(const CDString& path);
-    int WalkSubdirectories(const CDString& path);
     bool SetupArchives();
+    // The walk on this thread alone, or with the reading thread.
+    int WalkHere(const CDString& path);
+    int WalkWithReadAhead(const CDString& path);
+    // The archive types the walker enters (bits 1 << type), and whether
+    // `file` is such an archive: the reading thread does not read those.
+    unsigned EnteredArchiveTypes() const;
+    static bool IsEnteredArchive(const CDFile& file, unsigned enteredTypes);
+    // IFindWalkSink: one step of the walk, in walk order.
+    bool TakeStep(CWalkStep& step) override;
+    // A step and what the reading thread read for it (null: nothing):
+    // 1 to go on, 0 to stop.
+    int SearchStep(CWalkStep& step, CReadAheadFile* read);
     // A file the walk found: the file itself, or the members of an
     // archive being entered, one after the other.
     // `described` false: the finder left out the entry's time, size and
@@ -139,26 +155,22 @@ private:
     const CDFindData& FoundData() const;
     // Makes `item` the file the store is told about.
     void TakeItem(const CDString& item);
+    // A found file just opened: its entry takes the details its open found,
+    // so that a result entry needs no further look.
+    void DescribeFromOpenFile();
     // A member's record in its outermost archive.
     const CDFindData& ArchiveMemberFindData() const;
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
-    // Opens `name` for reading through the handle of its folder, kept
-    // open from one file to the next (the folder's path is then walked once
-    // per folder, not once per file).
-    bool OpenInFolder(const CDString& name);
+    // The file the reading thread opened for `name`, when it did: true,
+    // with m_file holding it (or its open error).
+    bool TakeReadAhead(const CDString& name);
     int MemoryFailure();
-    // Within the folder whose files are being walked: true the first time
-    // `path` comes (a file to search, or a name to report), false after.
-    bool FirstInFolder(const CDString& path);
     // A log line: " path" and the message `id`, then the system's reason
     // for `error` in brackets (none when 0).
     void LogPathError(const CDString& path, unsigned id, int error);
     void LogOpenError(const CDString& name, int error = 0);
-    // From the finder: a folder (path ending with '/') or an entry that
-    // cannot be read.
-    void LogReadError(const CDString& path, int error);
     int StopWalk();
 
     CSearchShell& m_shell;
@@ -167,13 +179,12 @@ private:
     CFindRunSettings m_settings;
     CDTokenList m_patterns;
     CDFinder m_finder;
-    // The paths met so far in the folder being walked, kept only while a
-    // second pattern could meet them again.
-    std::unordered_set<std::string> m_folderPaths;
-    bool m_trackFolderPaths = false;
     CDFile m_file;
-    platform::Directory m_folder;  // the folder of the last file opened
-    CDString m_folderPath;         // its path, ending with '/'
+    CFolderOpener m_opener;
+    // What the reading thread read for the file step being searched, and
+    // whether its first block is still to be scanned (m_file is its file).
+    CReadAheadFile* m_readAhead = nullptr;
+    bool m_blockAhead = false;
     mutable CDFindData m_currentFind;
     mutable bool m_findPending = false;  // m_currentFind lacks time and size
     CDString m_foundPath;                // where to read them then

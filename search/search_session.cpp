@@ -50,6 +50,7 @@ CSearchPlan CSearchSession::Plan() {
     plan.settings.fNoErrDsp = options.fNoErrDsp != 0;
     plan.settings.fSound = options.fSound != 0;
     plan.settings.optFTRemain = options.optFTRemain;
+    plan.settings.threads = options.iThreads;
 
     plan.method = condition.m_methodEnt.GetAttributes();
     plan.expression = condition.fMetaChars != 0;

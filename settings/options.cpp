@@ -87,6 +87,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "fFTArj", &COptions::fFTArj, 1},
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
+    {kFind, "iThreads", &COptions::iThreads, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -225,6 +226,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     LoadWorkPath(ini, environment);
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
+    if (iThreads < 0) iThreads = 0;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);

@@ -40,8 +40,8 @@ public:
     COptions();
 
     // Loads every keyed field, then fixes iReadSize (1 KB to 500 KB, else
-    // 100 KB), OptDispNum (1 or 2, else 1) and iFTMaxMember (at least 1,
-    // else 2048) and sets iLineTextMax.
+    // 100 KB), OptDispNum (1 or 2, else 1), iFTMaxMember (at least 1,
+    // else 2048) and iThreads (0 or more, else 0) and sets iLineTextMax.
     void Load(const platform::CIniFile& ini, const COptionsEnvironment& environment);
     // Writes every keyed field, the metacharacter table last.
     void Save(platform::CIniFile& ini) const;
@@ -96,6 +96,10 @@ public:
     int fDispDoc;
     int iLineTextMax;  // fixed, never stored
     int iMaxLines;
+    // Threads a search uses: 0 one per processor core (at most two), 1 the
+    // search thread alone, 2 a second thread that walks and reads ahead;
+    // a negative value loads as 0.
+    int iThreads;
     int fDragServer;
     int fDefTagAuto;
     // --- General

@@ -141,9 +141,11 @@ void CDString::Reserve(uint32_t capacity) {
 
 void CDString::Assign(const char* buffer, uint32_t count) {
     if (count == 0) {
-        // An existing buffer is kept; the empty string costs nothing.
+        // An existing buffer is kept; the empty string costs nothing. The
+        // shared empty text is never written: strings live on more than one
+        // thread.
         m_length = 0;
-        m_text[0] = '\0';
+        if (m_capacity != 0) m_text[0] = '\0';
         return;
     }
     if (count > m_capacity) {
@@ -308,7 +310,7 @@ void CDString::Insert(int index, const char* text) {
     uint32_t pos = OffsetOf(m_text, m_length, index < 0 ? 0 : index);
     CDString tail(std::string_view(m_text + pos, m_length - pos));
     m_length = pos;
-    m_text[pos] = '\0';
+    if (m_capacity != 0) m_text[pos] = '\0';
     *this += text;
     *this += tail;
 }

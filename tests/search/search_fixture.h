@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
         if (++pumps == stopAtPump && shell) {
             shell->StopSearch();
         }
+        if (onPump) {
+            onPump(pumps);
+        }
     }
 
     CSearchShell* shell = nullptr;
@@ -41,6 +45,7 @@ public:
     std::vector<std::string> boxes;
     int pumps = 0;
     int stopAtPump = -1;
+    std::function<void(int pump)> onPump;  // what else happens at a pump
 };
 
 class SearchFixture {

@@ -1,0 +1,26 @@
+#include "search/folder_opener.h"
+
+#include <string_view>
+
+bool CFolderOpener::Open(CDFile& file, const CDString& name) {
+    // A '/' is never the trail byte of a double-byte character.
+    const std::string_view path = name.View();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return file.OpenRead();
+    }
+    const std::string_view folder = path.substr(0, slash + 1);
+    if (!m_folder.IsOpen() || m_folderPath.View() != folder) {
+        m_folderPath = CDString(folder);
+        if (!m_folder.Open(folder)) {
+            return file.OpenRead();
+        }
+    }
+    if (file.OpenReadIn(m_folder, path.substr(slash + 1))) {
+        return true;
+    }
+    // The handle may hold a folder since removed (an extraction folder made
+    // again at the same path): the path itself decides.
+    m_folder.Close();
+    return file.OpenRead();
+}

@@ -1,0 +1,223 @@
+// The search with a reading thread gives what the search on one thread
+// gives: the same entries in the same order, the same log and the same
+// counters, over plain files, files larger than a read block, files and
+// folders that cannot be read, archives, files removed during the run and
+// runs stopped in the middle.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/key_matcher.h"
+#include "fileaccess/archive_manager.h"
+#include "search_fixture.h"
+#include "support/archive_fixtures.h"
+#include "support/file_permissions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a run leaves behind, compared as a whole.
+struct RunOutcome {
+    int result = -1;
+    std::vector<std::string> rows;
+    std::string log;
+    uint32_t paths = 0, files = 0, lines = 0, searched = 0;
+
+    bool operator==(const RunOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
+    out << "result " << o.result << ", " << o.paths << " paths, " << o.files << " files, " << o.lines
+        << " lines, " << o.searched << " searched\n";
+    for (const std::string& row : o.rows) out << "  " << row << "\n";
+    return out << o.log;
+}
+
+// A fresh run (its own store, shell and archive manager) over a shared area.
+class ThreadedRun : public SearchFixture {
+public:
+    explicit ThreadedRun(const fs::path& area, const fs::path& work) : m_area(area) {
+        manager.CreateHandlers(work.c_str());
+        run.SetArchiveManager(&manager);
+    }
+    ~ThreadedRun() { run.SetArchiveManager(nullptr); }
+
+    RunOutcome Search(const char* keyword, const char* types, int threads, bool arc = false) {
+        settings.threads = threads;
+        CFindRunCondition condition;
+        condition.m_strKeyword = keyword;
+        condition.m_typeList = types;
+        condition.m_area = CDString((m_area.string() + "/").c_str());
+        condition.fArc = arc;
+        std::unique_ptr<CKeyMatcher> matcher;
+        if (!condition.NoKeyword()) {
+            matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, nullptr, nullptr);
+            EXPECT_TRUE(matcher->Build());
+        }
+        RunOutcome outcome;
+        outcome.result = RunSearch(condition, matcher.get());
+        outcome.rows = condition.NoKeyword() ? ListedFiles() : LineRows();
+        outcome.log = Log();
+        outcome.paths = store.Paths();
+        outcome.files = store.Files();
+        outcome.lines = store.Lines();
+        outcome.searched = store.FilesSearched();
+        return outcome;
+    }
+
+    CDArchiveManager manager;
+
+private:
+    fs::path m_area;
+};
+
+class FindRunThreadsTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir / "area"); }
+
+    fs::path Area() const { return dir / "area"; }
+    void Write(const std::string& name, const std::string& text) { dir.WriteFile("area/" + name, text); }
+
+    RunOutcome Search(const char* keyword, const char* types, int threads, bool arc = false,
+                      const std::function<void(ThreadedRun&)>& prepare = {}) {
+        fs::remove_all(dir / "work");
+        fs::create_directories(dir / "work");
+        ThreadedRun run(Area(), dir / "work");
+        if (prepare) prepare(run);
+        return run.Search(keyword, types, threads, arc);
+    }
+
+    // A tree of many small files in nested folders, some hits, some not,
+    // and files of several read blocks (the fixture reads 4 KB blocks).
+    void WriteTree() {
+        for (int folder = 0; folder < 6; ++folder) {
+            for (int file = 0; file < 12; ++file) {
+                const std::string name = "d" + std::to_string(folder) + (folder % 2 ? "/s/" : "/") + "f" +
+                                         std::to_string(file) + ".txt";
+                const bool hit = (folder + file) % 3 == 0;
+                Write(name, "first line\r\n" + std::string(hit ? "a needle here\r\n" : "nothing\r\n"));
+            }
+        }
+        std::string big;
+        for (int line = 0; line < 2000; ++line) {
+            big += line % 97 == 0 ? "needle at a block edge, line " : "filler text, line ";
+            big += std::to_string(line) + "\r\n";
+        }
+        Write("d2/big.txt", big);
+        Write("top.txt", big.substr(0, 4095) + "needle across the first block's end\r\n");
+        Write("empty.txt", "");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FindRunThreadsTest, TwoThreadsGiveTheOneThreadResultsLogAndCounters) {
+    WriteTree();
+    struct Case {
+        const char* keyword;
+        const char* types;
+    };
+    const Case cases[] = {
+        {"needle", "*.*"},          // hits, in small and large files
+        {"absent", "*.txt"},        // every file read, none listed
+        {"", "*.txt"},              // a listing: no file read
+        {"needle", "f1*.txt;*.*"},  // two patterns meeting the same files
+    };
+    for (const Case& c : cases) {
+        const RunOutcome one = Search(c.keyword, c.types, 1);
+        EXPECT_EQ(one.result, 1) << c.keyword;
+        EXPECT_GT(one.searched, 70u) << c.keyword;
+        for (int threads : {2, 0}) {
+            EXPECT_EQ(Search(c.keyword, c.types, threads), one) << c.keyword << " " << c.types << " " << threads;
+        }
+    }
+}
+
+TEST_F(FindRunThreadsTest, UnreadableFilesAndFoldersAreLoggedInTheSameOrder) {
+    if (!ObeyFilePermissions()) GTEST_SKIP() << "file permissions do not apply here";
+    WriteTree();
+    Write("d1/closed.txt", "needle\r\n");
+    Write("d3/locked/x.txt", "needle\r\n");
+    ASSERT_EQ(chmod((Area() / "d1/closed.txt").c_str(), 0), 0);
+    ASSERT_EQ(chmod((Area() / "d3/locked").c_str(), 0), 0);
+    const RunOutcome one = Search("needle", "*.txt", 1);
+    EXPECT_NE(one.log.find("closed.txt"), std::string::npos) << one.log;
+    EXPECT_NE(one.log.find("locked/"), std::string::npos) << one.log;
+    EXPECT_EQ(Search("needle", "*.txt", 2), one);
+    chmod((Area() / "d3/locked").c_str(), 0755);
+}
+
+TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
+    WriteTree();
+    WriteStoredZip(Area() / "d0/pack.zip", {{"in/a.txt", "x\r\nneedle in a member\r\n"}, {"b.txt", "none\r\n"}});
+    WriteStoredLha(Area() / "d4/old.lzh", {{"c.txt", "needle too\r\n"}});
+    Write("d5/broken.zip", "PK not an archive needle\r\n");
+    for (bool arc : {true, false}) {
+        const RunOutcome one = Search("needle", "*.*", 1, arc);
+        EXPECT_EQ(one.result, 1);
+        if (arc) {
+            EXPECT_TRUE(std::any_of(one.rows.begin(), one.rows.end(),
+                                    [](const std::string& row) { return row.find("pack.zip") != std::string::npos; }))
+                << one;
+        }
+        EXPECT_EQ(Search("needle", "*.*", 2, arc), one) << "archives " << arc;
+    }
+}
+
+// A file removed while the run goes on is searched as it was read ahead,
+// logged as a file that cannot be opened, or (removed before the walk
+// listed its folder) not met at all: the two-thread run gives one of the
+// results the one-thread run gives for those three moments.
+TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
+    WriteTree();
+    const fs::path victim = Area() / "zz.txt";
+    auto removeAtFirstPump = [&](ThreadedRun& run) {
+        fs::remove(victim);  // only the first run's pump finds it
+        Write("zz.txt", "needle that may go\r\n");
+        run.ui.onPump = [&](int pump) {
+            if (pump == 1) fs::remove(victim);
+        };
+    };
+    const RunOutcome kept = Search("needle", "*.txt", 1, false, [&](ThreadedRun&) {
+        Write("zz.txt", "needle that may go\r\n");
+    });
+    const RunOutcome gone = Search("needle", "*.txt", 1, false, removeAtFirstPump);
+    const RunOutcome never = Search("needle", "*.txt", 1, false, [&](ThreadedRun&) { fs::remove(victim); });
+    // Listed by the walk before its removal, the file cannot be opened.
+    EXPECT_NE(gone.log.find("zz.txt"), std::string::npos) << gone;
+    EXPECT_EQ(gone.lines + 1, kept.lines);
+    EXPECT_EQ(never.searched + 1, gone.searched);
+    for (int round = 0; round < 5; ++round) {
+        const RunOutcome two = Search("needle", "*.txt", 2, false, removeAtFirstPump);
+        EXPECT_TRUE(two == gone || two == kept || two == never) << two;
+    }
+}
+
+// A run stopped in the middle (the user's stop at some pump) has listed a
+// prefix of what the full run lists, with either thread count.
+TEST_F(FindRunThreadsTest, AStoppedRunListsAPrefixOfTheFullRun) {
+    WriteTree();
+    const RunOutcome full = Search("needle", "*.*", 1);
+    for (int threads : {1, 2}) {
+        for (int stopAt : {1, 5, 30, 60}) {
+            const RunOutcome part =
+                Search("needle", "*.*", threads, false, [stopAt](ThreadedRun& run) { run.ui.stopAtPump = stopAt; });
+            EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
+            ASSERT_LE(part.rows.size(), full.rows.size());
+            EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
+                << threads << " threads, stopped at pump " << stopAt << "\n"
+                << part;
+            EXPECT_LT(part.searched, full.searched);
+        }
+    }
+}
+
+}  // namespace
