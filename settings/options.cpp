@@ -61,7 +61,7 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxFileLine", &COptions::cxFileLine, 41},
     {kDisp, "cxName", &COptions::cxName, 75},
     {kDisp, "cxSize", &COptions::cxSize, 75},
-    {kDisp, "cxDate", &COptions::cxDate, 100},
+    {kDisp, "cxDate", &COptions::cxDate, 110},  // "yy/mm/dd hh:mm" whole in the default font
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
     {kDisp, "cxPath", &COptions::cxPath, 125},
     {kDisp, "cxLine", &COptions::cxLine, 37},

@@ -60,11 +60,11 @@ private slots:
         const int byFile = static_cast<int>(EDisplayType::ByFile);
         // Default widths: cxDown 25, cxTreePath 25, cxTreeFile 33, cxTreeLine 49, cxListLine 25,
         // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 75, cxSize 75,
-        // cxDate 100, cxAttr 50, cxPath 125, cxLine 37.
+        // cxDate 110, cxAttr 50, cxPath 125, cxLine 37.
         QTest::newRow("tree, nothing selected") << tree << -1 << QStringList{""} << QList<int>{25};
         QTest::newRow("tree, path") << tree << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "Size", "Date", "Attr"}
-                                    << QList<int>{33, 75, 75, 100, 50};
+                                    << QList<int>{33, 75, 75, 110, 50};
         QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 37, 5000};
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
@@ -72,7 +72,7 @@ private slots:
         QTest::newRow("list, nothing selected") << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"}
                                                 << QList<int>{25, 125, 75, 37, 5000};
         QTest::newRow("by file, file") << byFile << 0 << QStringList{"", "Name", "Path", "Size", "Date", "Attr"}
-                                       << QList<int>{25, 75, 125, 75, 100, 50};
+                                       << QList<int>{25, 75, 125, 75, 110, 50};
         QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 37, 5000};
     }
 
