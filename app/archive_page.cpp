@@ -129,17 +129,7 @@ bool CArchivePage::Store(COptions& work) {
 }
 
 void CArchivePage::ChooseWorkFolder() {
-    CDString typed;
-    ToCp932(m_workPath->text(), typed);
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QString::fromUtf8("作業ﾃﾞｨﾚｸﾄﾘ"), PathFromCp932(typed.View()));
-    if (chosen.isEmpty()) {
-        return;
-    }
-    std::string path;
-    if (!PathToCp932(chosen, path)) {
-        TellNoCp932(this);
-        return;
-    }
-    m_workPath->setText(ToQString(path));
+    TakeChosenPath(*m_workPath,
+                   QFileDialog::getExistingDirectory(this, QString::fromUtf8("作業ﾃﾞｨﾚｸﾄﾘ"), FieldPath(*m_workPath)),
+                   this);
 }

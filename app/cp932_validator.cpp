@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/message_box.h"
+#include "app/qt_text.h"
 #include "platform/cp932.h"
 
 CCp932Validator::CCp932Validator(std::size_t maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
@@ -27,4 +28,22 @@ void LimitToCp932(QLineEdit& edit, std::size_t maxBytes) { edit.setValidator(new
 void TellNoCp932(QWidget* parent) {
     ShowStyledMessage(parent, QString::fromUtf8("Shift-JIS (CP932) で表せない名前は使えません。"),
                       kMbOk | kMbIconExclamation);
+}
+
+QString FieldPath(const QLineEdit& field) {
+    CDString typed;
+    ToCp932(field.text(), typed);
+    return PathFromCp932(typed.View());
+}
+
+void TakeChosenPath(QLineEdit& field, const QString& chosen, QWidget* parent) {
+    if (chosen.isEmpty()) {
+        return;
+    }
+    std::string path;
+    if (!PathToCp932(chosen, path)) {
+        TellNoCp932(parent);
+        return;
+    }
+    field.setText(ToQString(path));
 }

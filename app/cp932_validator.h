@@ -29,3 +29,10 @@ void LimitToCp932(QLineEdit& edit, std::size_t maxBytes);
 
 // Tells the user that a chosen name has no CP932 form.
 void TellNoCp932(QWidget* parent);
+
+// The path a field holds, as a file dialog's starting place.
+QString FieldPath(const QLineEdit& field);
+// A path chosen in a file dialog replaces the field's text; a cancelled
+// choice (empty) keeps it, and so does a path with no CP932 form, which
+// the user is told about.
+void TakeChosenPath(QLineEdit& field, const QString& chosen, QWidget* parent);

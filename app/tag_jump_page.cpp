@@ -82,18 +82,8 @@ bool CTagJumpPage::Store(COptions& work) {
 // The chosen program replaces the field; a cancelled choice keeps what
 // was typed.
 void CTagJumpPage::ChooseEditor() {
-    CDString typed;
-    ToCp932(m_editor->text(), typed);
-    const QString chosen = QFileDialog::getOpenFileName(this, QString::fromUtf8("起動エディタ"),
-                                                        PathFromCp932(typed.View()),
-                                                        QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ (*)"));
-    if (chosen.isEmpty()) {
-        return;
-    }
-    std::string path;
-    if (!PathToCp932(chosen, path)) {
-        TellNoCp932(this);
-        return;
-    }
-    m_editor->setText(ToQString(path));
+    TakeChosenPath(*m_editor,
+                   QFileDialog::getOpenFileName(this, QString::fromUtf8("起動エディタ"), FieldPath(*m_editor),
+                                                QString::fromUtf8("ｱﾌﾟﾘｹｰｼｮﾝ (*)")),
+                   this);
 }
