@@ -76,13 +76,18 @@ bool CPelmorDoc::Load(const std::string& path) {
 
 bool CPelmorDoc::SaveTo(const std::string& path) {
     bool written;
+    std::string reason;
     {
         CWaitCursor wait;
-        written = WriteTagFile(path, m_store, m_condition);
+        written = WriteTagFile(path, m_store, m_condition, &reason);
     }
     if (!written) {
-        m_shell.ShowText(TextWithPath("ﾌｧｲﾙに保存できませんでした。", path), kMbOk | kMbIconExclamation,
-                         false, true, false);
+        // The previous file is left as it was; the box says why.
+        CDString text = TextWithPath("ﾌｧｲﾙに保存できませんでした。", path);
+        text += "\n(";
+        text += reason.c_str();
+        text += ")";
+        m_shell.ShowText(text, kMbOk | kMbIconExclamation, false, true, false);
         return false;
     }
     m_modified = false;

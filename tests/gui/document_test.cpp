@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -16,6 +17,7 @@
 #include "app/qt_text.h"
 #include "keep/tag_fixture.h"
 #include "results/list_entry_store.h"
+#include "results/tag_file.h"
 #include "support/gui_support.h"
 
 class DocumentTest : public QObject {
@@ -152,6 +154,35 @@ private slots:
 
     // PELMOR.INI is in the way (a folder) at exit: message 626; Retry
     // after the way is clear writes the file.
+    // Saving through a link writes its target and keeps the link; a
+    // target that is no regular file is refused with the reason and left
+    // alone, and the document keeps its state.
+    void saveGoesThroughLinksAndRefusesOtherTargets() {
+        const std::filesystem::path source = m_profile / "found.tax";
+        WriteBytes(source, HandMadeTagFile());
+        std::unique_ptr<CPelMorApp> app = StartApp({QString::fromStdString(source.string())});
+        QVERIFY(app);
+
+        const std::filesystem::path target = m_profile / "target.tax";
+        const std::filesystem::path link = m_profile / "link.tax";
+        WriteBytes(target, "old");
+        std::filesystem::create_symlink(target, link);
+        QVERIFY(app->Document().SaveTo(link.string()));
+        QVERIFY(std::filesystem::is_symlink(link));
+        CTagContents saved;
+        QCOMPARE(ReadTagFile(target.string(), saved), ETagRead::Ok);
+
+        const std::filesystem::path fifo = m_profile / "fifo.tax";
+        QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+        CBoxAnswerer boxes;
+        boxes.QueueAnswer(kIdOk);
+        QVERIFY(!app->Document().SaveTo(fifo.string()));
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY2(boxes.Texts().front().contains(QStringLiteral("Not a regular file (a FIFO)")),
+                 qPrintable(boxes.Texts().front()));
+        QVERIFY(std::filesystem::is_fifo(fifo));
+    }
+
     void settingsWriteFailureAsksToRetry() {
         std::unique_ptr<CPelMorApp> app = StartApp();
         QVERIFY(app);
