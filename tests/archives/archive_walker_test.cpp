@@ -3,6 +3,7 @@
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_process.h"
 #include "fileaccess/archive_walker.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string ZipBytes(const TempDir& dir, const std::vector<FixtureMember>& members) {
     fs::path scratch = dir / "scratch.zip";
     WriteStoredZip(scratch, members);
-    std::string bytes = Slurp(scratch);
+    std::string bytes = ReadBytes(scratch);
     fs::remove(scratch);
     return bytes;
 }
@@ -74,7 +68,7 @@ protected:
         for (int more = walker.Start(item); more && yields.size() < 20; more = walker.Next(item)) {
             yields.push_back({item.displayChain.Text().ToStdString(),
                               file.GetPath().ToStdString(), item.fMember});
-            if (item.fMember && !listOnly) m_contents.push_back(Slurp(file.GetPath().c_str()));
+            if (item.fMember && !listOnly) m_contents.push_back(ReadBytes(file.GetPath().c_str()));
             m_lastExtractedChain = item.extractedChain.Text().ToStdString();
             file.SetPath(found.c_str());
         }
@@ -264,7 +258,7 @@ TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
     std::vector<std::string> display;
     for (int more = walker.Start(item); more; more = walker.Next(item)) {
         display.push_back(item.displayChain.Text().ToStdString());
-        m_contents.push_back(Slurp(file.GetPath().c_str()));
+        m_contents.push_back(ReadBytes(file.GetPath().c_str()));
         walker.RemoveReadMember(item, 0, false);
         file.SetPath(zip.c_str());
     }
@@ -340,7 +334,7 @@ TEST_F(ArchiveWalk, AnArjRunThatGoesWrongAtOneMemberLeavesTheOthersToRunsOfTheir
 
     fs::path arj = m_dir / "area" / "d.arj";
     WriteStoredArj(arj, {{"a.txt", "first member"}, {"b.txt", "damaged member"}, {"c.txt", "third member"}});
-    std::string bytes = Slurp(arj);
+    std::string bytes = ReadBytes(arj);
     bytes[bytes.find("damaged")] = 'D';
     std::ofstream(arj, std::ios::binary | std::ios::trunc) << bytes;
 
@@ -446,7 +440,7 @@ TEST_F(ArchiveWalk, ReExtractRestoresAMemberWhoseFileIsGone) {
     CDTokenList extracted("old1;old2");
     std::string dir = (m_dir / "area").string() + "/";
     ASSERT_EQ(m_manager->ReExtract(target, dir.c_str(), display, extracted, true), 1);
-    EXPECT_EQ(Slurp(target.GetPath().c_str()), "deep");
+    EXPECT_EQ(ReadBytes(target.GetPath().c_str()), "deep");
     EXPECT_EQ(extracted.GetItem(0).ToStdString(), WorkDir() + "/outer.lzh/inner.zip");
     EXPECT_EQ(extracted.GetItem(1), target.GetPath());
 

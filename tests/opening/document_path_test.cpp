@@ -12,18 +12,12 @@
 #include "fileaccess/archive_manager.h"
 #include "keep/entry_table.h"
 #include "support/archive_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 EntryRow Member(const std::string& chain, const std::string& extracted) {
     EntryRow row = File(chain.c_str());
@@ -96,7 +90,7 @@ TEST_F(DocumentPathTest, AMemberIsExtractedAgainAfterItsCopyWasDeleted) {
         waits.clear();
         const std::string document = Document(2, mode);
         ASSERT_FALSE(document.empty());
-        EXPECT_EQ(Slurp(document), "abc member");
+        EXPECT_EQ(ReadBytes(document), "abc member");
         EXPECT_EQ(Text(1), document);  // the entry keeps the new chain
         EXPECT_EQ(status, "report.zip;docs/a.txt Scan....");
         EXPECT_EQ(waits, (std::vector<bool>{true, false}));
@@ -110,13 +104,13 @@ TEST_F(DocumentPathTest, AListedMemberWithoutCopyIsExtracted) {
     Fill({Member("x.zip;a.txt", "")});
     const std::string document = Document(1, kDocumentForEditor);
     ASSERT_FALSE(document.empty());
-    EXPECT_EQ(Slurp(document), "abc");
+    EXPECT_EQ(ReadBytes(document), "abc");
     EXPECT_EQ(Text(1), document);
 }
 
 TEST_F(DocumentPathTest, ANestedMemberGetsEveryLevelExtractedAgain) {
     WriteStoredZip(dir / "scratch.zip", {{"m.txt", "inner member"}});
-    WriteStoredLha(dir / "area/outer.lzh", {{"inner.zip", Slurp(dir / "scratch.zip")}, {"other.txt", "x"}});
+    WriteStoredLha(dir / "area/outer.lzh", {{"inner.zip", ReadBytes(dir / "scratch.zip")}, {"other.txt", "x"}});
     const std::string stale = Work() + "/outer.lzh/inner.zip;" + Work() + "/inner.zip/m.txt";
     for (int mode : {kDocumentForEditor, kDocumentForApplication}) {
         SCOPED_TRACE(mode);
@@ -125,7 +119,7 @@ TEST_F(DocumentPathTest, ANestedMemberGetsEveryLevelExtractedAgain) {
         ASSERT_FALSE(document.empty());
         // Mode 2 takes the level before the member only when that is not
         // an archive: here it is one, so the member comes in both modes.
-        EXPECT_EQ(Slurp(document), "inner member");
+        EXPECT_EQ(ReadBytes(document), "inner member");
         const CDTokenList chain(entries[1].m_pText->c_str());
         ASSERT_EQ(chain.GetCount(), 2);
         EXPECT_EQ(chain.GetItem(1).ToStdString(), document);
@@ -154,7 +148,7 @@ TEST_F(DocumentPathTest, AnArjMemberIsNotExtractedForItsApplication) {
     EXPECT_EQ(status, "p.arj;a.txt Scan....");
     const std::string document = Document(1, kDocumentForEditor);
     ASSERT_FALSE(document.empty());
-    EXPECT_EQ(Slurp(document), "arj member");
+    EXPECT_EQ(ReadBytes(document), "arj member");
 }
 
 TEST_F(DocumentPathTest, AFailedExtractionGivesNothingAndLeavesTheStatus) {

@@ -19,18 +19,6 @@ std::filesystem::path ResetProfileFolder() {
     return folder;
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 CBoxAnswerer::CBoxAnswerer() {
     m_poll.setInterval(10);
     connect(&m_poll, &QTimer::timeout, this, &CBoxAnswerer::AnswerOpenBox);

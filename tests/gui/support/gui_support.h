@@ -11,14 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include "support/file_bytes.h"
 
 // Empties the profile folder ($PELMOR_HOME, set per test program; a
 // temporary folder when it is not set) and returns its path.
 std::filesystem::path ResetProfileFolder();
 
-// Writes `bytes` to `path`, replacing it.
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-std::string ReadBytes(const std::filesystem::path& path);
 
 class QAbstractButton;
 
