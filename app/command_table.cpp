@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr CMenuSpec kMenus[] = {
+constexpr CMenuEntry kMenus[] = {
     {EMenu::File, "ﾌｧｲﾙ", 'F'},
     {EMenu::Action, "ｱｸｼｮﾝ", 'A'},
     {EMenu::View, "表示", 'V'},
@@ -25,7 +25,7 @@ using E = EEnable;
 using C = ECheck;
 
 // clang-format off
-constexpr CCommandSpec kCommands[] = {
+constexpr CCommandEntry kCommands[] = {
     // id, menu, caption, key, hint, bound key, toolbar, prompt, tooltip, icon, enabled, checked, argument, separator
     {kCmdOpen, EMenu::File, "開く", 'O', "Ctrl+O", "Ctrl+O", 2, "既存のﾀｸﾞﾌｧｲﾙを開く", "Open", "tool_open.svg", E::Idle, C::None, 0, false},
     {kCmdSave, EMenu::File, "上書き保存", 'S', "Ctrl+S", "Ctrl+S", 0, "作業中のﾀｸﾞﾌｧｲﾙを上書きして保存", "", "", E::Idle, C::None, 0, false},
@@ -74,12 +74,12 @@ constexpr CCommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CMenuSpec> MenuTable() { return kMenus; }
+std::span<const CMenuEntry> MenuTable() { return kMenus; }
 
-std::span<const CCommandSpec> CommandTable() { return kCommands; }
+std::span<const CCommandEntry> CommandTable() { return kCommands; }
 
-const CCommandSpec* FindCommand(unsigned id) {
-    for (const CCommandSpec& command : kCommands) {
+const CCommandEntry* FindCommand(unsigned id) {
+    for (const CCommandEntry& command : kCommands) {
         if (command.id == id) {
             return &command;
         }

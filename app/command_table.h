@@ -12,13 +12,13 @@
 
 enum class EMenu { File, Action, View, Options, Help, ListPopup, None };
 
-struct CMenuSpec {
+struct CMenuEntry {
     EMenu menu;
     const char* caption;
     char accessKey;
 };
 
-struct CCommandSpec {
+struct CCommandEntry {
     unsigned id;
     EMenu menu;
     const char* caption;  // without the access key
@@ -36,11 +36,11 @@ struct CCommandSpec {
 };
 
 // The five main menus in their order, then the list pop-up.
-std::span<const CMenuSpec> MenuTable();
+std::span<const CMenuEntry> MenuTable();
 // Every command, in menu order within each menu.
-std::span<const CCommandSpec> CommandTable();
+std::span<const CCommandEntry> CommandTable();
 // The command with that id; nullptr when there is none.
-const CCommandSpec* FindCommand(unsigned id);
+const CCommandEntry* FindCommand(unsigned id);
 
 // The toolbar has a separator after these positions.
 inline constexpr int kToolbarSeparatorsAfter[] = {2, 4, 6, 9};

@@ -14,7 +14,7 @@
 
 void CFindList::BuildPopupMenu() {
     m_popup = new QMenu(this);
-    for (const CCommandSpec& command : CommandTable()) {
+    for (const CCommandEntry& command : CommandTable()) {
         if (command.menu != EMenu::ListPopup) {
             continue;
         }
@@ -46,7 +46,7 @@ void CFindList::UpdatePopupMenu() {
     context.showFiles = m_options.fFile != 0;
     context.sortKey = entries.m_nSortKey;
     for (QAction* action : m_popup->actions()) {
-        if (const CCommandSpec* command = FindCommand(action->data().toUInt())) {
+        if (const CCommandEntry* command = FindCommand(action->data().toUInt())) {
             action->setEnabled(IsCommandEnabled(command->enable, context));
             action->setChecked(IsCommandChecked(command->check, command->checkArgument, context));
         }

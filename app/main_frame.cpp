@@ -30,7 +30,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("PelMor"));
     setWindowIcon(QIcon(QStringLiteral(":/images/pelmor.svg")));
-    for (const CCommandSpec& command : CommandTable()) {
+    for (const CCommandEntry& command : CommandTable()) {
         if (command.menu != EMenu::ListPopup) {
             MakeAction(command.id);
         }
@@ -45,7 +45,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(unsigned id) {
-    const CCommandSpec& command = *FindCommand(id);
+    const CCommandEntry& command = *FindCommand(id);
     auto* action = new QAction(Utf8(MenuCaption(command.caption, command.accessKey, command.hint).c_str()), this);
     action->setObjectName(QStringLiteral("command%1").arg(id));
     if (*command.key) {
@@ -68,14 +68,14 @@ QAction* CMainFrame::MakeAction(unsigned id) {
 }
 
 void CMainFrame::BuildMenus() {
-    for (const CMenuSpec& spec : MenuTable()) {
-        if (spec.menu == EMenu::ListPopup) {
+    for (const CMenuEntry& menuEntry : MenuTable()) {
+        if (menuEntry.menu == EMenu::ListPopup) {
             continue;  // the list's own (AdoptListPopup)
         }
-        QMenu* menu = menuBar()->addMenu(Utf8(MenuCaption(spec.caption, spec.accessKey, "").c_str()));
+        QMenu* menu = menuBar()->addMenu(Utf8(MenuCaption(menuEntry.caption, menuEntry.accessKey, "").c_str()));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::commandsShown);
-        for (const CCommandSpec& command : CommandTable()) {
-            if (command.menu != spec.menu) {
+        for (const CCommandEntry& command : CommandTable()) {
+            if (command.menu != menuEntry.menu) {
                 continue;
             }
             if (command.id == kCmdRecentFile) {
@@ -102,15 +102,15 @@ void CMainFrame::BuildToolBar() {
     m_toolBar = addToolBar(Utf8("ﾂｰﾙﾊﾞｰ"));
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setIconSize(QSize(kToolIconSize, kToolIconSize));
-    std::vector<const CCommandSpec*> buttons;
-    for (const CCommandSpec& command : CommandTable()) {
+    std::vector<const CCommandEntry*> buttons;
+    for (const CCommandEntry& command : CommandTable()) {
         if (command.toolbar > 0) {
             buttons.push_back(&command);
         }
     }
     std::sort(buttons.begin(), buttons.end(),
-              [](const CCommandSpec* a, const CCommandSpec* b) { return a->toolbar < b->toolbar; });
-    for (const CCommandSpec* command : buttons) {
+              [](const CCommandEntry* a, const CCommandEntry* b) { return a->toolbar < b->toolbar; });
+    for (const CCommandEntry* command : buttons) {
         QAction* action = m_actions.at(command->id);
         m_toolBar->addAction(action);
         m_toolBar->widgetForAction(action)->setFixedSize(kToolButtonSize, kToolButtonSize);
@@ -139,7 +139,7 @@ QAction* CMainFrame::Action(unsigned id) const {
 }
 
 void CMainFrame::RefreshCommands(const CCommandContext& context) {
-    for (const CCommandSpec& command : CommandTable()) {
+    for (const CCommandEntry& command : CommandTable()) {
         const auto found = m_actions.find(command.id);
         if (command.id == kCmdRecentFile || found == m_actions.end()) {
             continue;

@@ -21,15 +21,15 @@ QMessageBox::Icon IconOf(unsigned style) {
     }
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     const char* caption;
     int answer;
     QMessageBox::ButtonRole role;
 };
 
-void AddButton(QMessageBox& box, const ButtonSpec& spec) {
-    QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-    button->setProperty("answer", spec.answer);
+void AddButton(QMessageBox& box, const ButtonChoice& choice) {
+    QPushButton* button = box.addButton(QString::fromUtf8(choice.caption), choice.role);
+    button->setProperty("answer", choice.answer);
 }
 
 void AddButtons(QMessageBox& box, unsigned style) {

@@ -26,7 +26,7 @@
 #include "fileaccess/archive_manager.h"
 
 void CPelMorApp::OnCommand(unsigned id) {
-    const CCommandSpec* command = FindCommand(id);
+    const CCommandEntry* command = FindCommand(id);
     // A key or button may arrive before the commands were refreshed.
     if (!command || !IsCommandEnabled(command->enable, CommandContext())) {
         RefreshCommands();
