@@ -6,6 +6,7 @@
 
 #include "cli_signals.h"
 #include "cli_terminal.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -18,22 +19,42 @@ COutputStream::COutputStream(int fd, CliOptions::Encoding encoding)
     : m_fd(fd), m_encoding(encoding), m_terminal(isatty(fd) == 1) {}
 
 void COutputStream::WriteLine(std::string_view cp932) {
-    m_line.assign(cp932);
-    for (char& c : m_line) {
-        const auto b = static_cast<unsigned char>(c);
+    ++m_lines;
+    if (m_state != EState::kOk) {
+        return;
+    }
+    // CP932 goes into the buffer as it is; UTF-8 needs the line apart first.
+    std::string& line = m_encoding == CliOptions::Encoding::Cp932 ? m_buffer : m_line;
+    if (&line == &m_line) {
+        line.clear();
+    }
+    const size_t first = line.size();
+    line += cp932;
+    for (size_t i = first; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
         if ((b < 0x20 && b != '\t') || b == 0x7F) {
-            c = '?';  // never a trail byte in CP932
+            line[i] = '?';  // never a trail byte in CP932
         }
     }
-    m_line += '\n';
-    Append(TerminalBytes(m_line, m_encoding));
-    ++m_lines;
-    if (m_terminal) {
+    line += '\n';
+    if (&line == &m_line) {
+        AppendUtf8(m_line);
+    }
+    if (m_terminal || m_buffer.size() >= kBufferLimit) {
         Flush();
     }
 }
 
 void COutputStream::WriteText(std::string_view cp932) { Append(TerminalBytes(SafeTerminalText(cp932), m_encoding)); }
+
+void COutputStream::AppendUtf8(std::string_view cp932) {
+    // The converted text's storage is reused from line to line.
+    if (platform::Cp932ToUtf8(cp932, m_converted)) {
+        m_buffer += m_converted;
+    } else {
+        m_buffer += platform::Cp932ToUtf8Lossy(cp932);
+    }
+}
 
 void COutputStream::Append(const std::string& bytes) {
     if (m_state != EState::kOk) {

@@ -43,12 +43,15 @@ public:
 
 private:
     void Append(const std::string& bytes);
+    // Appends the UTF-8 form of CP932 text to the buffer.
+    void AppendUtf8(std::string_view cp932);
 
     int m_fd;
     CliOptions::Encoding m_encoding;
     bool m_terminal;
     std::string m_buffer;
-    std::string m_line;  // reused for each line
+    std::string m_line;       // reused for each line (UTF-8 output)
+    std::string m_converted;  // reused for each line's UTF-8 form
     EState m_state = EState::kOk;
     int m_error = 0;
     std::uint64_t m_lines = 0;

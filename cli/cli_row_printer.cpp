@@ -75,9 +75,9 @@ const std::string& CRowPrinter::FullName(const CListEntryArray& entries, uint32_
         m_name.clear();
         const uint32_t path = OwnerOf(file);
         if (path != kNone) {
-            m_name = entries[path].m_pFile->GetPath().View();
+            m_name = entries[path].m_file.GetPath().View();
         }
-        m_name += entries[file].m_pFile->GetPath().View();
+        m_name += entries[file].m_file.GetPath().View();
     }
     return m_name;
 }
@@ -86,7 +86,7 @@ void CRowPrinter::Print(const CListEntryArray& entries, uint32_t index) {
     const CListEntry& entry = entries[index];
     switch (RowLevel(entries, index)) {
     case ERowLevel::Path:
-        m_out.WriteLine(entry.m_pFile->GetPath().View());
+        m_out.WriteLine(entry.m_file.GetPath().View());
         break;
     case ERowLevel::File:
         m_out.WriteLine(FullName(entries, index));
@@ -107,7 +107,7 @@ void CRowPrinter::Print(const CListEntryArray& entries, uint32_t index) {
             m_text += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
         }
         m_text += "):";
-        m_text += entry.m_pText->View();
+        m_text += entry.m_text.View();
         m_out.WriteLine(m_text);
         break;
     }

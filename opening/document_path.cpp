@@ -27,8 +27,8 @@ bool Exists(const CDString& path) { return !path.IsEmpty() && CDFile(path).Exist
 // its name is a chain and no plain file of that name is there: a plain
 // name may hold a ';' too.
 bool IsMember(const CListEntry& file, const CDString& plainPath) {
-    return !file.m_pText->IsEmpty() ||
-           (file.m_pFile->GetPath().Find(static_cast<unsigned>(kChainSeparator)) >= 0 && !Exists(plainPath));
+    return !file.m_text.IsEmpty() ||
+           (file.m_file.GetPath().Find(static_cast<unsigned>(kChainSeparator)) >= 0 && !Exists(plainPath));
 }
 
 class WaitCursor {
@@ -50,16 +50,16 @@ bool ReExtract(CListEntryArray& entries, uint32_t fileIndex, int mode, CDArchive
                const CReExtractUi& ui) {
     const int pathIndex = entries.FindOwnerPath(static_cast<int>(fileIndex));
     if (pathIndex < 0) return false;
-    const CDString dir = entries[static_cast<uint32_t>(pathIndex)].m_pFile->GetPath();
+    const CDString dir = entries[static_cast<uint32_t>(pathIndex)].m_file.GetPath();
     CListEntry& file = entries[fileIndex];
-    const CDString name = file.m_pFile->GetPath();
+    const CDString name = file.m_file.GetPath();
     if (ui.status) ui.status(CDString(LowerCaseName(name.View())) + " Scan....");
     CDTokenList display(name, kChainSeparator);
-    CDTokenList extracted(*file.m_pText, kChainSeparator);
+    CDTokenList extracted(file.m_text, kChainSeparator);
     CDFile target;
     WaitCursor wait(ui);
     if (!archives.ReExtract(target, dir, display, extracted, mode == kDocumentForEditor)) return false;
-    *file.m_pText = extracted.Text();
+    file.m_text = extracted.Text();
     return true;
 }
 
@@ -75,9 +75,9 @@ CDString GetDocumentPath(CListEntryArray& entries, uint32_t index, int mode, CDA
     CDString plain;
     if (!FormatFileRow(entries, file, plain)) return CDString();
     if (!IsMember(entries[file], plain)) return plain;
-    CDString candidate = Candidate(CDTokenList(*entries[file].m_pText, kChainSeparator), mode);
+    CDString candidate = Candidate(CDTokenList(entries[file].m_text, kChainSeparator), mode);
     if (Exists(candidate)) return candidate;
     if (archives == nullptr || !ReExtract(entries, file, mode, *archives, ui)) return CDString();
-    candidate = Candidate(CDTokenList(*entries[file].m_pText, kChainSeparator), mode);
+    candidate = Candidate(CDTokenList(entries[file].m_text, kChainSeparator), mode);
     return Exists(candidate) ? candidate : CDString();
 }

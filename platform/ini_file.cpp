@@ -91,6 +91,7 @@ bool CIniFile::Load() {
     m_blocks.clear();
     m_sections.clear();
     m_keys.clear();
+    m_onDisk.reset();
     m_blocks.emplace_back();  // the lines before the first header
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return !ec;
@@ -101,6 +102,7 @@ bool CIniFile::Load() {
     all << in.rdbuf();
     if (in.bad()) return false;
     const std::string content = all.str();
+    m_onDisk = content;
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
@@ -140,7 +142,14 @@ bool CIniFile::Save() const {
             add(*line);
         }
     }
-    return SaveWholeDiskFile(m_path.string(), content).Saved();
+    if (m_onDisk == content) {
+        return true;
+    }
+    if (!SaveWholeDiskFile(m_path.string(), content).Saved()) {
+        return false;
+    }
+    m_onDisk = std::move(content);
+    return true;
 }
 
 const IniLine* CIniFile::FindEntry(std::string_view section, std::string_view key) const {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,7 +53,9 @@ public:
     bool Load();
 
     // Writes memory to the file atomically. false when any step fails; the
-    // old file is then left as it was.
+    // old file is then left as it was. A file that already holds exactly
+    // these bytes (as this object last loaded or saved it) is not written
+    // again: saving unchanged settings costs no write and no flush to disk.
     bool Save() const;
 
     std::string GetString(std::string_view section, std::string_view key,
@@ -145,6 +148,9 @@ private:
     std::unordered_map<std::string, std::vector<uint32_t>> m_sections;
     // Lookup section name, '\n', lookup key name -> its lines in file order.
     std::unordered_map<std::string, std::vector<LineRef>> m_keys;
+    // The file's bytes as last loaded or saved; none when it was missing,
+    // unread or never loaded.
+    mutable std::optional<std::string> m_onDisk;
 };
 
 }  // namespace platform

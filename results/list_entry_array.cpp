@@ -24,45 +24,28 @@ uint64_t GrownRoom(uint64_t room, uint32_t n, uint32_t limit) {
 }  // namespace
 
 bool CListEntryArray::Reserve(uint32_t n) {
-    if (n <= m_pData.capacity()) {
+    if (n <= m_slots.Capacity()) {
         return true;
     }
-    const uint64_t room = GrownRoom(m_pData.capacity(), n, m_nStorageLimit);
+    const uint64_t room = GrownRoom(m_slots.Capacity(), n, m_nStorageLimit);
     if (room > m_nStorageLimit) {
         return false;
     }
-    try {
-        // Entries move (their move is noexcept), so growing costs one
-        // pointer copy per entry.
-        m_pData.reserve(static_cast<size_t>(room));
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    return m_slots.Grow(static_cast<uint32_t>(room));
 }
 
 int CListEntryArray::SetSize(uint32_t n) {
     if (!Reserve(n)) {
         return 0;
     }
-    if (n > m_pData.size()) {
-        try {
-            // Constructs the slots never used before; on failure the array
-            // stays as it was.
-            m_pData.resize(n);
-        } catch (const std::bad_alloc&) {
-            return 0;
-        }
-    }
+    m_slots.Construct(n);
     m_nCount = n;
     ForgetOwnersAfter(n);
     return 1;
 }
 
 void CListEntryArray::RemoveAll() {
-    std::vector<CListEntry>().swap(m_pData);
+    m_slots.Clear();
     m_nCount = 0;
     m_nSortKey = kSortNone;
     m_bAscending = 1;
@@ -72,11 +55,7 @@ void CListEntryArray::RemoveAll() {
 }
 
 int CListEntryArray::GetEntryKind(uint32_t i) const {
-    const CListEntry& entry = m_pData[i];
-    if (!entry.m_pFile) {
-        return kEntryNone;
-    }
-    const CDFileExp& file = *entry.m_pFile;
+    const CDFileExp& file = m_slots[i].m_file;
     if (file.GetPath().IsEmpty()) {
         return kEntryLine;
     }
@@ -94,18 +73,17 @@ int CListEntryArray::GetEntryKind(uint32_t i) const {
 }
 
 int CListEntryArray::GetImageIndex(uint32_t i) const {
-    return 2 * GetEntryKind(i) + (m_pData[i].m_nOpenOrLine != 0 ? 1 : 0);
+    return 2 * GetEntryKind(i) + (m_slots[i].m_nOpenOrLine != 0 ? 1 : 0);
 }
 
 bool CListEntryArray::IsFileEntry(uint32_t i) const {
-    const CListEntry& entry = m_pData[i];
-    return entry.m_pFile && entry.m_pFile->HasFileName();
+    return m_slots[i].m_file.HasFileName();
 }
 
 bool CListEntryArray::IsPathEntry(uint32_t i) const {
-    const CListEntry& entry = m_pData[i];
+    const CDFileExp& file = m_slots[i].m_file;
     // The name start is looked for only in names ending in '/'.
-    return entry.m_pFile && !entry.m_pFile->HasFileName() && entry.m_pFile->GetNameStart() > 0;
+    return !file.HasFileName() && file.GetNameStart() > 0;
 }
 
 void CListEntryArray::LearnOwners(uint32_t i) const {
@@ -144,7 +122,7 @@ int CListEntryArray::FindOwnerPath(int i) const {
 
 int CListEntryArray::EndOfBlock(int i) const {
     for (uint32_t k = static_cast<uint32_t>(i) + 1; k < m_nCount; ++k) {
-        if (m_pData[k].m_pFile && !m_pData[k].m_pFile->GetPath().IsEmpty()) {
+        if (!m_slots[k].m_file.GetPath().IsEmpty()) {
             return static_cast<int>(k);
         }
     }
@@ -157,7 +135,7 @@ int CListEntryArray::PathAt(int n) const {
         if (GetEntryKind(k) != kEntryPath) {
             continue;
         }
-        if (m_nSortKey != kSortNone ? m_pData[k].m_nRankOrPos == n : seen++ == n) {
+        if (m_nSortKey != kSortNone ? m_slots[k].m_nRankOrPos == n : seen++ == n) {
             return static_cast<int>(k);
         }
     }
@@ -171,10 +149,10 @@ int CListEntryArray::FileInPath(int p, int n) const {
         if (kind == kEntryPath) {
             break;
         }
-        if (kind == kEntryLine || kind == kEntryNone) {
+        if (kind == kEntryLine) {
             continue;
         }
-        if (m_nSortKey != kSortNone ? m_pData[k].m_nRankOrPos == n : seen++ == n) {
+        if (m_nSortKey != kSortNone ? m_slots[k].m_nRankOrPos == n : seen++ == n) {
             return static_cast<int>(k);
         }
     }
@@ -184,8 +162,8 @@ int CListEntryArray::FileInPath(int p, int n) const {
 int CListEntryArray::FileAt(int n) const {
     for (uint32_t k = 0; k < m_nCount; ++k) {
         const int kind = GetEntryKind(k);
-        if (kind != kEntryPath && kind != kEntryLine && kind != kEntryNone &&
-            m_pData[k].m_nRankOrPos == n) {
+        if (kind != kEntryPath && kind != kEntryLine &&
+            m_slots[k].m_nRankOrPos == n) {
             return static_cast<int>(k);
         }
     }
@@ -195,9 +173,9 @@ int CListEntryArray::FileAt(int n) const {
 void CListEntryArray::Store(CSerialWriter& out) const {
     out.WriteU32(m_nCount);
     for (uint32_t k = 0; k < m_nCount; ++k) {
-        const CListEntry& entry = m_pData[k];
-        entry.m_pFile->Store(out);
-        entry.m_pText->Store(out);
+        const CListEntry& entry = m_slots[k];
+        entry.m_file.Store(out);
+        entry.m_text.Store(out);
         out.WriteU32(entry.m_nOpenOrLine);
         out.WriteI32(entry.m_nRankOrPos);
     }
@@ -217,9 +195,9 @@ void CListEntryArray::Load(CSerialReader& in) {
     // The slots are filled directly below, so nothing about owners is known.
     m_nOwnersKnown = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        CListEntry& entry = m_pData[k];
-        entry.m_pFile->Load(in);
-        entry.m_pText->Load(in);
+        CListEntry& entry = m_slots[k];
+        entry.m_file.Load(in);
+        entry.m_text.Load(in);
         entry.m_nOpenOrLine = in.ReadU32();
         entry.m_nRankOrPos = in.ReadI32();
     }

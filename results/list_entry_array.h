@@ -10,8 +10,9 @@
 //
 // Slots beyond the count stay constructed and are reused. Storage is
 // reserved for 4096 slots first and then grows by half at least, so
-// appending n entries costs O(n) in all; slots are moved, never copied,
-// when the storage grows, and constructed only when first used.
+// appending n entries costs O(n) in all; the new room is a segment of its
+// own (results/list_entry_slots.h), so entries never move, and slots are
+// constructed only when first used.
 //
 // The owner lookups remember what they found: the nearest file and path
 // entry before every entry up to the last one asked about. Writing an
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "results/list_entry.h"
+#include "results/list_entry_slots.h"
 
 class CSerialReader;
 class CSerialWriter;
@@ -59,12 +61,12 @@ public:
 
     uint32_t GetCount() const { return m_nCount; }
     // Slots the storage holds room for.
-    uint32_t GetAllocated() const { return static_cast<uint32_t>(m_pData.capacity()); }
+    uint32_t GetAllocated() const { return m_slots.Capacity(); }
     CListEntry& operator[](uint32_t i) {
         ForgetOwnersAfter(i);
-        return m_pData[i];
+        return m_slots[i];
     }
-    const CListEntry& operator[](uint32_t i) const { return m_pData[i]; }
+    const CListEntry& operator[](uint32_t i) const { return m_slots[i]; }
 
     int GetEntryKind(uint32_t i) const;
     int GetImageIndex(uint32_t i) const;
@@ -109,7 +111,7 @@ private:
     // Extends the owner memory up to entry i.
     void LearnOwners(uint32_t i) const;
 
-    std::vector<CListEntry> m_pData;
+    CListEntrySlots m_slots;
     uint32_t m_nCount = 0;
     uint32_t m_nStorageLimit = UINT32_MAX;
     // For entry k below m_nOwnersKnown: the nearest file and path entry

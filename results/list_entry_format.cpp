@@ -9,9 +9,9 @@ CDString FullName(const CListEntryArray& entries, int fileIndex) {
     CDString out;
     const int path = entries.FindOwnerPath(fileIndex);
     if (path >= 0) {
-        out = entries[static_cast<uint32_t>(path)].m_pFile->GetPath();
+        out = entries[static_cast<uint32_t>(path)].m_file.GetPath();
     }
-    out += entries[static_cast<uint32_t>(fileIndex)].m_pFile->GetPath();
+    out += entries[static_cast<uint32_t>(fileIndex)].m_file.GetPath();
     return out;
 }
 
@@ -30,10 +30,10 @@ void AppendPosition(const CListEntry& line, int dispNum, CDString& out) {
 
 // The name of file entry `file` and the directory of its path entry.
 void NameColumns(const CListEntryArray& entries, int file, CColumnTexts& out) {
-    out.name = entries[static_cast<uint32_t>(file)].m_pFile->GetFileName();
+    out.name = entries[static_cast<uint32_t>(file)].m_file.GetFileName();
     const int path = entries.FindOwnerPath(file);
     if (path >= 0) {
-        out.path = entries[static_cast<uint32_t>(path)].m_pFile->GetPath();
+        out.path = entries[static_cast<uint32_t>(path)].m_file.GetPath();
     }
 }
 
@@ -60,7 +60,7 @@ bool FormatLineRow(const CListEntryArray& entries, uint32_t index, int dispNum, 
     out += '(';
     AppendPosition(line, dispNum, out);
     out += "):";
-    out += *line.m_pText;
+    out += line.m_text;
     return true;
 }
 
@@ -68,9 +68,9 @@ CColumnTexts GetColumnTexts(const CListEntryArray& entries, uint32_t index, int 
     CColumnTexts out;
     const int kind = entries.GetEntryKind(index);
     if (kind == kEntryPath) {
-        out.path = entries[index].m_pFile->GetDriveDirNoSlash();
+        out.path = entries[index].m_file.GetDriveDirNoSlash();
     } else if (IsFileKind(kind)) {
-        const CDFileExp& record = *entries[index].m_pFile;
+        const CDFileExp& record = entries[index].m_file;
         NameColumns(entries, static_cast<int>(index), out);
         out.size = record.GetSizeText();
         out.date = record.GetDateText();
@@ -84,7 +84,7 @@ CColumnTexts GetColumnTexts(const CListEntryArray& entries, uint32_t index, int 
         AppendPosition(line, dispNum, out.position);
         out.position += ':';
         if (dispDoc) {
-            out.text = *line.m_pText;
+            out.text = line.m_text;
         }
     }
     return out;

@@ -17,7 +17,7 @@ void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
 
 int CListEntryStore::AddPathFile(CListFileContext& file, int mode) {
     m_bLastHitAdded = false;
-    m_curEntry.m_pText->Empty();
+    m_curEntry.m_text.Empty();
     m_curEntry.m_nRankOrPos = -1;
     m_curEntry.m_nOpenOrLine = 1;
 
@@ -43,7 +43,7 @@ int CListEntryStore::AddPathFile(CListFileContext& file, int mode) {
 }
 
 void CListEntryStore::NameScratchPath(const CListFileContext& file) {
-    CDFileExp& entry = *m_curEntry.m_pFile;
+    CDFileExp& entry = m_curEntry.m_file;
     if (file.inArchive) {
         entry.SetPath(file.archiveDir);
     } else {
@@ -52,11 +52,11 @@ void CListEntryStore::NameScratchPath(const CListFileContext& file) {
 }
 
 void CListEntryStore::NameScratchFile(const CListFileContext& file) {
-    CDFileExp& entry = *m_curEntry.m_pFile;
+    CDFileExp& entry = m_curEntry.m_file;
     if (file.inArchive) {
         entry.SetPath(file.displayChain);
         if (!file.listOnly) {
-            *m_curEntry.m_pText = file.extractedChain;
+            m_curEntry.m_text = file.extractedChain;
         }
     } else {
         entry.SetPath(CDFile(file.path).GetFileName());
@@ -65,7 +65,7 @@ void CListEntryStore::NameScratchFile(const CListFileContext& file) {
 }
 
 int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, int mode) {
-    m_curEntry.m_pFile->SetPath("");
+    m_curEntry.m_file.SetPath("");
     m_curEntry.m_nOpenOrLine = 0;
     // Offsets are kept in 32 bits, as the tag file stores them.
     m_curEntry.m_nRankOrPos = static_cast<int32_t>(hit.offset);
@@ -129,7 +129,7 @@ void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
             text[k] = c == '\t' ? ' ' : '.';
         }
     }
-    m_curEntry.m_pText->Assign(text, n);
+    m_curEntry.m_text.Assign(text, n);
 }
 
 bool CListEntryStore::OverLineLimit() {

@@ -5,7 +5,7 @@
 #include "results/list_entry_array.h"
 
 ERowLevel RowLevel(const CListEntryArray& entries, uint32_t index) {
-    const CDFileExp& file = *entries[index].m_pFile;
+    const CDFileExp& file = entries[index].m_file;
     if (file.GetPath().IsEmpty()) {
         return ERowLevel::Line;
     }

@@ -19,8 +19,8 @@ void OrderFiles(const CListEntryArray& entries, std::vector<uint32_t>& files) {
         // dates the later entry in store order wins.
         const bool newestFirst = entries.m_bAscending != 0;
         std::sort(files.begin(), files.end(), [&](uint32_t x, uint32_t y) {
-            const auto tx = entries[x].m_pFile->GetTime();
-            const auto ty = entries[y].m_pFile->GetTime();
+            const auto tx = entries[x].m_file.GetTime();
+            const auto ty = entries[y].m_file.GetTime();
             if (tx != ty) {
                 return newestFirst ? tx > ty : tx < ty;
             }
@@ -128,8 +128,8 @@ int SortTree(CListEntryArray& entries, bool withFiles, const EscTest& esc) {
     }
     // Paths by name, ascending, the first of equal names first.
     std::stable_sort(paths.begin(), paths.end(), [&](uint32_t x, uint32_t y) {
-        return CompareSjis(entries[x].m_pFile->GetPath().View(),
-                           entries[y].m_pFile->GetPath().View()) < 0;
+        return CompareSjis(entries[x].m_file.GetPath().View(),
+                           entries[y].m_file.GetPath().View()) < 0;
     });
     for (size_t k = 0; k < paths.size(); ++k) {
         if (esc()) {

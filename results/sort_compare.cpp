@@ -5,7 +5,7 @@
 namespace {
 
 std::string_view NameOf(const CListEntryArray& entries, uint32_t i) {
-    return entries[i].m_pFile->GetPath().View();
+    return entries[i].m_file.GetPath().View();
 }
 
 // -1 when R's value is larger, 1 when smaller, 0 when equal: the order of
@@ -53,8 +53,8 @@ int CompareFiles(const CListEntryArray& entries, uint32_t a, uint32_t b) {
     const bool ascending = entries.m_bAscending != 0;
     const CListEntry& left = entries[ascending ? a : b];
     const CListEntry& right = entries[ascending ? b : a];
-    const CDFileExp& lf = *left.m_pFile;
-    const CDFileExp& rf = *right.m_pFile;
+    const CDFileExp& lf = left.m_file;
+    const CDFileExp& rf = right.m_file;
 
     switch (entries.m_nSortKey) {
     case kSortExt: {

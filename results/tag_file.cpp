@@ -19,7 +19,7 @@ namespace {
 // and its readers rely on the order when they relate entries by position,
 // and a field read out of place (a damaged length) rarely passes these.
 bool EntrySound(const CListEntry& entry, bool& pathSeen, bool& fileOrLineBefore) {
-    const CDFileExp& file = *entry.m_pFile;
+    const CDFileExp& file = entry.m_file;
     const auto time = file.GetTime();
     if (time < 0 || time > std::numeric_limits<int32_t>::max()) {
         return false;
@@ -106,7 +106,7 @@ void StoreEntries(CSerialWriter& out, const CListEntryArray& entries) {
     out.WriteU32(entries.GetCount());
     for (uint32_t i = 0; i < entries.GetCount(); ++i) {
         const CListEntry& entry = entries[i];
-        const CDFileExp& file = *entry.m_pFile;
+        const CDFileExp& file = entry.m_file;
         const std::time_t time = file.GetTime();
         if (time >= 0 && time <= std::numeric_limits<int32_t>::max()) {
             file.Store(out);
@@ -120,7 +120,7 @@ void StoreEntries(CSerialWriter& out, const CListEntryArray& entries) {
             inRange.SetFromFindData(data);
             inRange.Store(out);
         }
-        entry.m_pText->Store(out);
+        entry.m_text.Store(out);
         out.WriteU32(entry.m_nOpenOrLine);
         out.WriteI32(entry.m_nRankOrPos);
     }

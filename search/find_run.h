@@ -9,9 +9,10 @@
 // interface take its events (CSearchShell::PumpMessages); a stop request, a
 // refusing store or a failed read ends every level of the walk.
 //
-// With two threads (CFindRunSettings::threads) the walk, the opening of
-// the files and the reading of their first blocks run ahead on a thread of
-// their own (search/read_ahead.h) while this thread scans; everything else
+// With two threads (CFindRunSettings::threads) the walk runs ahead on a
+// thread of its own (search/read_ahead.h), and the opening of the files and
+// the reading of their first blocks are shared between that thread and
+// this one, which reads ahead whenever it has nothing to scan; everything else
 // (the scan, the result store, the log, the counters, the user interface)
 // stays on the thread that called Run, in the same order as with one
 // thread, so both give the same results and the same log.

@@ -14,7 +14,7 @@ namespace {
 // A file entry names an archive member when its name is a display chain
 // or it carries an extracted chain.
 bool IsMember(const CListEntry& entry) {
-    return !entry.m_pText->IsEmpty() || entry.m_pFile->GetPath().View().find(';') != std::string_view::npos;
+    return !entry.m_text.IsEmpty() || entry.m_file.GetPath().View().find(';') != std::string_view::npos;
 }
 
 // The member's record as the finder tests it: named by the member's own
@@ -38,7 +38,7 @@ int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run) {
         if (run.PumpMessages()) {
             return 0;
         }
-        const CDFileExp& entry = *old[i].m_pFile;
+        const CDFileExp& entry = old[i].m_file;
         const CDString& name = entry.GetPath();
         if (name.IsEmpty()) {
             continue;
@@ -53,7 +53,7 @@ int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run) {
         }
         if (IsMember(old[i])) {
             const CDFindData record = MemberRecord(entry);
-            if (run.MemberFinder().Accept(&record) && !run.SearchMember(dir, entry, *old[i].m_pText, record)) {
+            if (run.MemberFinder().Accept(&record) && !run.SearchMember(dir, entry, old[i].m_text, record)) {
                 return 0;
             }
             continue;

@@ -1,27 +1,38 @@
 // CReadAhead: the walk and the reading of the next files on a thread of
-// their own, so that the search thread only scans.
+// their own, so that the search thread only scans; and, when the search
+// thread has nothing to scan, it reads ahead too, so that both cores do
+// the kernel's work of opening and reading.
 //
 // The reading thread runs the directory walk (CFindWalk) and puts its steps
-// into a ring of a few slots, in walk order. For a file step it also opens
-// the file and reads its first block (the whole file when it is small)
+// into a ring of a few slots, in walk order. A file step also needs its
+// file opened and its first block (the whole file when it is small) read
 // into the slot's block, an array as large as the scan buffer's; the scan
 // buffer swaps arrays with it (IBlockReader::TakeFirstBlock), so nothing
-// is copied. The search thread takes the slots in the same order and does
-// everything else: it searches, logs, counts and shows, exactly as it does
-// with the steps of a walk of its own, so the results, their order and
-// the log are those of a search on one thread.
+// is copied. Those reads are claimed in walk order, one slot at a time, by
+// whichever thread is free: the reading thread when the ring is full (the
+// walk is cheaper than the reading, so it runs ahead first) and at the
+// walk's end, the search thread whenever the slot it needs next is not
+// ready. The search thread takes
+// the slots strictly in walk order and does everything else: it searches,
+// logs, counts and shows, exactly as it does with the steps of a walk of
+// its own, so the results, their order and the log are those of a search
+// on one thread, whoever read which file.
 //
-//   reading thread:  walk -> step -> [open, read first block] -> slot --+
-//                                                                       |
-//   search thread:   scan <- TakeFirstBlock <- Next() <- ring (8 slots) <+
+//   reading thread:  walk -> step -> slot (published) --+
+//                                                       |   claimed in order,
+//   either thread:   [open, read first block] <---------+   by either thread
+//                            |
+//   search thread:   scan <- TakeFirstBlock <- Next() <- ring (16 slots)
 //                    Release() hands the slot (and an array) back
 //
 // The reading thread touches neither the result store nor the user
 // interface. Memory stays bounded: at most kSlots blocks exist at once.
-// A file changed after its block was read is searched as it was read; the
-// rest of a large file is read by the search thread from the same open
-// file. Stop() ends the reading thread at its next step (and a read of at
-// most one block), whatever it was waiting for.
+// Each thread opens files through a folder handle of its own, which serves
+// the files of one listing only. A file changed after its block was read
+// is searched as it was read; the rest of a large file is read by the
+// search thread from the same open file. Stop() ends the reading thread at
+// its next step (and a read of at most one block), whatever it was
+// waiting for.
 #pragma once
 
 #include <atomic>
@@ -62,6 +73,12 @@ public:
         // The walk ended before this slot: `result` is its result.
         bool last = false;
         int result = 0;
+        // The file is to be opened and read ahead.
+        bool toRead = false;
+        // The folder listing the step belongs to (folder steps counted).
+        unsigned listing = 0;
+        // Nothing is left to do before the search takes the slot.
+        std::atomic<bool> ready{false};
     };
 
     // Decides, on the reading thread, whether a file (its path set) is
@@ -82,9 +99,10 @@ public:
     // std::system_error when no thread can be started.
     void Start(const CDString& area);
 
-    // The next slot in walk order. While none is ready, calls `stopped`
-    // every few milliseconds and returns null as soon as it answers true.
-    // The slot stays the caller's until Release.
+    // The next slot in walk order. While it is not ready, reads ahead
+    // itself, or waits and calls `stopped` every few milliseconds and
+    // returns null as soon as it answers true. The slot stays the caller's
+    // until Release.
     Slot* Next(const std::function<bool()>& stopped);
     // Gives the slot from Next back (any file still open in it is closed).
     void Release(Slot* slot);
@@ -93,37 +111,58 @@ public:
     // dropped. Called by the destructor too.
     void Stop();
 
+    // Files read ahead by each thread so far (for tests and measurements).
+    unsigned ReadByReadingThread() const { return m_readByWalk.load(); }
+    unsigned ReadBySearchThread() const { return m_readBySearch.load(); }
+
 private:
+    // One thread's means of reading ahead.
+    struct Reader {
+        CFolderOpener opener;
+        unsigned listing = ~0u;  // the listing `opener`'s handle belongs to
+    };
+
     bool TakeStep(CWalkStep& step) override;
     void Run(CDString area);
-    // Waits for a free slot; null when the search thread stopped.
+    // Waits for a free slot, reading ahead meanwhile; null when the search
+    // thread stopped.
     Slot* FreeSlot();
-    // Publishes the slot FreeSlot gave; `last` marks the walk's end.
-    void Publish(bool last);
+    // Publishes the slot FreeSlot gave.
+    void Publish();
+    // Claims the oldest published slot not claimed yet and does what it
+    // needs (the read of its file) with `reader`; false when every
+    // published slot is claimed.
+    bool ClaimNext(Reader& reader);
     // Wakes a waiting thread (under the mutex, so the wake-up cannot fall
     // between its test and its wait).
     void Wake(std::condition_variable& condition);
-    void ReadFile(CReadAheadFile& read);
+    void ReadFile(Slot& slot, Reader& reader);
+    bool IsReady(unsigned step) const;
 
     const std::size_t m_capacity;
     ReadFilter m_filter;
     CFindWalk m_walk;
-    CFolderOpener m_opener;  // the reading thread's own folder handle
+    Reader m_walkReader;    // the reading thread's
+    Reader m_searchReader;  // the search thread's
+    unsigned m_listing = 0;  // the walk's folder steps so far
+    std::atomic<unsigned> m_readByWalk{0};
+    std::atomic<unsigned> m_readBySearch{0};
     Slot m_slots[kSlots];
 
     // The ring: slot k % kSlots holds step k. The reading thread fills the
-    // slot after the last published one and then publishes it; the search
-    // thread takes slots up to the last published and releases them. The
-    // two counters are all that passes per step; the mutex and the
-    // conditions serve only a thread that waits, once per batch.
+    // slot after the last published one and then publishes it; either
+    // thread claims published slots in order (m_claimed) and marks them
+    // ready; the search thread takes ready slots in order and releases
+    // them. The counters and the ready marks are all that passes per step;
+    // the mutex and the conditions serve only a thread that waits.
     std::atomic<unsigned> m_published{0};
+    std::atomic<unsigned> m_claimed{0};
     std::atomic<unsigned> m_released{0};
-    std::atomic<bool> m_ended{false};  // the walk's last slot is published
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_searchWaiting{false};
     std::atomic<bool> m_readerWaiting{false};
     std::mutex m_mutex;
-    std::condition_variable m_readyCondition;  // the search thread waits for slots
+    std::condition_variable m_readyCondition;  // the search thread waits for its slot
     std::condition_variable m_freeCondition;   // the reading thread waits for room
     std::thread m_thread;
 };

@@ -112,6 +112,24 @@ TEST_F(PelmorCliOutputTest, EveryHitIsListedUnlessALimitIsAsked) {
         << limited.err;
 }
 
+TEST_F(PelmorCliOutputTest, LineBytesWithoutAFormAndDeleteBytesAreShownSafely) {
+    // DEL, a double-byte code with no character (0x85 0x40) and "日" (0x93 0xFA).
+    Write("m.txt", "abc \x7f \x85\x40 \x93\xfa\n");
+    struct Case {
+        const char* encoding;
+        std::string line;
+    } cases[] = {
+        {"utf-8", "abc ? \xEF\xBF\xBD 日"},
+        {"cp932", "abc ? \x85\x40 \x93\xfa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const CliResult result = Run({"abc", "area", "--encoding", c.encoding});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, Area() + "m.txt(1):" + c.line + "\n");
+    }
+}
+
 TEST_F(PelmorCliOutputTest, EachFileIsPrintedOnceFinishedAndEachLineOnATerminal) {
     Write("a.txt", "abc one\nx\nabc two\n");
     Write("b.txt", "abc three\n");

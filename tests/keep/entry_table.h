@@ -61,14 +61,14 @@ inline void FillEntries(CListEntryArray& entries, const std::vector<EntryRow>& r
         data.lastWriteTime = row.time;
         data.sizeHigh = static_cast<uint32_t>(row.size >> 32);
         data.sizeLow = static_cast<uint32_t>(row.size);
-        entry.m_pFile->SetPath(row.name.c_str());
-        entry.m_pFile->SetFromFindData(data);
-        *entry.m_pText = row.text.c_str();
+        entry.m_file.SetPath(row.name.c_str());
+        entry.m_file.SetFromFindData(data);
+        entry.m_text = row.text.c_str();
         entry.m_nOpenOrLine = row.openOrLine;
         entry.m_nRankOrPos = row.rankOrPos;
     }
 }
 
 inline std::string NameAt(const CListEntryArray& entries, uint32_t i) {
-    return entries[i].m_pFile->GetPath().ToStdString();
+    return entries[i].m_file.GetPath().ToStdString();
 }

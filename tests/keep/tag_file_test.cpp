@@ -50,14 +50,14 @@ TEST(TagFileLayoutTest, HandMadeFileReadsFieldByFieldAndWritesBackByteForByte) {
     EXPECT_EQ(entries[0].m_nOpenOrLine, 1u);
     EXPECT_EQ(entries[0].m_nRankOrPos, -1);
     EXPECT_EQ(NameAt(entries, 1), "a.txt");
-    EXPECT_EQ(entries[1].m_pFile->GetAttributes(), 0x20u);
-    EXPECT_EQ(entries[1].m_pFile->GetTime(), 1600000000);
-    EXPECT_EQ(entries[1].m_pFile->GetSizeHigh(), 1u);
-    EXPECT_EQ(entries[1].m_pFile->GetSizeLow(), 5u);
+    EXPECT_EQ(entries[1].m_file.GetAttributes(), 0x20u);
+    EXPECT_EQ(entries[1].m_file.GetTime(), 1600000000);
+    EXPECT_EQ(entries[1].m_file.GetSizeHigh(), 1u);
+    EXPECT_EQ(entries[1].m_file.GetSizeLow(), 5u);
     EXPECT_EQ(entries[1].m_nOpenOrLine, 0u);  // collapsed
     EXPECT_EQ(entries[1].m_nRankOrPos, 2);
     EXPECT_EQ(NameAt(entries, 2), "");
-    EXPECT_EQ(entries[2].m_pText->ToStdString(), "abc");
+    EXPECT_EQ(entries[2].m_text.ToStdString(), "abc");
     EXPECT_EQ(entries[2].m_nOpenOrLine, 12u);
     EXPECT_EQ(entries[2].m_nRankOrPos, 255);
     EXPECT_EQ(contents.m_strLog.ToStdString(), std::string(300, 'L'));
@@ -182,9 +182,9 @@ TEST(TagFileTimeTest, TimesOutsideTheFieldAreWrittenAtItsEnds) {
     StoreTagFile(out, contents);
     CTagContents loaded;
     ASSERT_EQ(LoadTagFile(out.Bytes(), loaded), ETagRead::Ok);
-    EXPECT_EQ((*loaded.m_pEntries)[1].m_pFile->GetTime(), 0);
-    EXPECT_EQ((*loaded.m_pEntries)[2].m_pFile->GetTime(), INT32_MAX);
-    EXPECT_EQ((*loaded.m_pEntries)[3].m_pFile->GetTime(), 1700000000);
+    EXPECT_EQ((*loaded.m_pEntries)[1].m_file.GetTime(), 0);
+    EXPECT_EQ((*loaded.m_pEntries)[2].m_file.GetTime(), INT32_MAX);
+    EXPECT_EQ((*loaded.m_pEntries)[3].m_file.GetTime(), 1700000000);
 }
 
 TEST(TagFileStringTest, WideCharacterLogIsConvertedToCp932) {
@@ -265,11 +265,11 @@ TEST(TagFileRoundTripTest, StoreWrittenAndReadBackKeepsEverything) {
         SCOPED_TRACE(i);
         const CListEntry& a = store.Entries()[i];
         const CListEntry& b = (*loaded.m_pEntries)[i];
-        EXPECT_EQ(a.m_pFile->GetPath(), b.m_pFile->GetPath());
-        EXPECT_EQ(a.m_pFile->GetAttributes(), b.m_pFile->GetAttributes());
-        EXPECT_EQ(a.m_pFile->GetTime(), b.m_pFile->GetTime());
-        EXPECT_EQ(a.m_pFile->GetSize(), b.m_pFile->GetSize());
-        EXPECT_EQ(*a.m_pText, *b.m_pText);
+        EXPECT_EQ(a.m_file.GetPath(), b.m_file.GetPath());
+        EXPECT_EQ(a.m_file.GetAttributes(), b.m_file.GetAttributes());
+        EXPECT_EQ(a.m_file.GetTime(), b.m_file.GetTime());
+        EXPECT_EQ(a.m_file.GetSize(), b.m_file.GetSize());
+        EXPECT_EQ(a.m_text, b.m_text);
         EXPECT_EQ(a.m_nOpenOrLine, b.m_nOpenOrLine);
         EXPECT_EQ(a.m_nRankOrPos, b.m_nRankOrPos);
     }
@@ -289,7 +289,7 @@ TEST(TagFileRoundTripTest, StoreWrittenAndReadBackKeepsEverything) {
     EXPECT_EQ(reopened.Files(), store.Files());
     EXPECT_EQ(reopened.Lines(), store.Lines());
     EXPECT_EQ(reopened.Entries().GetCount(), entryCount);
-    EXPECT_EQ(*reopened.Entries()[1].m_pText, *store.Entries()[1].m_pText);
+    EXPECT_EQ(reopened.Entries()[1].m_text, store.Entries()[1].m_text);
     EXPECT_EQ(reopened.Log().Text(), store.Log().Text());
     EXPECT_EQ(live.m_strKeyword, condition.m_strKeyword);
     EXPECT_EQ(live.m_histKeyword[0], condition.m_strKeyword);

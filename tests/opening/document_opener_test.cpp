@@ -229,8 +229,8 @@ TEST_F(DocumentOpenerTest, AMemberLineOpensItsCopyExtractedAgain) {
     const std::string area = (dir / "area").string() + "/";
     FillEntries(entries, {Path(area.c_str()), File("x.zip;a.txt"), Line(2, 9, "abc"),
                           File("gone.zip;a.txt"), Line(1, 0, "abc")});
-    *entries[1].m_pText = ((dir / "work").string() + "/x.zip/a.txt").c_str();  // deleted since
-    *entries[3].m_pText = ((dir / "work").string() + "/gone.zip/a.txt").c_str();
+    entries[1].m_text = ((dir / "work").string() + "/x.zip/a.txt").c_str();  // deleted since
+    entries[3].m_text = ((dir / "work").string() + "/gone.zip/a.txt").c_str();
     const RecordingProgram editor(dir / "bin", "gedit");
     options.Editer = CDString(editor.Path().c_str());
     CDocumentOpener opener = Opener(spawner);
@@ -241,7 +241,7 @@ TEST_F(DocumentOpenerTest, AMemberLineOpensItsCopyExtractedAgain) {
     ASSERT_TRUE(editor.TakeRecord(record));
     ASSERT_EQ(record.args.size(), 2u);
     EXPECT_EQ(record.args[0], "+2");
-    EXPECT_EQ(record.args[1], entries[1].m_pText->ToStdString());
+    EXPECT_EQ(record.args[1], entries[1].m_text.ToStdString());
     EXPECT_TRUE(fs::exists(record.args[1]));
 
     // A member that cannot be extracted again opens nothing, quietly.

@@ -47,7 +47,7 @@ protected:
     std::string Document(uint32_t index, int mode) {
         return GetDocumentPath(entries, index, mode, &manager, ui).ToStdString();
     }
-    std::string Text(uint32_t index) const { return entries[index].m_pText->ToStdString(); }
+    std::string Text(uint32_t index) const { return entries[index].m_text.ToStdString(); }
 
     TempDir dir;
     CDArchiveManager manager;
@@ -120,7 +120,7 @@ TEST_F(DocumentPathTest, ANestedMemberGetsEveryLevelExtractedAgain) {
         // Mode 2 takes the level before the member only when that is not
         // an archive: here it is one, so the member comes in both modes.
         EXPECT_EQ(ReadBytes(document), "inner member");
-        const CDTokenList chain(entries[1].m_pText->c_str());
+        const CDTokenList chain(entries[1].m_text.c_str());
         ASSERT_EQ(chain.GetCount(), 2);
         EXPECT_EQ(chain.GetItem(1).ToStdString(), document);
         EXPECT_TRUE(fs::exists(chain.GetItem(0).ToStdString()));

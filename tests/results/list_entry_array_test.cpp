@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "text/serial_archive.h"
 #include "results/list_entry_array.h"
@@ -13,7 +15,7 @@ void Fill(CListEntryArray& array, std::initializer_list<const char*> names) {
     ASSERT_EQ(array.SetSize(static_cast<uint32_t>(names.size())), 1);
     uint32_t i = 0;
     for (const char* name : names) {
-        array[i].m_pFile->SetPath(name);
+        array[i].m_file.SetPath(name);
         array[i].m_nOpenOrLine = *name ? 1 : i;
         array[i].m_nRankOrPos = *name ? -1 : static_cast<int32_t>(i * 10);
         ++i;
@@ -42,39 +44,73 @@ TEST(ListEntryArrayTest, StorageGrowsTo4096ThenByHalfAtLeast) {
     EXPECT_EQ(array.m_bAscending, 1);
 }
 
-TEST(ListEntryArrayTest, GrowingMovesEntriesInsteadOfCopyingThem) {
+TEST(ListEntryArrayTest, GrowingLeavesEntriesWhereTheyAre) {
     CListEntryArray array;
     Fill(array, {"/a/", "x.txt", ""});
-    const CDFileExp* file = array[1].m_pFile.get();
-    const CDString* text = array[2].m_pText.get();
+    array[2].m_text = "line";
+    const CListEntry* entry = &array[1];
+    const char* name = array[1].m_file.GetPath().c_str();
+    const char* text = array[2].m_text.c_str();
     ASSERT_EQ(array.SetSize(100000), 1);
-    // The entries' own objects changed hands, so they are where they were.
-    EXPECT_EQ(array[1].m_pFile.get(), file);
-    EXPECT_EQ(array[2].m_pText.get(), text);
-    EXPECT_EQ(array[1].m_pFile->GetPath().ToStdString(), "x.txt");
+    // Neither the entries nor their buffers moved: a copy would have made
+    // new ones.
+    EXPECT_EQ(&array[1], entry);
+    EXPECT_EQ(array[1].m_file.GetPath().c_str(), name);
+    EXPECT_EQ(array[2].m_text.c_str(), text);
+    EXPECT_EQ(array[1].m_file.GetPath().ToStdString(), "x.txt");
+}
+
+TEST(ListEntryArrayTest, EntriesOfEverySegmentAreFoundInAnyOrder) {
+    CListEntryArray array;
+    // 4096, 6144, 9216, 13824, then one jump to 40000: five segments.
+    uint32_t count = 0;
+    for (uint32_t size : {4000u, 6000u, 9000u, 13000u, 40000u}) {
+        ASSERT_EQ(array.SetSize(size), 1);
+        for (; count < size; ++count) {
+            array[count].m_nOpenOrLine = count;
+            array[count].m_text = std::to_string(count).c_str();
+        }
+    }
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        order[i] = i;
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    // Forwards, backwards and at random: each index reaches its own entry.
+    for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t k : {i, count - 1 - i, order[i]}) {
+            const CListEntryArray& view = array;
+            ASSERT_EQ(view[k].m_nOpenOrLine, k);
+            ASSERT_EQ(view[k].m_text.ToStdString(), std::to_string(k));
+        }
+    }
+    array.RemoveAll();
+    ASSERT_EQ(array.SetSize(5), 1);
+    EXPECT_EQ(array[4].m_text.ToStdString(), "");
+    EXPECT_EQ(array.GetAllocated(), 4096u);
 }
 
 TEST(ListEntryArrayTest, GrowthPastTheStorageLimitFailsAndChangesNothing) {
     CListEntryArray array;
     array.SetStorageLimit(5000);
     ASSERT_EQ(array.SetSize(4096), 1);
-    array[4095].m_pFile->SetPath("last.txt");
+    array[4095].m_file.SetPath("last.txt");
     ASSERT_EQ(array.SetSize(5000), 1);  // 6144 would pass the limit: the limit itself
     EXPECT_EQ(array.GetAllocated(), 5000u);
     EXPECT_EQ(array.SetSize(5001), 0);
     EXPECT_EQ(array.GetCount(), 5000u);
     EXPECT_EQ(array.GetAllocated(), 5000u);
-    EXPECT_EQ(array[4095].m_pFile->GetPath().ToStdString(), "last.txt");
+    EXPECT_EQ(array[4095].m_file.GetPath().ToStdString(), "last.txt");
 }
 
 TEST(ListEntryArrayTest, ReusedSlotKeepsNoStaleTextAfterShrinkAndGrow) {
     CListEntryArray array;
     Fill(array, {"/a/", "x.txt"});
-    *array[1].m_pText = "old";
+    array[1].m_text = "old";
     ASSERT_EQ(array.SetSize(1), 1);
     ASSERT_EQ(array.SetSize(2), 1);
     // The slot is reused as it is: callers overwrite every field.
-    EXPECT_EQ(array[1].m_pText->ToStdString(), "old");
+    EXPECT_EQ(array[1].m_text.ToStdString(), "old");
 }
 
 TEST(ListEntryArrayTest, EntryKindFollowsNameAndAttributes) {
@@ -93,20 +129,16 @@ TEST(ListEntryArrayTest, EntryKindFollowsNameAndAttributes) {
         SCOPED_TRACE(c.name);
         CListEntryArray array;
         ASSERT_EQ(array.SetSize(1), 1);
-        array[0].m_pFile->SetPath(c.name);
+        array[0].m_file.SetPath(c.name);
         CDFindData data;
         data.attributes = c.attributes;
-        array[0].m_pFile->SetFromFindData(data);
+        array[0].m_file.SetFromFindData(data);
         array[0].m_nOpenOrLine = 0;
         EXPECT_EQ(array.GetEntryKind(0), c.kind);
         EXPECT_EQ(array.GetImageIndex(0), 2 * c.kind);
         array[0].m_nOpenOrLine = 7;
         EXPECT_EQ(array.GetImageIndex(0), 2 * c.kind + 1);
     }
-    CListEntryArray array;
-    ASSERT_EQ(array.SetSize(1), 1);
-    array[0].m_pFile.reset();
-    EXPECT_EQ(array.GetEntryKind(0), kEntryNone);
 }
 
 TEST(ListEntryArrayTest, NavigationFindsOwnersAndBlockEnds) {
@@ -159,15 +191,15 @@ TEST(ListEntryArrayTest, OwnersFollowEveryRewriteShrinkAndLoad) {
     Fill(array, {"/a/", "x.txt", "", "", "y.txt", ""});
     EXPECT_EQ(array.FindOwnerFile(5), 4);
     EXPECT_EQ(array.FindOwnerPath(5), 0);
-    array[2].m_pFile->SetPath("w.txt");  // a line becomes a file
+    array[2].m_file.SetPath("w.txt");  // a line becomes a file
     EXPECT_EQ(array.FindOwnerFile(3), 2);
-    array[0].m_pFile->SetPath("v.txt");  // the path becomes a file
+    array[0].m_file.SetPath("v.txt");  // the path becomes a file
     EXPECT_EQ(array.FindOwnerPath(5), -1);
     ASSERT_EQ(array.SetSize(3), 1);
     ASSERT_EQ(array.SetSize(6), 1);
-    array[3].m_pFile->SetPath("/b/");
-    array[4].m_pFile->SetPath("z.txt");
-    array[5].m_pFile->SetPath("");
+    array[3].m_file.SetPath("/b/");
+    array[4].m_file.SetPath("z.txt");
+    array[5].m_file.SetPath("");
     EXPECT_EQ(array.FindOwnerPath(5), 3);
     EXPECT_EQ(array.FindOwnerFile(5), 4);
 
@@ -191,7 +223,7 @@ TEST(ListEntryArrayTest, OwnersMatchABackwardScanUnderRandomEdits) {
         const uint32_t count = array.GetCount();
         switch (random() % 4) {
         case 0:
-            array[static_cast<uint32_t>(random() % count)].m_pFile->SetPath(names[random() % 4]);
+            array[static_cast<uint32_t>(random() % count)].m_file.SetPath(names[random() % 4]);
             break;
         case 1:
             ASSERT_EQ(array.SetSize(1 + static_cast<uint32_t>(random() % 300)), 1);
@@ -213,8 +245,8 @@ TEST(ListEntryArrayTest, StoreAndLoadRoundTripEveryField) {
     data.lastWriteTime = 1700000000;
     data.sizeHigh = 1;
     data.sizeLow = 5;
-    array[1].m_pFile->SetFromFindData(data);
-    *array[2].m_pText = "\x95\x5C text";
+    array[1].m_file.SetFromFindData(data);
+    array[2].m_text = "\x95\x5C text";
     array[2].m_nRankOrPos = 0x1234;
     CSerialWriter out;
     array.Store(out);
@@ -226,13 +258,13 @@ TEST(ListEntryArrayTest, StoreAndLoadRoundTripEveryField) {
     EXPECT_TRUE(in.AtEnd());
     ASSERT_EQ(loaded.GetCount(), 3u);
     EXPECT_EQ(loaded.m_nSortKey, kSortNone);
-    EXPECT_EQ(loaded[0].m_pFile->GetPath().ToStdString(), "/a/");
-    EXPECT_EQ(loaded[1].m_pFile->GetAttributes(), 0x21u);
-    EXPECT_EQ(loaded[1].m_pFile->GetTime(), 1700000000);
-    EXPECT_EQ(loaded[1].m_pFile->GetSizeHigh(), 1u);
-    EXPECT_EQ(loaded[1].m_pFile->GetSizeLow(), 5u);
+    EXPECT_EQ(loaded[0].m_file.GetPath().ToStdString(), "/a/");
+    EXPECT_EQ(loaded[1].m_file.GetAttributes(), 0x21u);
+    EXPECT_EQ(loaded[1].m_file.GetTime(), 1700000000);
+    EXPECT_EQ(loaded[1].m_file.GetSizeHigh(), 1u);
+    EXPECT_EQ(loaded[1].m_file.GetSizeLow(), 5u);
     EXPECT_EQ(loaded[1].m_nRankOrPos, -1);
-    EXPECT_EQ(loaded[2].m_pText->ToStdString(), "\x95\x5C text");
+    EXPECT_EQ(loaded[2].m_text.ToStdString(), "\x95\x5C text");
     EXPECT_EQ(loaded[2].m_nRankOrPos, 0x1234);
 }
 

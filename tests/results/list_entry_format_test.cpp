@@ -14,14 +14,14 @@ protected:
         const char* names[] = {"/doc/", "a.txt", "", "/arc/", "b.lzh;in/r.txt", ""};
         ASSERT_EQ(entries.SetSize(6), 1);
         for (uint32_t i = 0; i < 6; ++i) {
-            entries[i].m_pFile->SetPath(names[i]);
+            entries[i].m_file.SetPath(names[i]);
         }
         entries[2].m_nOpenOrLine = 12;
         entries[2].m_nRankOrPos = 255;
-        *entries[2].m_pText = "abc";
+        entries[2].m_text = "abc";
         entries[5].m_nOpenOrLine = 3;
         entries[5].m_nRankOrPos = 0x1a2b;
-        *entries[5].m_pText = "\x95\x5C";
+        entries[5].m_text = "\x95\x5C";
     }
     CListEntryArray entries;
 };
@@ -60,7 +60,7 @@ TEST_F(ListEntryFormatTest, ColumnTextsByEntryKind) {
     big.attributes = 0x01 | 0x20;
     big.sizeHigh = 1;
     big.sizeLow = 7;
-    entries[1].m_pFile->SetFromFindData(big);
+    entries[1].m_file.SetFromFindData(big);
     struct Case {
         const char* what;
         uint32_t index;
@@ -107,7 +107,7 @@ TEST_F(ListEntryFormatTest, ColumnTextsByEntryKind) {
 TEST(ColumnTextsTest, RootPathKeepsItsSlash) {
     CListEntryArray entries;
     ASSERT_EQ(entries.SetSize(1), 1);
-    entries[0].m_pFile->SetPath("/");
+    entries[0].m_file.SetPath("/");
     EXPECT_EQ(GetColumnTexts(entries, 0, kPositionLine, true).path.ToStdString(), "/");
 }
 

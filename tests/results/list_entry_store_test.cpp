@@ -18,8 +18,8 @@ protected:
     CListEntryStore store{view, messages};
     FakeListedFile run;
 
-    std::string NameAt(uint32_t i) { return store.Entries()[i].m_pFile->GetPath().ToStdString(); }
-    std::string TextAt(uint32_t i) { return store.Entries()[i].m_pText->ToStdString(); }
+    std::string NameAt(uint32_t i) { return store.Entries()[i].m_file.GetPath().ToStdString(); }
+    std::string TextAt(uint32_t i) { return store.Entries()[i].m_text.ToStdString(); }
 };
 
 TEST_F(ListEntryStoreTest, VisibleHitsBuildPathFileLineHierarchy) {
@@ -39,7 +39,7 @@ TEST_F(ListEntryStoreTest, VisibleHitsBuildPathFileLineHierarchy) {
     EXPECT_EQ(store.Entries()[3].m_nRankOrPos, 5);
     EXPECT_EQ(TextAt(3), "xabcx");
     EXPECT_EQ(NameAt(4), "b.txt");
-    EXPECT_EQ(store.Entries()[4].m_pFile->GetSizeLow(), 3u);
+    EXPECT_EQ(store.Entries()[4].m_file.GetSizeLow(), 3u);
     EXPECT_EQ(store.Paths(), 1u);
     EXPECT_EQ(store.Files(), 2u);
     EXPECT_EQ(store.Lines(), 3u);

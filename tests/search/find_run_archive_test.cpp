@@ -77,7 +77,7 @@ protected:
         const CListEntryArray& entries = store.Entries();
         for (uint32_t i = 0; i < entries.GetCount(); ++i) {
             if (entries.GetEntryKind(i) != 0 && entries.GetEntryKind(i) != 5) {
-                return entries[i].m_pText->ToStdString();
+                return entries[i].m_text.ToStdString();
             }
         }
         return {};
@@ -133,11 +133,11 @@ TEST_F(FindRunArchiveTest, MemberEntryCarriesItsExtractedChainAndRecord) {
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
     const CListEntryArray& entries = store.Entries();
     ASSERT_EQ(entries.GetCount(), 3u);
-    EXPECT_EQ(entries[0].m_pFile->GetPath().ToStdString(), (dir / "area").string() + "/");
-    EXPECT_EQ(entries[1].m_pFile->GetPath().ToStdString(), "x.zip;docs/a.txt");
-    EXPECT_EQ(entries[1].m_pText->ToStdString(), Work("x.zip/docs/a.txt"));
-    EXPECT_EQ(entries[1].m_pFile->GetTime(), LocalTime(1997, 8, 19, 10, 0, 0));
-    EXPECT_EQ(entries[1].m_pFile->GetSizeLow(), 4u);
+    EXPECT_EQ(entries[0].m_file.GetPath().ToStdString(), (dir / "area").string() + "/");
+    EXPECT_EQ(entries[1].m_file.GetPath().ToStdString(), "x.zip;docs/a.txt");
+    EXPECT_EQ(entries[1].m_text.ToStdString(), Work("x.zip/docs/a.txt"));
+    EXPECT_EQ(entries[1].m_file.GetTime(), LocalTime(1997, 8, 19, 10, 0, 0));
+    EXPECT_EQ(entries[1].m_file.GetSizeLow(), 4u);
 }
 
 TEST_F(FindRunArchiveTest, ThreeNestedLevelsAndTheChainAfterAnInnerArchiveWithoutHits) {
@@ -404,7 +404,7 @@ TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsRe
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
     const CListEntryArray& entries = store.Entries();
     ASSERT_EQ(entries.GetCount(), 3u);
-    const std::string member = entries[1].m_pText->ToStdString();
+    const std::string member = entries[1].m_text.ToStdString();
     const std::string last = member.substr(member.rfind(';') + 1);
     ASSERT_EQ(last, Work("inner.zip/docs/a.txt"));
     ASSERT_FALSE(fs::exists(last));
@@ -412,7 +412,7 @@ TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsRe
     // As the result list does on opening, after the search has ended.
     CDFile target;
     CDTokenList extracted(member.c_str(), ';');
-    ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(entries[1].m_pFile->GetPath(), ';'),
+    ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(entries[1].m_file.GetPath(), ';'),
                                  extracted, true),
               1);
     EXPECT_EQ(target.GetPath().ToStdString(), last);

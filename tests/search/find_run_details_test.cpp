@@ -69,8 +69,8 @@ protected:
     const CDFileExp* FileEntry(const char* name) const {
         const CListEntryArray& entries = store.Entries();
         for (uint32_t i = 0; i < entries.GetCount(); ++i) {
-            if (entries[i].m_pFile && entries[i].m_pFile->GetPath() == name) {
-                return entries[i].m_pFile.get();
+            if (entries[i].m_file.GetPath() == name) {
+                return &entries[i].m_file;
             }
         }
         return nullptr;

@@ -124,7 +124,7 @@ TEST_F(FindRunUnreadableTest, FoldersDeeperThanAPathMayNameAreSearched) {
     // The entries carry what the deep files are.
     const CListEntryArray& entries = store.Entries();
     ASSERT_GE(entries.GetCount(), 5u);
-    EXPECT_EQ(entries[entries.GetCount() - 4].m_pFile->GetSizeLow(), 14u);
+    EXPECT_EQ(entries[entries.GetCount() - 4].m_file.GetSizeLow(), 14u);
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST_F(FindRunWindowsNamesTest, RawCp932NamesAreSearchedAndShownInCp932) {
     // Their time and size come from the raw-named files.
     const CListEntryArray& entries = store.Entries();
     ASSERT_EQ(entries.GetCount(), 11u);
-    EXPECT_EQ(entries[4].m_pFile->GetPath().ToStdString(), kJi + ".txt");
-    EXPECT_EQ(entries[4].m_pFile->GetSizeLow(), 15u);
+    EXPECT_EQ(entries[4].m_file.GetPath().ToStdString(), kJi + ".txt");
+    EXPECT_EQ(entries[4].m_file.GetSizeLow(), 15u);
 }
 
 TEST_F(FindRunWindowsNamesTest, NarrowingReachesTheRawNamesAgainAlsoFromAReloadedTagFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <csignal>
@@ -209,6 +210,41 @@ TEST(IniFileWrite, MissingFileIsEmptyAndSaveCreatesIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(IniFileWrite, UnchangedFileIsNotWrittenAgain) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* value;    // written to [S] k, or null for no change
+        const char* written;  // the file afterwards; null: the same inode, untouched
+    } cases[] = {
+        {"nothing changed", "; note\n[S]\nk=v\n\n", nullptr, nullptr},
+        {"the same value set again", "[S]\nk=v\n", "v", nullptr},
+        {"a value changed", "[S]\nk=v\n", "w", "[S]\nk=w\n"},
+        {"line breaks of another system", "[S]\r\nk=v\r\n", nullptr, "[S]\nk=v\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CIniFile ini = LoadText(dir, c.text);
+        struct stat before {};
+        ASSERT_EQ(stat(ini.Path().c_str(), &before), 0);
+        if (c.value != nullptr) {
+            ASSERT_TRUE(ini.SetString("S", "k", c.value));
+        }
+        ASSERT_TRUE(ini.Save());
+        struct stat after {};
+        ASSERT_EQ(stat(ini.Path().c_str(), &after), 0);
+        // A write replaces the file by a new one (a new inode).
+        EXPECT_EQ(before.st_ino == after.st_ino, c.written == nullptr);
+        EXPECT_EQ(dir.ReadFile("PELMOR.INI"), c.written != nullptr ? c.written : c.text);
+        // Saved once, the same content is not written a second time.
+        ASSERT_TRUE(ini.Save());
+        struct stat again {};
+        ASSERT_EQ(stat(ini.Path().c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, after.st_ino);
+    }
 }
 
 TEST(IniFileWrite, FailedWriteLeavesTheOldFileAndNoTemporary) {
