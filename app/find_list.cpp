@@ -267,17 +267,3 @@ void CFindList::UpdateHeader() {
     const int kind = m_selected >= 0 ? m_store.Entries().GetEntryKind(m_rows[static_cast<size_t>(m_selected)]) : -1;
     m_header->UpdateColumns(kind);
 }
-
-void CFindList::ShowCounter(EListCounter counter, uint32_t value) {
-    switch (counter) {
-    case EListCounter::Paths:
-        emit counterChanged(1, value);
-        break;
-    case EListCounter::Files:
-        emit counterChanged(2, value);
-        break;
-    case EListCounter::Lines:
-        emit counterChanged(3, value);
-        break;
-    }
-}

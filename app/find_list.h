@@ -25,6 +25,7 @@
 #include <QList>
 #include <QPoint>
 #include <QUrl>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,10 +49,11 @@ class QMimeData;
 class CFindList : public QAbstractScrollArea, public IListEntryView {
     Q_OBJECT
 public:
-    // While a search runs the list follows new rows at most this often:
-    // each follow repaints the new rows and the scroll bar, which costs
-    // more than the search does between two event passes.
-    static constexpr qint64 kFollowIntervalMs = 40;
+    // While a search runs the list follows new rows and shows its counters
+    // at most this often: each follow repaints the new rows, the scroll bar
+    // and the counter panes, which costs more than the search does between
+    // two event passes.
+    static constexpr qint64 kFollowIntervalMs = 100;
 
     // Takes the font and the colours from the settings.
     CFindList(CListEntryStore& store, COptions& options, CSearchShell& shell, QWidget* parent = nullptr);
@@ -76,6 +78,9 @@ public:
     void ClearSelection();
     std::optional<uint32_t> SelectedEntry() const;
     bool HasRows() const { return !m_rows.empty(); }
+    // Follows the rows and shows the counters kept back during a search at
+    // once (at the end of a search).
+    void CatchUp();
     // The search condition's "no keyword" state of the results shown: file
     // rows then always show and Enter on a file opens it.
     void SetNoKeyword(bool noKeyword);
@@ -162,6 +167,7 @@ private:
     // Appending (find_list_append.cpp).
     void FollowSoon();
     void FollowNewRows();
+    void ShowKeptCounters();
 
     // Painting (find_list_paint.cpp).
     void PaintRow(QPainter& painter, int row, const QRect& rect);
@@ -201,6 +207,9 @@ private:
     bool m_followPending = false;
     bool m_scrollToLastPending = false;
     QElapsedTimer m_sinceFollow;
+    // The counters changed during a search and not shown yet, by pane (1
+    // to 3; [0] unused).
+    std::array<std::optional<uint32_t>, 4> m_keptCounters;
 
     // A left press that may become a drag: where, and whether Ctrl was
     // held; none once the drag started or the button was released.

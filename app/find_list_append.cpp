@@ -2,10 +2,12 @@
 // through the display filter and becomes a row at once; the window follows
 // when the search next lets events through (it takes them every few
 // milliseconds), at most every kFollowIntervalMs while the search runs,
-// for all rows added since, so that a hit costs no window work of its own. Then new rows that land in view are painted
-// alone; otherwise, unless the user has selected a row, the list scrolls so
-// that the newest row is the last one in view, and the scroll moves the
-// pixels already drawn and paints only the rows that came into view.
+// for all rows added since, so that a hit costs no window work of its own.
+// Then new rows that land in view are painted alone; otherwise, unless the
+// user has selected a row, the list scrolls so that the newest row is the
+// last one in view, and the scroll moves the pixels already drawn and
+// paints only the rows that came into view. The counters a search changes
+// are shown with the follow too.
 #include <QScrollBar>
 #include <QTimer>
 #include <new>
@@ -57,6 +59,7 @@ void CFindList::FollowSoon() {
 void CFindList::FollowNewRows() {
     m_followPending = false;
     m_sinceFollow.start();
+    ShowKeptCounters();
     const bool toLastRow = std::exchange(m_scrollToLastPending, false);
     if (m_firstNewRow < 0 && !toLastRow) {
         return;
@@ -72,6 +75,32 @@ void CFindList::FollowNewRows() {
     const bool lastInView = RowRect(RowCount() - 1).bottom() <= viewport()->rect().bottom();
     if (m_selected < 0 && (toLastRow || !lastInView)) {
         ScrollToLastRow();
+    }
+}
+
+void CFindList::CatchUp() {
+    if (m_followPending || m_firstNewRow >= 0 || m_scrollToLastPending) {
+        FollowNewRows();
+    }
+    ShowKeptCounters();
+}
+
+void CFindList::ShowCounter(EListCounter counter, uint32_t value) {
+    const int pane = counter == EListCounter::Paths ? 1 : counter == EListCounter::Files ? 2 : 3;
+    if (m_shell.IsSearching()) {
+        m_keptCounters[static_cast<size_t>(pane)] = value;
+        FollowSoon();
+        return;
+    }
+    m_keptCounters[static_cast<size_t>(pane)].reset();
+    emit counterChanged(pane, value);
+}
+
+void CFindList::ShowKeptCounters() {
+    for (size_t pane = 1; pane < m_keptCounters.size(); ++pane) {
+        if (const std::optional<uint32_t> value = std::exchange(m_keptCounters[pane], std::nullopt)) {
+            emit counterChanged(static_cast<int>(pane), *value);
+        }
     }
 }
 

@@ -65,6 +65,7 @@ void CPelMorApp::RunPendingSearch() {
 void CPelMorApp::EndSearch() {
     m_shell.StopSearch();
     m_ui.FlushStatusTexts();
+    List().CatchUp();
     if (m_frame->isMinimized() && m_settings->m_options.fIcon) {
         m_frame->showNormal();
     }

@@ -11,6 +11,7 @@ void CQtShellUi::WatchEscape(bool on) {
     if (on) {
         qApp->installEventFilter(this);
         m_sincePump.invalidate();
+        m_sinceStatus.invalidate();
     } else {
         qApp->removeEventFilter(this);
     }
@@ -42,6 +43,7 @@ void CQtShellUi::SetStatusText(const char* text, int pane) {
 }
 
 void CQtShellUi::FlushStatusTexts() {
+    m_sinceStatus.start();
     for (size_t pane = 0; pane < m_pending.size(); ++pane) {
         if (m_pending[pane] && m_frame) {
             m_frame->SetStatusText(ToQString(*m_pending[pane]), static_cast<int>(pane));
@@ -54,7 +56,9 @@ void CQtShellUi::ProcessEvents() {
     if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs) {
         return;
     }
-    FlushStatusTexts();
+    if (!m_sinceStatus.isValid() || m_sinceStatus.elapsed() >= kStatusIntervalMs) {
+        FlushStatusTexts();
+    }
     QCoreApplication::processEvents();
     m_sincePump.start();
 }

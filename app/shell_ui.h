@@ -3,10 +3,11 @@
 // message pump of a running search, which lets Qt handle pending events
 // at most every few milliseconds and turns Esc into a stop request.
 //
-// While a search runs, status texts are kept and shown when the pump next
-// lets events through (the panes could not be repainted sooner anyway):
-// the walk names every file it searches, and only the last name before
-// each pass is ever seen.
+// While a search runs, status texts are kept and shown at most every
+// kStatusIntervalMs, when the pump lets events through (the panes could
+// not be repainted sooner anyway): the walk names every file it searches,
+// faster than anyone can read, and only the last name before each showing
+// is ever seen.
 #pragma once
 
 #include <QElapsedTimer>
@@ -23,6 +24,8 @@ class CQtShellUi final : public QObject, public IShellUi {
 public:
     // Events are taken at most this often while a search runs.
     static constexpr qint64 kPumpIntervalMs = 5;
+    // Status texts kept during a search are shown at most this often.
+    static constexpr qint64 kStatusIntervalMs = 100;
 
     void SetShell(CSearchShell& shell) { m_shell = &shell; }
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
@@ -45,6 +48,7 @@ private:
     CSearchShell* m_shell = nullptr;
     CMainFrame* m_frame = nullptr;
     QElapsedTimer m_sincePump;
+    QElapsedTimer m_sinceStatus;
     // Per pane: the text kept to be shown, if any (CP932).
     std::array<std::optional<std::string>, 6> m_pending;
 };

@@ -289,6 +289,40 @@ private slots:
         fixture.shell.StopSearch();
     }
 
+    // A search's counters reach the status bar with the list's follow, not
+    // per hit; the end of a search shows the last values at once, and
+    // without a search a change shows at once.
+    void countersShowWithTheFollowDuringASearch() {
+        ListFixture fixture;
+        fixture.ShowWithRows(5);
+        CFindList& list = *fixture.list;
+        QSignalSpy counters(&list, &CFindList::counterChanged);
+        using Shown = QList<QList<QVariant>>;
+        const auto shown = [](int pane, uint value) { return QList<QVariant>{pane, value}; };
+
+        fixture.shell.StartSearch();
+        fixture.store.ResetResults();
+        FakeListedFile run;
+        run.SetFile("/doc/a.txt", "hit\nhit\nhit\nhit\n");
+        QCOMPARE(fixture.store.AddPathFile(run, kAppendVisible), 1);
+        for (uint32_t line = 0; line < 3; ++line) {
+            QCOMPARE(fixture.store.AddLine(run, run.Hit(line * 4), kAppendVisible), 1);
+        }
+        QVERIFY(counters.isEmpty());
+        Settle();
+        QCOMPARE(Shown(counters), (Shown{shown(1, 1), shown(2, 1), shown(3, 3)}));
+
+        counters.clear();
+        QCOMPARE(fixture.store.AddLine(run, run.Hit(12), kAppendVisible), 1);
+        fixture.shell.StopSearch();
+        list.CatchUp();
+        QCOMPARE(Shown(counters), (Shown{shown(3, 4)}));
+
+        counters.clear();
+        fixture.store.ResetResults();
+        QCOMPARE(Shown(counters), (Shown{shown(1, 0), shown(2, 0), shown(3, 0)}));
+    }
+
     void droppedFilesGoToTheWindowWhenNoSearchRuns() {
         ListFixture fixture;
         fixture.ShowWithRows(4);

@@ -108,6 +108,10 @@ private slots:
         const QString summary = app.Frame().StatusText(0);
         QVERIFY2(summary.startsWith(MessageText(638)), qPrintable(summary));
         QVERIFY(summary.endsWith(QStringLiteral("%1 lines Found").arg(store.Lines())));
+        // The counters are shown as they were at the stop, not as at the
+        // list's last follow.
+        QCOMPARE(app.Frame().StatusText(2), QStringLiteral("%1").arg(store.Files(), 4));
+        QCOMPARE(app.Frame().StatusText(3), QStringLiteral("%1").arg(store.Lines(), 5));
         QCOMPARE(app.Frame().StatusText(4), QStringLiteral("%1").arg(store.FilesSearched(), 6));
         QCOMPARE(app.Frame().StatusText(5), QStringLiteral("検索"));
         QVERIFY(ToQString(store.Log().Text()).contains(summary));
