@@ -48,6 +48,7 @@ private:
     std::unique_ptr<CDLibArchiveReader> m_reader;
     std::size_t m_nNext = 0;  // the index the reader reaches next
     CDMemberFolders m_folders;
+    CDRoomGauge m_room;
     std::vector<char> m_buffer = std::vector<char>(64 * 1024);
 };
 
@@ -86,7 +87,7 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
     if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
     std::optional<std::uint64_t> stated;
     if (m_reader->HasSize()) stated = info.nOriginalSize;
-    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir);
+    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
     CDMemberDestination destination(target, stated && *stated <= request.nMemoryLimit, stated.value_or(0),
                                     &m_folders);

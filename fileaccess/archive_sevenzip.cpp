@@ -77,6 +77,7 @@ private:
     std::string m_strListError;
     std::unique_ptr<CDSevenZipStream> m_planRun;  // gone once it went out of step
     CDMemberFolders m_folders;
+    CDRoomGauge m_room;
 };
 
 CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
@@ -138,7 +139,7 @@ CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
     const CDSevenZipEntry* member = Find(request);
     if (member == nullptr) return Outcome(CDExtractStatus::kNotFound, "no such member");
     if (member->fFolder) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
-    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir);
+    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir, m_room);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
     const bool inMemory = member->info.nOriginalSize <= request.nMemoryLimit;
     if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, inMemory, extractionDir))
