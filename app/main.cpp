@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "app/pelmor_app.h"
+#include "platform/local_time.h"
 
 int main(int argc, char* argv[]) {
+    platform::KeepSystemTimeZone();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PelMor"));
     QApplication::setDesktopFileName(QStringLiteral("pelmor"));

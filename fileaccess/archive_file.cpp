@@ -87,16 +87,16 @@ std::vector<std::size_t> CDArchiveListFile::Plan() const {
     return plan;
 }
 
-int CDArchiveListFile::ExtractCurrent(CDString& outPath) {
+int CDArchiveListFile::ExtractCurrent(CDString& outPath, std::uint64_t memoryLimit, CDHeldMember& held) {
     if (Current() == nullptr || m_pHandler == nullptr || !m_pHandler->ArchiveExists(GetPath()))
         return 0;
     auto session = [this] {
         if (!m_session) m_session = m_pHandler->OpenExtraction(Plan());
         return m_session.get();
     };
-    return m_pHandler->ExtractMember(m_requests[m_nCurrent], session, outPath, m_strExtractionDir) == 0
-               ? 1
-               : 0;
+    CDMemberRequest request = m_requests[m_nCurrent];
+    request.nMemoryLimit = memoryLimit;
+    return m_pHandler->ExtractMember(request, session, outPath, m_strExtractionDir, &held) == 0 ? 1 : 0;
 }
 
 void CDArchiveListFile::EndExtraction() { m_session.reset(); }

@@ -32,8 +32,13 @@ public:
     // `outPath` set to the extracted file.
     int Extract(const CDString& member, CDString& outPath);
     // Extracts the current member, reading on in the archive from the
-    // member extracted before; 1 on success with `outPath` set.
-    virtual int ExtractCurrent(CDString& /*outPath*/) { return 0; }
+    // member extracted before; 1 on success with `outPath` set. A member
+    // whose stated size is at most `memoryLimit` (0: none) goes to `held`
+    // instead of its file, which is then not written.
+    virtual int ExtractCurrent(CDString& /*outPath*/, std::uint64_t /*memoryLimit*/,
+                               CDHeldMember& /*held*/) {
+        return 0;
+    }
     // Ends the extraction session, releasing the archive.
     virtual void EndExtraction() {}
     virtual const CDFindData* Current() const { return nullptr; }
@@ -71,7 +76,7 @@ public:
     // handler's conditions accept (starting over after the end); 1, or 0
     // at the end of the list.
     int Next(const char* name) override;
-    int ExtractCurrent(CDString& outPath) override;
+    int ExtractCurrent(CDString& outPath, std::uint64_t memoryLimit, CDHeldMember& held) override;
     void EndExtraction() override;
     const CDFindData* Current() const override;
     // Frees the member list.

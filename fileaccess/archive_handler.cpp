@@ -77,7 +77,7 @@ std::unique_ptr<CDArchiveExtraction> CDArchiveHandler::OpenExtraction(std::vecto
 }
 
 int CDArchiveHandler::ExtractMember(const CDMemberRequest&, const std::function<CDArchiveExtraction*()>&,
-                                    CDString&, CDString&) {
+                                    CDString&, CDString&, CDHeldMember*) {
     return -1;
 }
 
@@ -169,7 +169,8 @@ int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
     CDMemberRequest request;
     request.strName = member.ToStdString();
     return ExtractMember(
-        request, [this, &own] { return (own = OpenExtraction({})).get(); }, outPath, extractionDir);
+        request, [this, &own] { return (own = OpenExtraction({})).get(); }, outPath, extractionDir,
+        nullptr);
 }
 
 std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::vector<std::size_t> plan) {
@@ -180,7 +181,7 @@ std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::ve
 
 int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
                                        const std::function<CDArchiveExtraction*()>& session,
-                                       CDString& outPath, CDString& extractionDir) {
+                                       CDString& outPath, CDString& extractionDir, CDHeldMember* held) {
     if (!m_library || !PrepareExtractionDir(extractionDir)) return -1;
     const CDString member(request.strName.c_str());
     CDMemberPath target = MemberPathBelow(extractionDir.View(), request.strName);
@@ -208,6 +209,8 @@ int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
             m_hooks.Log(chain + ": " + CDString(result.strMessage.c_str()));
         return -1;
     }
+    if (result.fInMemory)
+        held->Hold(std::move(result.bytes), extractionDir.ToStdString(), request.strName, chain.ToStdString());
     m_hooks.Status(status + "OK");
     return 0;
 }

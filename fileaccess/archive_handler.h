@@ -3,6 +3,7 @@
 // its type, so each use names the archive first (ArchiveExists).
 #pragma once
 
+#include "fileaccess/archive_held_member.h"
 #include "fileaccess/archive_hooks.h"
 #include "fileaccess/archive_library.h"
 #include "fileaccess/dfile.h"
@@ -39,9 +40,12 @@ public:
     // Like Extract, for the member `request` names, through the extraction
     // `session` gives (called only when the backend is needed; it may give
     // nullptr). The member's file is not extracted again while it exists.
+    // A member that comes in memory (the request's nMemoryLimit) goes to
+    // `held`, which may be null only when that limit is 0; `outPath` is
+    // then where its file would be.
     virtual int ExtractMember(const CDMemberRequest& request,
                               const std::function<CDArchiveExtraction*()>& session,
-                              CDString& outPath, CDString& extractionDir);
+                              CDString& outPath, CDString& extractionDir, CDHeldMember* held);
 
     // 0 when no backend is loaded; otherwise makes `path` the current
     // archive and gives whether that file exists.
@@ -78,7 +82,7 @@ public:
     std::unique_ptr<CDArchiveExtraction> OpenExtraction(std::vector<std::size_t> plan) override;
     int ExtractMember(const CDMemberRequest& request,
                       const std::function<CDArchiveExtraction*()>& session, CDString& outPath,
-                      CDString& extractionDir) override;
+                      CDString& extractionDir, CDHeldMember* held) override;
 
     bool IsLibraryLoaded() const override { return m_library != nullptr; }
     const char* GetBackendName() const override;

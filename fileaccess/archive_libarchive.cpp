@@ -39,8 +39,8 @@ private:
     // behind). kOk with `info` and `regularFile` set, or why not.
     CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
                            bool& regularFile);
-    CDExtractResult WriteData(const CDMemberPath& target, const CDMemberBudget& budget,
-                              const std::string& extractionDir);
+    // Reads the current member's data into `sink`: kOk, or why not.
+    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget);
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
@@ -48,6 +48,8 @@ private:
     std::unique_ptr<CDLibArchiveReader> m_reader;
     std::size_t m_nNext = 0;  // the index the reader reaches next
     CDMemberFolders m_folders;
+    CDRoomGauge m_room;
+    std::vector<char> m_buffer = std::vector<char>(64 * 1024);
 };
 
 CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
@@ -85,18 +87,18 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
     if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
     std::optional<std::uint64_t> stated;
     if (m_reader->HasSize()) stated = info.nOriginalSize;
-    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir);
+    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
-    return WriteData(target, budget, extractionDir);
+    CDMemberDestination destination(target, stated && *stated <= request.nMemoryLimit, stated.value_or(0),
+                                    &m_folders);
+    CDExtractResult opened = destination.Open(extractionDir);
+    if (opened.status != CDExtractStatus::kOk) return opened;
+    CDExtractResult copied = CopyData(destination.Sink(), budget);
+    return copied.status == CDExtractStatus::kOk ? destination.Finish() : copied;
 }
 
-CDExtractResult CDLibArchiveExtraction::WriteData(const CDMemberPath& target,
-                                                  const CDMemberBudget& budget,
-                                                  const std::string& extractionDir) {
-    CDMemberOutput output(&m_folders);
-    CDExtractResult opened = output.Open(extractionDir, target);
-    if (opened.status != CDExtractStatus::kOk) return opened;
-    std::vector<char> buffer(64 * 1024);
+CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMemberBudget& budget) {
+    std::vector<char>& buffer = m_buffer;
     std::uint64_t written = 0;
     for (;;) {
         if (m_library.ShouldAbort()) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
@@ -105,10 +107,10 @@ CDExtractResult CDLibArchiveExtraction::WriteData(const CDMemberPath& target,
         if (got == 0) break;
         written += static_cast<std::uint64_t>(got);
         if (!budget.Allows(written)) return Outcome(CDExtractStatus::kTooLarge, budget.OverrunText());
-        if (!output.Write(buffer.data(), static_cast<size_t>(got)))
-            return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+        if (!sink.Write(buffer.data(), static_cast<size_t>(got)))
+            return Outcome(CDExtractStatus::kFailed, sink.GetErrorText());
     }
-    return CommitMember(output, target);
+    return Outcome(CDExtractStatus::kOk, {});
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ struct CDExtractResult {
     CDExtractStatus status = CDExtractStatus::kFailed;
     std::string strOutPath;  // CP932 path of the extracted file (when kOk)
     std::string strMessage;  // why it failed or was refused, for the log
+    // kOk for a member asked for in memory: its bytes are here and nothing
+    // was written; strOutPath is where its file would be.
+    bool fInMemory = false;
+    std::vector<char> bytes;
 };
 
 inline CDExtractResult Outcome(CDExtractStatus status, std::string message) {
@@ -76,11 +80,13 @@ using CDArchiveAbortHook = std::function<bool()>;
 
 // A member to extract: its index as listed and its name as listed (the
 // whole name, which also says where it lands). kAnyIndex asks for the
-// first member of that name.
+// first member of that name. A member whose stated size is at most
+// nMemoryLimit comes back in memory instead of a file (0: always a file).
 struct CDMemberRequest {
     static constexpr std::size_t kAnyIndex = static_cast<std::size_t>(-1);
     std::size_t nIndex = kAnyIndex;
     std::string strName;
+    std::uint64_t nMemoryLimit = 0;
 };
 
 // The extraction of members of one archive in one pass: members asked for
@@ -95,7 +101,9 @@ public:
     // folders are created below that directory and the file is written
     // there with plain permissions. The directory itself is created when
     // missing; its parent must exist. A member whose index and name no
-    // longer agree with the archive is kNotFound.
+    // longer agree with the archive is kNotFound. A member the request
+    // lets come in memory is checked against the same bounds and names,
+    // and nothing is written for it.
     virtual CDExtractResult Extract(const CDMemberRequest& request,
                                     const std::string& extractionDir) = 0;
 };

@@ -42,10 +42,39 @@ std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits,
     return space.nFree > margin ? space.nFree - margin : 0;
 }
 
+std::optional<std::uint64_t> CDRoomGauge::Room(const CDExtractLimits& limits, const std::string& extractionDir,
+                                               std::optional<std::uint64_t> needed) {
+    const Clock::time_point now = m_now();
+    if (!StillFits(extractionDir, needed, now)) {
+        m_left = ExtractionRoom(limits, extractionDir);
+        m_strDir = extractionDir;
+        m_when = now;
+    }
+    const std::optional<std::uint64_t> room = m_left;
+    if (m_left && needed) *m_left -= std::min(*needed, *m_left);
+    return room;
+}
+
+bool CDRoomGauge::StillFits(const std::string& extractionDir, std::optional<std::uint64_t> needed,
+                            Clock::time_point now) const {
+    return m_left && needed && *needed <= *m_left / 2 && extractionDir == m_strDir &&
+           now - m_when < std::chrono::seconds(1);
+}
+
 CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize,
                                const CDExtractLimits& limits, const std::string& extractionDir)
     : m_statedSize(statedSize) {
-    const std::optional<std::uint64_t> room = ExtractionRoom(limits, extractionDir);
+    Decide(limits, ExtractionRoom(limits, extractionDir));
+}
+
+CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
+                               const std::string& extractionDir, CDRoomGauge& gauge)
+    : m_statedSize(statedSize) {
+    Decide(limits, gauge.Room(limits, extractionDir, statedSize));
+}
+
+void CDMemberBudget::Decide(const CDExtractLimits& limits, std::optional<std::uint64_t> room) {
+    const std::optional<std::uint64_t> statedSize = m_statedSize;
     if (statedSize && *statedSize > limits.nMaxMember) {
         m_strRefusal = "skipped, its size of " + Bytes(*statedSize) + " is over the member limit of " +
                        Bytes(limits.nMaxMember);

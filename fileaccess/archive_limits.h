@@ -4,6 +4,7 @@
 // tenth of the file system or 1 GB, whichever is smaller).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +27,31 @@ struct CDExtractLimits {
     CDDiskSpaceProbe diskSpace;  // statvfs of the folder (or its nearest parent) when unset
 };
 
+// The room of ExtractionRoom for the members of one extraction session,
+// so that the file system is not asked again for each small member. What
+// each member may take is deducted from the room last seen; the file
+// system is asked again for another folder, after a second, for a member
+// without a stated size, and for one that needs more than half of the
+// room left.
+class CDRoomGauge {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit CDRoomGauge(Clock::time_point (*now)() = &Clock::now) : m_now(now) {}
+
+    // The room for a member of `needed` bytes below `extractionDir`.
+    std::optional<std::uint64_t> Room(const CDExtractLimits& limits, const std::string& extractionDir,
+                                      std::optional<std::uint64_t> needed);
+
+private:
+    bool StillFits(const std::string& extractionDir, std::optional<std::uint64_t> needed,
+                   Clock::time_point now) const;
+
+    Clock::time_point (*m_now)();
+    std::string m_strDir;
+    Clock::time_point m_when;
+    std::optional<std::uint64_t> m_left;  // the room last seen, less what members took since
+};
+
 // The bytes one member may take, decided before any of them is written.
 class CDMemberBudget {
 public:
@@ -33,6 +59,9 @@ public:
     // it gives none); `extractionDir` (CP932) is the folder it goes below.
     CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
                    const std::string& extractionDir);
+    // The same, with the room from `gauge`.
+    CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
+                   const std::string& extractionDir, CDRoomGauge& gauge);
 
     // Why the member is not extracted at all; empty when it may be.
     const std::string& GetRefusal() const { return m_strRefusal; }
@@ -43,6 +72,8 @@ public:
     std::string OverrunText() const;
 
 private:
+    void Decide(const CDExtractLimits& limits, std::optional<std::uint64_t> room);
+
     std::optional<std::uint64_t> m_statedSize;
     std::uint64_t m_nBound = 0;
     std::string m_strRefusal;

@@ -182,3 +182,32 @@ CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target)
     result.strOutPath = target.strOutPath;
     return result;
 }
+
+CDMemberDestination::CDMemberDestination(const CDMemberPath& target, bool inMemory,
+                                         std::uint64_t statedSize, CDMemberFolders* folders)
+    : m_target(target) {
+    if (inMemory) {
+        m_memory.emplace(static_cast<std::size_t>(statedSize));
+    } else {
+        m_file.emplace(folders);
+    }
+}
+
+CDExtractResult CDMemberDestination::Open(const std::string& extractionDir) {
+    if (m_file) return m_file->Open(extractionDir, m_target);
+    return Outcome(CDExtractStatus::kOk, {});
+}
+
+CDMemberSink& CDMemberDestination::Sink() {
+    if (m_file) return *m_file;
+    return *m_memory;
+}
+
+CDExtractResult CDMemberDestination::Finish() {
+    if (m_file) return CommitMember(*m_file, m_target);
+    CDExtractResult result = Outcome(CDExtractStatus::kOk, {});
+    result.strOutPath = m_target.strOutPath;
+    result.fInMemory = true;
+    result.bytes = m_memory->TakeBytes();
+    return result;
+}

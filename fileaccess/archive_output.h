@@ -6,8 +6,11 @@
 #pragma once
 
 #include "fileaccess/archive_library.h"
+#include "fileaccess/archive_member_sink.h"
 #include "fileaccess/archive_names.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +37,11 @@ private:
     int m_fd = -1;
 };
 
-class CDMemberOutput {
+class CDMemberOutput : public CDMemberSink {
 public:
     // `folders` (optional) keeps folder handles from one member to the next.
     explicit CDMemberOutput(CDMemberFolders* folders = nullptr) : m_pFolders(folders) {}
-    ~CDMemberOutput();
+    ~CDMemberOutput() override;
     CDMemberOutput(const CDMemberOutput&) = delete;
     CDMemberOutput& operator=(const CDMemberOutput&) = delete;
 
@@ -48,11 +51,11 @@ public:
     // a symbolic link, or kFailed; the message says which.
     CDExtractResult Open(const std::string& extractionDir, const CDMemberPath& path);
 
-    bool Write(const void* data, size_t size);
+    bool Write(const void* data, size_t size) override;
     // Closes the temporary file and gives it the member's name.
     bool Commit();
 
-    const std::string& GetErrorText() const { return m_strError; }
+    const std::string& GetErrorText() const override { return m_strError; }
 
 private:
     // Opens the member's folder into m_dirFd, from the kept handle when
@@ -75,3 +78,26 @@ private:
 // Commits `output` as the member `target`: kOk with the member's path, or
 // kFailed.
 CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target);
+
+// Where the data of one member goes: its file (written as CDMemberOutput
+// writes it) or, when it is to come in memory, a memory buffer, in which
+// case nothing is written.
+class CDMemberDestination {
+public:
+    // `statedSize` is reserved for a member that comes in memory;
+    // `folders` as for CDMemberOutput.
+    CDMemberDestination(const CDMemberPath& target, bool inMemory, std::uint64_t statedSize,
+                        CDMemberFolders* folders);
+
+    // For a file: CDMemberOutput::Open. In memory: kOk.
+    CDExtractResult Open(const std::string& extractionDir);
+    CDMemberSink& Sink();
+    // After all data went to Sink: kOk with the member's path (and its
+    // bytes, when in memory), or kFailed.
+    CDExtractResult Finish();
+
+private:
+    const CDMemberPath& m_target;
+    std::optional<CDMemberOutput> m_file;
+    std::optional<CDMemberMemory> m_memory;
+};

@@ -64,10 +64,11 @@ private:
     std::optional<std::unordered_set<std::string>> PlanNames(const std::vector<std::size_t>& plan) const;
     // The member from the run of the plan; unset when that run cannot give
     // it (the member is then extracted alone).
+    // `inMemory`: the member comes in memory (CDMemberDestination).
     std::optional<CDExtractResult> FromPlanRun(const CDSevenZipEntry& entry,
-                                               const CDMemberPath& target,
+                                               const CDMemberPath& target, bool inMemory,
                                                const std::string& extractionDir);
-    CDExtractResult Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
+    CDExtractResult Alone(const CDSevenZipEntry& entry, const CDMemberPath& target, bool inMemory,
                           const std::string& extractionDir);
 
     const CDSevenZipLibrary& m_library;
@@ -76,6 +77,7 @@ private:
     std::string m_strListError;
     std::unique_ptr<CDSevenZipStream> m_planRun;  // gone once it went out of step
     CDMemberFolders m_folders;
+    CDRoomGauge m_room;
 };
 
 CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
@@ -137,45 +139,47 @@ CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
     const CDSevenZipEntry* member = Find(request);
     if (member == nullptr) return Outcome(CDExtractStatus::kNotFound, "no such member");
     if (member->fFolder) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
-    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir);
+    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir, m_room);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
-    if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, extractionDir))
+    const bool inMemory = member->info.nOriginalSize <= request.nMemoryLimit;
+    if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, inMemory, extractionDir))
         return *fromRun;
-    return Alone(*member, target, extractionDir);
+    return Alone(*member, target, inMemory, extractionDir);
 }
 
 std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZipEntry& entry,
-                                                                 const CDMemberPath& target,
+                                                                 const CDMemberPath& target, bool inMemory,
                                                                  const std::string& extractionDir) {
     if (!m_planRun || !m_planRun->Expects(entry.info.nIndex)) return std::nullopt;
-    CDMemberOutput output(&m_folders);
-    CDExtractResult opened = output.Open(extractionDir, target);
+    CDMemberDestination destination(target, inMemory, entry.info.nOriginalSize, &m_folders);
+    CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
-    CDStreamStatus status = m_planRun->Deliver(entry.info.nIndex, output, m_library);
-    if (status == CDStreamStatus::kOk) return CommitMember(output, target);
+    CDStreamStatus status = m_planRun->Deliver(entry.info.nIndex, destination.Sink(), m_library);
+    if (status == CDStreamStatus::kOk) return destination.Finish();
     // Cut off inside a member, the run cannot go on.
     m_planRun.reset();
     if (status == CDStreamStatus::kAborted) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
-    if (status == CDStreamStatus::kWriteFailed) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    if (status == CDStreamStatus::kWriteFailed)
+        return Outcome(CDExtractStatus::kFailed, destination.Sink().GetErrorText());
     return std::nullopt;
 }
 
 CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
-                                            const std::string& extractionDir) {
-    CDMemberOutput output(&m_folders);
-    CDExtractResult opened = output.Open(extractionDir, target);
+                                            bool inMemory, const std::string& extractionDir) {
+    CDMemberDestination destination(target, inMemory, entry.info.nOriginalSize, &m_folders);
+    CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
     CDSevenZipStream run(m_library.GetProgram(), m_strDiskPath, m_entries, {entry.strStoredName});
-    CDStreamStatus status = run.Deliver(entry.info.nIndex, output, m_library);
+    CDStreamStatus status = run.Deliver(entry.info.nIndex, destination.Sink(), m_library);
     const std::uint64_t received = run.GetReceived();
     const int exitCode = run.Finish();
     switch (status) {
         case CDStreamStatus::kOk:
-            return CommitMember(output, target);
+            return destination.Finish();
         case CDStreamStatus::kAborted:
             return Outcome(CDExtractStatus::kAborted, "extraction stopped");
         case CDStreamStatus::kWriteFailed:
-            return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+            return Outcome(CDExtractStatus::kFailed, destination.Sink().GetErrorText());
         case CDStreamStatus::kTooLong:
             return Outcome(CDExtractStatus::kTooLarge,
                            CDMemberBudget(entry.info.nOriginalSize, m_library.GetLimits(), extractionDir)

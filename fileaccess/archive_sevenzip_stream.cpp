@@ -51,7 +51,7 @@ bool CDSevenZipStream::Expects(std::size_t index) const {
     return index < m_posOf.size() && m_posOf[index] != kNone && m_posOf[index] >= m_nPos;
 }
 
-CDStreamStatus CDSevenZipStream::Deliver(std::size_t index, CDMemberOutput& output,
+CDStreamStatus CDSevenZipStream::Deliver(std::size_t index, CDMemberSink& output,
                                          const CDArchiveLibrary& library) {
     if (!m_fStarted) {
         std::vector<std::string> args{"e", "-so", "-spd", "-y", "--", m_strDiskPath};
@@ -74,7 +74,7 @@ CDStreamStatus CDSevenZipStream::Deliver(std::size_t index, CDMemberOutput& outp
     return m_process.Read(&extra, 1) > 0 ? CDStreamStatus::kTooLong : CDStreamStatus::kOk;
 }
 
-CDStreamStatus CDSevenZipStream::Pass(const CDSevenZipEntry& entry, CDMemberOutput* output,
+CDStreamStatus CDSevenZipStream::Pass(const CDSevenZipEntry& entry, CDMemberSink* output,
                                       const CDArchiveLibrary& library) {
     std::vector<char>& buffer = m_buffer;
     std::uint64_t left = entry.info.nOriginalSize;

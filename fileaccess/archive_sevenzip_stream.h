@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fileaccess/archive_library.h"
-#include "fileaccess/archive_output.h"
+#include "fileaccess/archive_member_sink.h"
 #include "fileaccess/archive_process.h"
 #include "fileaccess/archive_sevenzip_list.h"
 
@@ -39,7 +39,7 @@ public:
     bool Expects(std::size_t index) const;
     // Reads on to the member at `index` (expected), passing over the
     // members before it, and writes its data to `output`.
-    CDStreamStatus Deliver(std::size_t index, CDMemberOutput& output, const CDArchiveLibrary& library);
+    CDStreamStatus Deliver(std::size_t index, CDMemberSink& output, const CDArchiveLibrary& library);
     // Ends the run: the exit code, -1 when it was killed or did not exit.
     int Finish();
     const std::string& GetErrors() const { return m_process.GetErrors(); }
@@ -48,7 +48,7 @@ public:
 
 private:
     // Reads one expected member's data, into `output` unless it is null.
-    CDStreamStatus Pass(const CDSevenZipEntry& entry, CDMemberOutput* output,
+    CDStreamStatus Pass(const CDSevenZipEntry& entry, CDMemberSink* output,
                         const CDArchiveLibrary& library);
 
     std::string m_strProgram;

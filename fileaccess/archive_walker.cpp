@@ -21,6 +21,7 @@ public:
         item.pFile->SetPath(m_path);
         item.displayChain = m_display;
         item.extractedChain = m_extracted;
+        item.held.Release();
     }
 
 private:
@@ -55,6 +56,7 @@ int CDArchiveWalker::Start(CDArchiveItem& item) {
     item.pOuterArchive = nullptr;
     item.fMember = false;
     item.ClearChains();
+    item.held.Release();
     item.directory.SetPath(item.pFile->GetDriveDir());
     return MapResult(Advance(item), item);
 }
@@ -63,6 +65,7 @@ int CDArchiveWalker::Next(CDArchiveItem& item) {
     if (item.pOuterArchive == nullptr) return 0;
     item.fMember = false;
     item.ClearChains();
+    item.held.Release();
     return MapResult(Advance(item), item);
 }
 
@@ -71,12 +74,23 @@ int CDArchiveWalker::MapResult(int advanced, CDArchiveItem& item) {
     return advanced >= 0 ? 1 : 0;
 }
 
-void CDArchiveWalker::RemoveReadMember(const CDArchiveItem& item, int remainMode,
-                                       bool addedLines) const {
+void CDArchiveWalker::FinishReadMember(CDArchiveItem& item, int remainMode, bool addedLines) const {
     if (!item.fMember || m_fListOnly || item.pFile == nullptr) return;
-    if (remainMode == 1 && addedLines) return;
+    const bool stays = remainMode == 1 && addedLines;
+    if (item.held.IsHeld()) {
+        if (stays) WriteHeldMember(item.held);
+        item.held.Release();
+        return;
+    }
+    if (stays) return;
     const CDString& path = item.pFile->GetPath();
     if (IsDeletablePath(path)) platform::RemoveFile(path.View());
+}
+
+void CDArchiveWalker::WriteHeldMember(const CDHeldMember& held) const {
+    CDExtractResult written = held.Write();
+    if (written.status != CDExtractStatus::kOk)
+        m_manager.Hooks().Log(CDString(held.GetLogName().c_str()) + ": " + CDString(written.strMessage.c_str()));
 }
 
 int CDArchiveWalker::Advance(CDArchiveItem& item) {
@@ -125,8 +139,11 @@ int CDArchiveWalker::ProcessMember(CDArchiveFile& archive, CDArchiveItem& item) 
         AppendChainItem(item.displayChain, current->name.c_str());
         return 1;
     }
+    item.held.Release();
+    // A nested archive is opened as a file by its own walk.
+    const bool nested = m_manager.IsSearchableExt(ExtensionOf(current->name, holder), m_fInArchive);
     CDString extracted;
-    if (!archive.ExtractCurrent(extracted)) return 0;
+    if (!archive.ExtractCurrent(extracted, nested ? 0 : m_nMemoryLimit, item.held)) return 0;
     item.pFile->SetPath(extracted);
     if (item.displayChain.Text().IsEmpty()) AppendChainItem(item.displayChain, archive.GetFileName());
     AppendChainItem(item.displayChain, current->name.c_str());

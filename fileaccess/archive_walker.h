@@ -4,18 +4,28 @@
 //     walker.Init(item, keywordEmpty, inArchive, &conditions);
 //     item.pFile = &found;                  // each file the walk finds
 //     for (int more = walker.Start(item); more; more = walker.Next(item)) {
-//         read *item.pFile (a member when item.fMember is set);
+//         read item.held's bytes when it holds the member, else *item.pFile
+//         (a member when item.fMember is set);
+//         walker.FinishReadMember(item, remainMode, addedLines);
 //         item.pFile->SetPath(pathFoundByTheWalk);
 //     }
+//
+// With a memory limit (SetMemoryLimit), a member whose stated size is
+// within it comes in memory (item.held) and its file is written only when
+// it has to stay after reading (FinishReadMember); nested archives are
+// always extracted to files, which their own walk opens.
 //
 // Every archive object keeps its own position, so each Next re-enters the
 // nested archives down to the current member and each level resumes where
 // it stopped.
 #pragma once
 
+#include "fileaccess/archive_held_member.h"
 #include "fileaccess/dfile.h"
 #include "text/dstring.h"
 #include "fileaccess/finder.h"
+
+#include <cstdint>
 
 class CDArchiveFile;
 class CDArchiveManager;
@@ -27,6 +37,9 @@ struct CDArchiveItem {
     CDTokenList displayChain{"", ';'};       // archive name, then member names: "a.lzh;docs/x.txt"
     CDTokenList extractedChain{"", ';'};     // extracted paths, outermost first
     bool fMember = false;                    // pFile is an archive member
+    // The member's bytes when it came in memory; pFile then names where
+    // its file would be, which does not exist.
+    CDHeldMember held;
 
     void ClearChains();
 };
@@ -46,13 +59,20 @@ public:
     // member, 0 at the end.
     int Next(CDArchiveItem& item);
 
-    // After a member was read: removes its extracted file when
-    // `remainMode` (optFTRemain) is 0 (minimal work area), or when it is 1
-    // (speed) and reading added no line. Nothing is removed for a plain
-    // file or a listed-only member, nor anything that breaks the deletion
-    // rule; errors are ignored. Files that stay go with their archive's
+    // Members of at most `bytes` stated size come in memory (0, the
+    // default: every member is extracted to its file).
+    void SetMemoryLimit(std::uint64_t bytes) { m_nMemoryLimit = bytes; }
+
+    // After a member was read: it stays in the work folder only when
+    // `remainMode` (optFTRemain) is 1 (speed) and reading added lines. An
+    // extracted file that does not stay is removed (when `remainMode` is 0,
+    // minimal work area, or no line was added); a member held in memory
+    // that stays is written to its file then (a failure is logged) and is
+    // released either way. Nothing is removed for a plain file or a
+    // listed-only member, nor anything that breaks the deletion rule;
+    // removal errors are ignored. Files that stay go with their archive's
     // extraction directory at exit.
-    void RemoveReadMember(const CDArchiveItem& item, int remainMode, bool addedLines) const;
+    void FinishReadMember(CDArchiveItem& item, int remainMode, bool addedLines) const;
 
     bool IsListOnly() const { return m_fListOnly; }
     bool IsInArchive() const { return m_fInArchive; }
@@ -65,8 +85,11 @@ private:
     // Makes the archive's current member the item's file. 1 on success.
     int ProcessMember(CDArchiveFile& archive, CDArchiveItem& item);
     int MapResult(int advanced, CDArchiveItem& item);
+    // Writes a held member that stays; a failure is logged.
+    void WriteHeldMember(const CDHeldMember& held) const;
 
     CDArchiveManager& m_manager;
     bool m_fListOnly = false;
     bool m_fInArchive = false;
+    std::uint64_t m_nMemoryLimit = 0;
 };

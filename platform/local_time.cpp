@@ -1,6 +1,7 @@
 #include "platform/local_time.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -21,6 +22,11 @@ bool IsValid(const LocalDateTime& l) {
 }
 
 }  // namespace
+
+void KeepSystemTimeZone() {
+    // Without TZ, glibc's tzset never takes its "zone unchanged" path.
+    setenv("TZ", ":/etc/localtime", 0);
+}
 
 std::time_t CurrentTime() {
     return std::time(nullptr);

@@ -18,6 +18,13 @@ struct LocalDateTime {
     int weekday = 0;  // 0 = Sunday
 };
 
+// At program start, before any thread: with TZ unset, sets it to the
+// system's zone file (":/etc/localtime"). The C library then keeps the
+// zone it read instead of reading that file again at every mktime; a
+// change of the system zone while the program runs is no longer seen. A
+// TZ the user set, empty included, is left as it is.
+void KeepSystemTimeZone();
+
 std::time_t CurrentTime();
 
 // The local date and time of `t`; false when the C library cannot give it.

@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "engine/memory_block_reader.h"
 #include "fileaccess/archive_file.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_types.h"
@@ -33,6 +34,7 @@ void CFindRun::SetArchiveManager(CDArchiveManager* manager) {
         return;
     }
     m_walker = std::make_unique<CDArchiveWalker>(*manager);
+    m_walker->SetMemoryLimit(kHeldMemberLimit);
     CDArchiveHooks& hooks = manager->Hooks();
     hooks.status = [this](const CDString& text) { m_shell.SetStatusText(text, kPaneText); };
     hooks.log = [this](const CDString& text) { m_store.Log().AppendLogLine(text, true); };
@@ -249,7 +251,7 @@ int CFindRun::SearchFound(const CDString& found, const CDFindData& entry, bool d
         for (int more = m_walker->Start(m_item); more; more = m_walker->Next(m_item)) {
             const std::uint32_t lines = m_store.Lines();
             const int result = SearchOne(m_itemFile.GetPath());
-            m_walker->RemoveReadMember(m_item, m_settings.optFTRemain, m_store.Lines() != lines);
+            m_walker->FinishReadMember(m_item, m_settings.optFTRemain, m_store.Lines() != lines);
             m_itemFile.SetPath(found);
             if (!result || (m_item.fMember && PumpMessages())) {
                 return 0;
@@ -336,6 +338,11 @@ const CDFindData& CFindRun::FoundData() const {
 }
 
 int CFindRun::ScanItem(const CDString& item) {
+    if (m_item.fMember && m_item.held.IsHeld()) {
+        const std::vector<char>& bytes = m_item.held.GetBytes();
+        CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
+        return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+    }
     switch (OpenFile(item)) {
         case kOpenOk:
             break;

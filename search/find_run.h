@@ -25,9 +25,12 @@
 // path limit are searched too.
 //
 // With an archive manager, archives found by the walk are entered on this
-// thread: each member that passes the file conditions is extracted to the
-// work directory and searched like a file, listed under the directory of
-// its outermost archive by its display chain ("a.lzh;inner.zip;x.txt").
+// thread: each member that passes the file conditions is extracted and
+// searched like a file, listed under the directory of its outermost
+// archive by its display chain ("a.lzh;inner.zip;x.txt"). A member of up
+// to kHeldMemberLimit bytes is scanned from memory and written to the work
+// directory only when the work area mode keeps it (it hit, speed mode);
+// larger members and nested archives are extracted to files there.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +87,9 @@ enum : unsigned {
     kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
 };
+
+// Archive members up to this size are scanned from memory.
+constexpr std::uint64_t kHeldMemberLimit = std::uint64_t{4} << 20;
 
 // OpenFile results.
 enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };

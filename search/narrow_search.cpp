@@ -104,6 +104,7 @@ int CFindRunNarrowing::SearchMember(const CDString& dir, const CDFileExp& member
                                     const CDFindData& found) {
     CDArchiveItem& item = m_run.m_item;
     item.pOuterArchive = nullptr;  // the member's record is `found`
+    item.held.Release();           // read from its extracted copy
     item.directory.SetPath(dir);
     item.displayChain = member.GetPath();
     item.extractedChain = extracted;
@@ -147,7 +148,7 @@ int CFindRunNarrowing::SearchListedMember(const CDString& path, const CDFindData
     const std::uint32_t lines = m_run.m_store.Lines();
     const int result = m_run.SearchOne(path);
     if (m_run.m_walker) {
-        m_run.m_walker->RemoveReadMember(item, m_run.m_settings.optFTRemain, m_run.m_store.Lines() != lines);
+        m_run.m_walker->FinishReadMember(item, m_run.m_settings.optFTRemain, m_run.m_store.Lines() != lines);
     }
     item.fMember = false;
     item.ClearChains();

@@ -322,9 +322,86 @@ TEST_P(ArchiveBackend, DataGrowingPastItsStatedSizeIsStoppedAndLeavesNoFile) {
     FixtureMember liar{"liar.txt", std::string(200000, 'x')};
     liar.statedSize = 1000;
     fs::path archive = Write({liar, {"after.txt", "after"}});
-    CDExtractResult result = Extract(archive, "liar.txt");
-    EXPECT_NE(result.status, CDExtractStatus::kOk);
-    EXPECT_NE(result.strMessage.find(GetParam().overrunText), std::string::npos) << result.strMessage;
+    // To a file, and into memory (the stated size is within the limit).
+    for (std::uint64_t memoryLimit : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
+        SCOPED_TRACE(memoryLimit);
+        std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {});
+        ASSERT_TRUE(session);
+        CDMemberRequest request{CDMemberRequest::kAnyIndex, "liar.txt", memoryLimit};
+        CDExtractResult result = session->Extract(request, ExtractionDir());
+        EXPECT_NE(result.status, CDExtractStatus::kOk);
+        EXPECT_TRUE(result.bytes.empty());
+        EXPECT_NE(result.strMessage.find(GetParam().overrunText), std::string::npos) << result.strMessage;
+        EXPECT_TRUE(FilesOutsideArchive(archive).empty());
+    }
+}
+
+TEST_P(ArchiveBackend, MembersWithinTheMemoryLimitComeInMemoryAndNothingIsWritten) {
+    fs::path archive = Write({{"docs\\small.txt", "small data\n"},
+                              {"large.txt", std::string(1001, 'L')},
+                              {"edge.txt", std::string(1000, 'E')},
+                              {"empty.txt", ""}});
+    std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {0, 1, 2, 3});
+    ASSERT_TRUE(session);
+    struct Case {
+        CDMemberRequest request;
+        bool inMemory;
+        std::string bytes;
+    } cases[] = {
+        {{0, "docs/small.txt", 1000}, true, "small data\n"},
+        {{1, "large.txt", 1000}, false, std::string(1001, 'L')},
+        {{2, "edge.txt", 1000}, true, std::string(1000, 'E')},
+        {{3, "empty.txt", 1000}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.strName);
+        CDExtractResult result = session->Extract(c.request, ExtractionDir());
+        ASSERT_EQ(result.status, CDExtractStatus::kOk) << result.strMessage;
+        EXPECT_EQ(result.fInMemory, c.inMemory);
+        EXPECT_EQ(result.strOutPath, ExtractionDir() + "/" + c.request.strName);
+        if (c.inMemory) {
+            EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), c.bytes);
+        } else {
+            EXPECT_TRUE(result.bytes.empty());
+            EXPECT_EQ(m_dir.ReadFile("work/a/" + c.request.strName), c.bytes);
+        }
+    }
+    EXPECT_EQ(FilesOutsideArchive(archive), std::vector<fs::path>{m_dir / "work" / "a" / "large.txt"});
+}
+
+TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
+    fs::path archive = Write({{"big.txt", std::string(101, 'b')}, {"small.txt", std::string(100, 's')}});
+    std::uint64_t free = 1 << 20;
+    CDExtractLimits limits;
+    limits.nMaxMember = 100;
+    limits.diskSpace = [&free](const std::string&, CDDiskSpace& space) {
+        space.nFree = free;
+        space.nTotal = 10000;
+        return true;
+    };
+    m_library->SetLimits(limits);
+    struct Case {
+        const char* label;
+        std::uint64_t free;
+        CDMemberRequest request;
+        CDExtractStatus status;
+        const char* message;
+    } cases[] = {
+        {"over the member limit", 1 << 20, {0, "big.txt", 1 << 20}, CDExtractStatus::kTooLarge,
+         "over the member limit of 100 bytes"},
+        {"over the free space", 1099, {1, "small.txt", 1 << 20}, CDExtractStatus::kTooLarge, "free space"},
+        {"within both", 1100, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        free = c.free;
+        std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {0, 1});
+        ASSERT_TRUE(session);
+        CDExtractResult result = session->Extract(c.request, ExtractionDir());
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.strMessage.find(c.message), std::string::npos) << result.strMessage;
+        EXPECT_EQ(result.fInMemory, c.status == CDExtractStatus::kOk);
+    }
     EXPECT_TRUE(FilesOutsideArchive(archive).empty());
 }
 

@@ -70,4 +70,66 @@ TEST(MemberBudget, WithoutAProbeTheFileSystemOfTheNearestFolderIsAsked) {
     EXPECT_NE(stillHuge.GetRefusal().find("free space"), std::string::npos) << stillHuge.GetRefusal();
 }
 
+// The room one extraction session sees: the file system is asked once for
+// members that are small next to the room, and again when the room left
+// (less what the members took) may no longer hold one, after a second, and
+// for another folder.
+TEST(RoomGauge, AsksTheFileSystemAgainOnlyWhenTheAnswerCouldChange) {
+    static CDRoomGauge::Clock::time_point now;
+    now = CDRoomGauge::Clock::time_point{};
+    CDRoomGauge gauge([] { return now; });
+    int asked = 0;
+    std::uint64_t free = 2000;
+    CDExtractLimits limits;
+    limits.diskSpace = [&](const std::string&, CDDiskSpace& space) {
+        ++asked;
+        space.nFree = free;
+        space.nTotal = 10000;  // 1,000 stay free
+        return true;
+    };
+    struct Step {
+        const char* label;
+        const char* folder;
+        std::optional<std::uint64_t> needed;
+        int advance;  // ms before the step
+        std::uint64_t freeNow;
+        int asked;                          // asks so far
+        std::optional<std::uint64_t> room;  // what the member is measured against
+    } steps[] = {
+        {"first member", "/w/a.zip", 100, 0, 2000, 1, 1000},
+        {"small next to the room left", "/w/a.zip", 100, 10, 2000, 1, 900},
+        {"another folder", "/w/b.zip", 100, 10, 2000, 2, 1000},
+        {"more than half of what is left", "/w/b.zip", 451, 10, 1900, 3, 900},
+        {"no stated size", "/w/b.zip", std::nullopt, 10, 1900, 4, 900},
+        {"half of what is left", "/w/b.zip", 450, 10, 1900, 4, 900},
+        {"a second later", "/w/b.zip", 10, 1000, 1500, 5, 500},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        now += std::chrono::milliseconds(step.advance);
+        free = step.freeNow;
+        EXPECT_EQ(gauge.Room(limits, step.folder, step.needed), step.room);
+        EXPECT_EQ(asked, step.asked);
+    }
+}
+
+// Members that fill the disk as they are written are taken as a fresh
+// answer for every member would take them: what each takes is deducted
+// from the room last seen.
+TEST(RoomGauge, MembersTakenAtOnceNeverAddUpPastTheRoom) {
+    std::uint64_t written = 0;
+    CDExtractLimits limits;
+    limits.diskSpace = [&written](const std::string&, CDDiskSpace& space) {
+        space.nFree = 2000 - written;  // 1,000 of 10,000 stay free
+        space.nTotal = 10000;
+        return true;
+    };
+    CDRoomGauge gauge;
+    for (int i = 0; i < 6; ++i) {
+        CDMemberBudget budget(300, limits, "/w/a.zip", gauge);
+        if (budget.GetRefusal().empty()) written += 300;
+    }
+    EXPECT_EQ(written, 900u);
+}
+
 }  // namespace

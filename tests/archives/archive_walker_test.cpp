@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -31,13 +32,30 @@ struct Yield {
     std::string display;
     std::string file;
     bool member;
+    bool held = false;  // the member came in memory
 };
+
+// Every folder and file below `root`, relative to it, sorted.
+std::vector<std::string> TreeBelow(const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(entry.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class ArchiveWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directory(m_dir / "work");
         fs::create_directory(m_dir / "area");
+        NewManager();
+    }
+
+    // A fresh manager (as at the next start of the program): the old one
+    // removes its extraction folders, archives are listed anew.
+    void NewManager() {
+        m_manager.reset();
         m_manager = std::make_unique<CDArchiveManager>();
         m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
         m_manager->Hooks().status = [this](const CDString& text) {
@@ -60,15 +78,25 @@ protected:
     std::vector<Yield> Walk(const fs::path& found, const CDFindCond& cond, bool listOnly = false,
                             bool inArchive = true) {
         CDArchiveWalker walker(*m_manager);
+        walker.SetMemoryLimit(m_memoryLimit);
         CDArchiveItem item;
         CDFile file(found.c_str());
         item.pFile = &file;
         walker.Init(item, listOnly, inArchive, &cond);
         std::vector<Yield> yields;
         for (int more = walker.Start(item); more && yields.size() < 20; more = walker.Next(item)) {
+            const bool held = item.held.IsHeld();
             yields.push_back({item.displayChain.Text().ToStdString(),
-                              file.GetPath().ToStdString(), item.fMember});
-            if (item.fMember && !listOnly) m_contents.push_back(ReadBytes(file.GetPath().c_str()));
+                              file.GetPath().ToStdString(), item.fMember, held});
+            // A held member's file is not there; an extracted one is.
+            if (item.fMember && !listOnly) {
+                EXPECT_EQ(fs::exists(file.GetPath().c_str()), !held) << file.GetPath().c_str();
+            }
+            if (held) {
+                m_contents.emplace_back(item.held.GetBytes().begin(), item.held.GetBytes().end());
+            } else if (item.fMember && !listOnly) {
+                m_contents.push_back(ReadBytes(file.GetPath().c_str()));
+            }
             m_lastExtractedChain = item.extractedChain.Text().ToStdString();
             file.SetPath(found.c_str());
         }
@@ -77,6 +105,7 @@ protected:
 
     TempDir m_dir;
     std::unique_ptr<CDArchiveManager> m_manager;
+    std::uint64_t m_memoryLimit = 0;  // the walker's (0: every member a file)
     std::vector<std::string> m_log;
     std::vector<std::string> m_status;
     std::vector<std::string> m_contents;
@@ -259,7 +288,7 @@ TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
     for (int more = walker.Start(item); more; more = walker.Next(item)) {
         display.push_back(item.displayChain.Text().ToStdString());
         m_contents.push_back(ReadBytes(file.GetPath().c_str()));
-        walker.RemoveReadMember(item, 0, false);
+        walker.FinishReadMember(item, 0, false);
         file.SetPath(zip.c_str());
     }
     EXPECT_EQ(display, expectedDisplay);
@@ -293,6 +322,8 @@ public:
     }
     ~CountedSevenZip() { setenv("PATH", m_savedPath.c_str(), 1); }
 
+    void ForgetRuns() { fs::remove(m_log); }
+
     // The first argument of every run so far: "l" lists, "e" extracts.
     std::vector<std::string> Runs() const {
         std::vector<std::string> runs;
@@ -306,12 +337,11 @@ private:
     std::string m_savedPath;
 };
 
+// The 7zz runs are the same whether members come as files or in memory.
+constexpr std::uint64_t kFilesAndMemory[] = {0, 1 << 20};
+
 TEST_F(ArchiveWalk, AnArjArchiveIsListedOnceAndExtractedInOneRun) {
     CountedSevenZip sevenZip(m_dir);
-    m_manager = std::make_unique<CDArchiveManager>();
-    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
-    m_manager->CreateHandlers(WorkDir().c_str());
-
     std::vector<FixtureMember> members;
     std::vector<std::string> expected;
     for (int i = 0; i < 24; ++i) {
@@ -320,46 +350,91 @@ TEST_F(ArchiveWalk, AnArjArchiveIsListedOnceAndExtractedInOneRun) {
     }
     fs::path arj = m_dir / "area" / "many.arj";
     WriteStoredArj(arj, members);
-    Walk(arj, Conditions("*.txt"));
-    EXPECT_EQ(m_contents, expected);
-    EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e"}));
-    EXPECT_TRUE(m_log.empty());
+    for (std::uint64_t memoryLimit : kFilesAndMemory) {
+        SCOPED_TRACE(memoryLimit);
+        sevenZip.ForgetRuns();
+        NewManager();
+        m_memoryLimit = memoryLimit;
+        m_contents.clear();
+        Walk(arj, Conditions("*.txt"));
+        EXPECT_EQ(m_contents, expected);
+        EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e"}));
+        EXPECT_TRUE(m_log.empty());
+    }
 }
 
 TEST_F(ArchiveWalk, AnArjRunThatGoesWrongAtOneMemberLeavesTheOthersToRunsOfTheirOwn) {
     CountedSevenZip sevenZip(m_dir);
-    m_manager = std::make_unique<CDArchiveManager>();
-    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
-    m_manager->CreateHandlers(WorkDir().c_str());
-
     fs::path arj = m_dir / "area" / "d.arj";
     WriteStoredArj(arj, {{"a.txt", "first member"}, {"b.txt", "damaged member"}, {"c.txt", "third member"}});
     std::string bytes = ReadBytes(arj);
     bytes[bytes.find("damaged")] = 'D';
     std::ofstream(arj, std::ios::binary | std::ios::trunc) << bytes;
 
-    Walk(arj, Conditions("*.txt"));
-    EXPECT_EQ(m_contents, (std::vector<std::string>{"first member", "third member"}));
-    ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_NE(m_log[0].find("d.arj;b.txt: "), std::string::npos) << m_log[0];
-    // The listing, the run of all three, then b and c each on their own.
-    EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e", "e", "e"}));
+    for (std::uint64_t memoryLimit : kFilesAndMemory) {
+        SCOPED_TRACE(memoryLimit);
+        sevenZip.ForgetRuns();
+        NewManager();
+        m_memoryLimit = memoryLimit;
+        m_contents.clear();
+        m_log.clear();
+        Walk(arj, Conditions("*.txt"));
+        EXPECT_EQ(m_contents, (std::vector<std::string>{"first member", "third member"}));
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_NE(m_log[0].find("d.arj;b.txt: "), std::string::npos) << m_log[0];
+        // The listing, the run of all three, then b and c each on their own.
+        EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e", "e", "e"}));
+    }
 }
 
 TEST_F(ArchiveWalk, MoreDataFrom7zzThanTheListingStatesIsNotKept) {
     CountedSevenZip sevenZip(m_dir, "EXTRA");
-    m_manager = std::make_unique<CDArchiveManager>();
-    m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
-    m_manager->CreateHandlers(WorkDir().c_str());
     fs::path arj = m_dir / "area" / "x.arj";
     WriteStoredArj(arj, {{"a.txt", "aaa"}, {"b.txt", "bbb"}});
+    for (std::uint64_t memoryLimit : kFilesAndMemory) {
+        SCOPED_TRACE(memoryLimit);
+        NewManager();
+        m_memoryLimit = memoryLimit;
+        m_contents.clear();
+        m_log.clear();
+        Walk(arj, Conditions("*.txt"));
+        EXPECT_EQ(m_contents, std::vector<std::string>{"aaa"});
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0], arj.string() + ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
+                                           "the partial file was removed");
+        EXPECT_FALSE(fs::exists(m_dir / "work" / "x.arj" / "b.txt"));
+    }
+}
 
-    Walk(arj, Conditions("*.txt"));
-    EXPECT_EQ(m_contents, std::vector<std::string>{"aaa"});
-    ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_EQ(m_log[0], arj.string() + ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
-                                       "the partial file was removed");
-    EXPECT_FALSE(fs::exists(m_dir / "work" / "x.arj" / "b.txt"));
+TEST_F(ArchiveWalk, SmallMembersComeInMemoryLargeOnesAndNestedArchivesAsFiles) {
+    struct Case {
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+    } cases[] = {{"o.zip", WriteStoredZip}, {"o.lzh", WriteStoredLha}, {"o.arj", WriteStoredArj}};
+    const FixtureMember inner{"inner.zip", ZipBytes(m_dir, {{"deep.txt", "deep"}})};
+    const std::string big(101, 'b');
+    const std::string edge(100, 'e');
+    m_memoryLimit = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        NewManager();
+        m_contents.clear();
+        const fs::path archive = m_dir / "area" / c.archive;
+        c.write(archive, {{"docs\\a.txt", "member a"}, inner, {"big.txt", big}, {"edge.txt", edge}});
+        const std::vector<Yield> yields = Walk(archive, Conditions("*.txt"));
+        const std::string name = c.archive;
+        const std::vector<std::pair<std::string, bool>> expected = {{name + ";docs/a.txt", true},
+                                                                    {name + ";inner.zip;deep.txt", true},
+                                                                    {name + ";big.txt", false},
+                                                                    {name + ";edge.txt", true}};
+        std::vector<std::pair<std::string, bool>> got;
+        for (const Yield& y : yields) got.emplace_back(y.display, y.held);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(m_contents, (std::vector<std::string>{"member a", "deep", big, edge}));
+        // Only what is read as a file was written.
+        EXPECT_EQ(TreeBelow(m_dir / "work"), (std::vector<std::string>{name, name + "/big.txt", name + "/inner.zip"}));
+        EXPECT_TRUE(m_log.empty());
+    }
 }
 
 TEST_F(ArchiveWalk, MembersOverTheLimitAreSkippedWithALogLineNamingThem) {
@@ -456,20 +531,85 @@ TEST_F(ArchiveWalk, ReadMembersAreRemovedAsTheWorkAreaModeSays) {
         bool addedLines;
         bool kept;
     } cases[] = {{0, false, false}, {0, true, false}, {1, false, false}, {1, true, true}};
+    // Extracted to a file, or held in memory and written only when kept.
+    for (std::uint64_t memoryLimit : kFilesAndMemory) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "memory " << memoryLimit << " mode " << c.remainMode
+                                            << " lines " << c.addedLines);
+            CDArchiveWalker walker(*m_manager);
+            walker.SetMemoryLimit(memoryLimit);
+            CDArchiveItem item;
+            CDFile file(zip.c_str());
+            item.pFile = &file;
+            CDFindCond cond = Conditions("*.txt");
+            walker.Init(item, false, true, &cond);
+            ASSERT_EQ(walker.Start(item), 1);
+            ASSERT_TRUE(item.fMember);
+            EXPECT_EQ(item.held.IsHeld(), memoryLimit != 0);
+            std::string extracted = file.GetPath().ToStdString();
+            ASSERT_EQ(fs::exists(extracted), memoryLimit == 0);
+            walker.FinishReadMember(item, c.remainMode, c.addedLines);
+            EXPECT_EQ(fs::exists(extracted), c.kept);
+            if (c.kept) {
+                EXPECT_EQ(ReadBytes(extracted), "A");
+            }
+            EXPECT_FALSE(item.held.IsHeld());
+            fs::remove(extracted);  // the next case extracts it again
+        }
+    }
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(ArchiveWalk, AHeldMemberThatStaysIsWrittenTheSafeWayOrLogged) {
+    fs::path zip = m_dir / "area" / "m.zip";
+    WriteStoredZip(zip, {{"docs\\a.txt", "A"}});
+    const fs::path outside = m_dir / "outside";
+    const fs::path folder = m_dir / "work" / "m.zip" / "docs";
+    struct Case {
+        const char* label;
+        void (*plant)(const fs::path& folder, const fs::path& outside);
+        const char* logged;  // after "...m.zip;docs/a.txt: "; empty: written
+    } cases[] = {
+        {"nothing in the way", [](const fs::path&, const fs::path&) {}, ""},
+        {"member name is a link",
+         [](const fs::path& f, const fs::path& o) {
+             fs::create_directories(f);
+             fs::create_symlink(o / "target.txt", f / "a.txt");
+         },
+         "member name is a symbolic link: a.txt"},
+        {"folder is a link",
+         [](const fs::path& f, const fs::path& o) {
+             fs::create_directories(f.parent_path());
+             fs::create_directory_symlink(o, f);
+         },
+         "member folder is a symbolic link or not a folder: docs"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.remainMode << " lines " << c.addedLines);
+        SCOPED_TRACE(c.label);
+        NewManager();
+        m_log.clear();
+        fs::remove_all(outside);
+        fs::create_directory(outside);
         CDArchiveWalker walker(*m_manager);
+        walker.SetMemoryLimit(1 << 20);
         CDArchiveItem item;
         CDFile file(zip.c_str());
         item.pFile = &file;
         CDFindCond cond = Conditions("*.txt");
         walker.Init(item, false, true, &cond);
         ASSERT_EQ(walker.Start(item), 1);
-        ASSERT_TRUE(item.fMember);
-        std::string extracted = file.GetPath().ToStdString();
-        ASSERT_TRUE(fs::exists(extracted));
-        walker.RemoveReadMember(item, c.remainMode, c.addedLines);
-        EXPECT_EQ(fs::exists(extracted), c.kept);
+        ASSERT_TRUE(item.held.IsHeld());
+        ASSERT_EQ(file.GetPath().ToStdString(), (folder / "a.txt").string());
+        c.plant(folder, outside);
+        walker.FinishReadMember(item, 1, true);
+        EXPECT_TRUE(fs::is_empty(outside));
+        if (*c.logged == '\0') {
+            EXPECT_TRUE(m_log.empty());
+            EXPECT_EQ(ReadBytes(folder / "a.txt"), "A");
+        } else {
+            EXPECT_EQ(m_log, std::vector<std::string>{zip.string() + ";docs/a.txt: " + c.logged});
+        }
+        fs::remove_all(folder.parent_path());  // the links planted are not the clean-up's to remove
     }
 }
 

@@ -259,7 +259,11 @@ TEST_F(PelmorCliOutputTest, MessagesSayWhatFailedInWords) {
 }
 
 TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSavedFile) {
-    WriteStoredZip(dir / "area" / "b.zip", {{"x.txt", "abc in a member\n"}, {"y.txt", "abc again\n"}});
+    // A nested archive is extracted to a file (small members are read from
+    // memory), so the run is stopped with an extraction folder in place.
+    WriteStoredZip(dir / "inner.zip", {{"x.txt", "abc in a member\n"}});
+    const FixtureMember inner{"inner.zip", dir.ReadFile("inner.zip")};
+    WriteStoredZip(dir / "area" / "b.zip", {inner, {"y.txt", "abc again\n"}});
     dir.WriteFile("r.tax", "the previous results");
     const struct {
         int signal;
@@ -274,7 +278,7 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
                                  (dir / "work").string(), "--save", "r.tax"},
                                 start);
         ASSERT_TRUE(Paused(pid, marker));
-        EXPECT_FALSE(fs::is_empty(dir / "work"));  // the first member is extracted
+        EXPECT_FALSE(fs::is_empty(dir / "work"));  // the nested archive is extracted
         kill(pid, s.signal);
         const CliResult result = WaitPelmorCli(pid, dir.Path());
         EXPECT_EQ(result.status, s.status) << result.err;

@@ -1,19 +1,10 @@
 #include "scan_support.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/find_matcher_buffer.h"
 #include "engine/key_matcher.h"
 #include "platform/cp932.h"
-
-std::ptrdiff_t CMemoryReader::ReadBytes(void* dest, std::size_t size) {
-    const std::size_t count = std::min(size, m_bytes.size() - m_pos);
-    std::memcpy(dest, m_bytes.data() + m_pos, count);
-    m_pos += count;
-    return static_cast<std::ptrdiff_t>(count);
-}
 
 bool CRecordingSink::AddPathFile(HitEntryMode mode) {
     if (mode == HitEntryMode::kVisible) {

@@ -11,20 +11,14 @@
 
 #include "engine/find_matcher.h"
 #include "engine/hit_sink.h"
+#include "engine/memory_block_reader.h"
 #include "engine/key_expression.h"
 #include "engine/key_matcher_options.h"
 #include "engine/metachar_table.h"
 
-// Reads a string like a regular file.
-class CMemoryReader : public IBlockReader {
-public:
-    explicit CMemoryReader(std::string_view bytes) : m_bytes(bytes) {}
-    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_pos = 0;
-};
+// Reads a string like a regular file: the reader the search uses for
+// archive members held in memory.
+using CMemoryReader = CMemoryBlockReader;
 
 struct RecordedLine {
     int64_t offset;

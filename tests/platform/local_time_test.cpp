@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace {
 
 TEST(LocalTime, LocalFieldsRoundTrip) {
@@ -41,6 +45,33 @@ TEST(LocalTime, FormatsAndGivesTheWeekday) {
     platform::LocalDateTime out;
     ASSERT_TRUE(platform::ToLocalDateTime(t, out));
     EXPECT_EQ(out.weekday, 0);  // 2026-12-13 is a Sunday
+}
+
+// Only an unset TZ is changed; whatever the user set stays.
+TEST(LocalTime, AnUnsetTimeZoneBecomesTheSystemZoneFile) {
+    const char* current = std::getenv("TZ");
+    const std::optional<std::string> saved = current ? std::optional<std::string>(current) : std::nullopt;
+    struct Case {
+        const char* before;  // nullptr: unset
+        const char* after;
+    } cases[] = {{nullptr, ":/etc/localtime"}, {"Asia/Tokyo", "Asia/Tokyo"}, {"", ""}, {"UTC0", "UTC0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "(unset)");
+        if (c.before) {
+            setenv("TZ", c.before, 1);
+        } else {
+            unsetenv("TZ");
+        }
+        platform::KeepSystemTimeZone();
+        ASSERT_NE(std::getenv("TZ"), nullptr);
+        EXPECT_STREQ(std::getenv("TZ"), c.after);
+    }
+    if (saved) {
+        setenv("TZ", saved->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 }  // namespace

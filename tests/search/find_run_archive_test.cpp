@@ -3,9 +3,11 @@
 // manager's real backends, the results read back from the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -84,6 +86,28 @@ protected:
     }
 
     std::string Work(const char* sub) const { return (dir / "work" / sub).string(); }
+
+    // Every folder and file in the work folder, relative to it, sorted.
+    std::vector<std::string> WorkTree() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "work")) {
+            names.push_back(fs::relative(entry.path(), dir / "work").string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Line rows grouped by file, each file's rows in store order; the
+    // file part from `prefix` on is dropped.
+    std::map<std::string, std::vector<std::string>> RowsByFile(const std::string& prefix) const {
+        std::map<std::string, std::vector<std::string>> rows;
+        for (const std::string& row : LineRows()) {
+            EXPECT_EQ(row.rfind(prefix, 0), 0u) << row;
+            const std::size_t open = row.find('(');
+            rows[row.substr(prefix.size(), open - prefix.size())].push_back(row.substr(open));
+        }
+        return rows;
+    }
 
     std::unique_ptr<CDArchiveManager> manager;
     std::unique_ptr<CKeyMatcher> matcher;
@@ -227,25 +251,100 @@ TEST_F(FindRunArchiveTest, SpeedModeReusesAnExtractedMemberThatHit) {
     struct Case {
         int remain;
         std::vector<std::string> secondRows;
+        // Everything in the work folder after the first search: a member
+        // that no mode keeps was never written, not even its folder.
+        std::vector<std::string> workTree;
     } cases[] = {
-        {1, {"area/r.zip;hit.txt(1):abc before"}},
-        {0, {}},
+        {1, {"area/r.zip;hit.txt(1):abc before"}, {"r.zip", "r.zip/hit.txt"}},
+        {0, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remain);
         NewManager();
         settings.optFTRemain = c.remain;
-        WriteStoredZip(dir / "area" / "r.zip", {{"hit.txt", "abc before\n"}, {"miss.txt", "none\n"}});
+        WriteStoredZip(dir / "area" / "r.zip", {{"hit.txt", "abc before\n"}, {"sub\\miss.txt", "none\n"}});
         Search(Condition("abc", "*.txt"));
         EXPECT_EQ(LineRows(), std::vector<std::string>{"area/r.zip;hit.txt(1):abc before"});
         EXPECT_EQ(fs::exists(Work("r.zip/hit.txt")), c.remain == 1);
-        EXPECT_FALSE(fs::exists(Work("r.zip/miss.txt")));
+        EXPECT_FALSE(fs::exists(Work("r.zip/sub/miss.txt")));
+        EXPECT_EQ(WorkTree(), c.workTree);
+        if (c.remain == 1) {
+            EXPECT_EQ(dir.ReadFile("work/r.zip/hit.txt"), "abc before\n");
+        }
 
         // The archive changes; a kept member is read again as it was
         // extracted, a removed one is extracted anew.
         WriteStoredZip(dir / "area" / "r.zip", {{"hit.txt", "xyz after\n"}, {"miss.txt", "none\n"}});
         Search(Condition("abc", "*.txt"));
         EXPECT_EQ(LineRows(), c.secondRows);
+    }
+}
+
+// Members are read from memory up to the limit and from their extracted
+// files above it; both give the row a file gives.
+TEST_F(FindRunArchiveTest, MembersOverTheMemoryLimitAreReadFromTheirFiles) {
+    struct Case {
+        std::uint64_t size;
+        std::vector<std::string> workTree;  // after the search, minimal work area
+    } cases[] = {{kHeldMemberLimit, {}}, {kHeldMemberLimit + 1, {"l.zip"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        NewManager();
+        settings.optFTRemain = 0;
+        const std::string tail = "\nabc end";
+        WriteStoredZip(dir / "area" / "l.zip", {{"l.txt", std::string(c.size - tail.size(), 'x') + tail}});
+        EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/l.zip;l.txt(2):abc end"});
+        EXPECT_EQ(WorkTree(), c.workTree);
+    }
+}
+
+// The rows of members searched from memory are the rows of the same files
+// unpacked: hits across block ends, double-byte characters split by a
+// block end, long lines, a last line without a line feed, an empty file.
+TEST_F(FindRunArchiveTest, MembersGiveTheRowsOfTheSameFilesUnpacked) {
+    const std::string shiryou = "\x8E\x91\x97\xBF";  // 資料
+    std::string blocks;
+    for (int i = 0; blocks.size() < 20000; ++i) {
+        blocks += (i % 37 == 5 ? "abc " + shiryou + " " : std::string("line ")) + std::to_string(i) + "\r\n";
+    }
+    const std::vector<FixtureMember> files = {
+        {"across.txt", std::string(4090, 'x') + "abcabc " + shiryou + "\n" + std::string(4085, 'y') + shiryou + "\n"},
+        {"blocks.txt", blocks},
+        {"empty.txt", ""},
+        {"long.txt", "start\n" + std::string(300, 'z') + "abc far " + shiryou + "\n"},
+        {"unended.txt", "one\r\ntwo abc " + shiryou},
+        {"sub\\deep.txt", std::string(4095, ' ') + shiryou + " abc\n"},
+    };
+    for (const FixtureMember& file : files) {
+        std::string name = file.name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        dir.WriteFile("area/plain/" + name, file.data);
+    }
+    struct Type {
+        const char* archive;
+        Writer write;
+    } types[] = {{"m.zip", WriteStoredZip}, {"m.lzh", WriteStoredLha}, {"m.arj", WriteStoredArj}};
+    for (const char* keyword : {"abc", "\x8E\x91\x97\xBF"}) {
+        CFindRunCondition plain = Condition(keyword, "*.txt");
+        plain.m_area = Area("area/plain");
+        ASSERT_EQ(Search(plain), 1);
+        const auto expected = RowsByFile("area/plain/");
+        const std::uint32_t searched = store.FilesSearched();
+        ASSERT_EQ(expected.size(), 5u);
+        for (const Type& t : types) {
+            SCOPED_TRACE(std::string(t.archive) + " " + keyword);
+            NewManager();
+            fs::remove_all(dir / "area" / "packed");
+            fs::create_directories(dir / "area" / "packed");
+            t.write(dir / "area" / "packed" / t.archive, files);
+            CFindRunCondition packed = Condition(keyword, "*.txt");
+            packed.m_area = Area("area/packed");
+            ASSERT_EQ(Search(packed), 1);
+            EXPECT_EQ(RowsByFile("area/packed/" + std::string(t.archive) + ";"), expected);
+            EXPECT_EQ(store.FilesSearched(), searched);
+            EXPECT_TRUE(WorkTree().empty());
+        }
     }
 }
 
