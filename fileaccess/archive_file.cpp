@@ -88,8 +88,10 @@ std::vector<std::size_t> CDArchiveListFile::Plan() const {
 }
 
 int CDArchiveListFile::ExtractCurrent(CDString& outPath, std::uint64_t memoryLimit, CDHeldMember& held) {
-    if (Current() == nullptr || m_pHandler == nullptr || !m_pHandler->ArchiveExists(GetPath()))
-        return 0;
+    if (Current() == nullptr || m_pHandler == nullptr) return 0;
+    // An open extraction session reads on from its own handle; only a new
+    // one needs the archive to be there still.
+    if (!m_session && !m_pHandler->ArchiveExists(GetPath())) return 0;
     auto session = [this] {
         if (!m_session) m_session = m_pHandler->OpenExtraction(Plan());
         return m_session.get();

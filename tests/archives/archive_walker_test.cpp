@@ -99,6 +99,7 @@ protected:
             }
             m_lastExtractedChain = item.extractedChain.Text().ToStdString();
             file.SetPath(found.c_str());
+            if (m_removeArchiveAfterFirst) fs::remove(found);
         }
         return yields;
     }
@@ -106,6 +107,7 @@ protected:
     TempDir m_dir;
     std::unique_ptr<CDArchiveManager> m_manager;
     std::uint64_t m_memoryLimit = 0;  // the walker's (0: every member a file)
+    bool m_removeArchiveAfterFirst = false;  // the archive vanishes mid-walk
     std::vector<std::string> m_log;
     std::vector<std::string> m_status;
     std::vector<std::string> m_contents;
@@ -142,6 +144,29 @@ TEST_F(ArchiveWalk, EveryArchiveTypeIsWalked) {
         EXPECT_EQ(yields[0].display, std::string(c.archive) + ";docs/a.txt");
         EXPECT_EQ(yields[0].file, WorkDir() + "/" + c.archive + "/docs/a.txt");
         EXPECT_EQ(m_contents, std::vector<std::string>{"member a"});
+    }
+}
+
+// An extraction under way reads on from its open archive, so an archive
+// removed after its first member still yields every member as it was read.
+TEST_F(ArchiveWalk, AnArchiveRemovedDuringItsExtractionIsReadToItsEnd) {
+    struct Case {
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+    } cases[] = {{"x.lzh", WriteStoredLha}, {"x.zip", WriteStoredZip}, {"x.arj", WriteStoredArj}};
+    m_removeArchiveAfterFirst = true;
+    for (std::uint64_t memoryLimit : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
+        m_memoryLimit = memoryLimit;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.archive) + (memoryLimit ? " in memory" : " as files"));
+            m_contents.clear();
+            fs::path archive = m_dir / "area" / c.archive;
+            c.write(archive, {{"a.txt", "first"}, {"b.txt", "second"}, {"c.txt", "third"}});
+            std::vector<Yield> yields = Walk(archive, Conditions("*.txt"));
+            EXPECT_EQ(yields.size(), 3u);
+            EXPECT_EQ(m_contents, (std::vector<std::string>{"first", "second", "third"}));
+            NewManager();
+        }
     }
 }
 
