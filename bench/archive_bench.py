@@ -73,9 +73,9 @@ def pack(kind, src, archive, names):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def search(cli, area, profile, work, out):
+def search(cli, area, profile, work, out, extra):
     cmd = [cli, "--subdirs", "--archives", "--profile", profile, "--encoding", "cp932",
-           "-t", "*.txt", "--work-dir", work, KEYWORD, area]
+           "-t", "*.txt", "--work-dir", work] + extra + [KEYWORD, area]
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     with open(out, "wb") as f:
@@ -92,16 +92,17 @@ def search(cli, area, profile, work, out):
     return wall, cpu, lines
 
 
-def measure(cli, area, scratch, runs):
+def measure(cli, area, scratch, runs, extra=()):
+    extra = list(extra)
     profile = os.path.join(scratch, "profile")
     work = os.path.join(scratch, "work")
     os.makedirs(profile, exist_ok=True)
     os.makedirs(work, exist_ok=True)
     out = os.path.join(scratch, "out.txt")
-    _, _, lines = search(cli, area, profile, work, out)  # warm the page cache
+    _, _, lines = search(cli, area, profile, work, out, extra)  # warm the page cache
     walls, cpus = [], []
     for _ in range(runs):
-        wall, cpu, again = search(cli, area, profile, work, out)
+        wall, cpu, again = search(cli, area, profile, work, out, extra)
         if again != lines:
             raise RuntimeError("hit lines changed between runs: %d, %d" % (lines, again))
         walls.append(wall)
@@ -126,7 +127,11 @@ def main():
             tree = os.path.join(scratch, "tree%d" % size)
             names = write_tree(tree, size, seed=size)
             base = measure(os.path.abspath(args.cli), tree, scratch, args.runs)
-            rows.append((size, "unpacked", base, base))
+            # Members are extracted on the search thread alone, so the
+            # unpacked search on one thread is shown as well.
+            single = measure(os.path.abspath(args.cli), tree, scratch, args.runs, ["--threads", "1"])
+            rows.append((size, "unpacked", base, base, single))
+            rows.append((size, "unpacked, 1 thread", single, base, single))
             for kind in kinds:
                 area = os.path.join(scratch, "%s%d" % (kind, size))
                 os.makedirs(area)
@@ -135,17 +140,19 @@ def main():
                 if result[2] != base[2]:
                     raise RuntimeError("%s of %d members: %d hit lines, unpacked %d"
                                        % (kind, size, result[2], base[2]))
-                rows.append((size, kind, result, base))
+                rows.append((size, kind, result, base, single))
                 shutil.rmtree(area)
             shutil.rmtree(tree)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
-    print("| members | searched | wall s | CPU s | wall / unpacked | CPU / unpacked | us per member (wall) | hit lines |")
-    print("|---|---|---|---|---|---|---|---|")
-    for size, kind, (wall, cpu, lines), (bwall, bcpu, _) in rows:
-        print("| %d | %s | %.3f | %.3f | %.2fx | %.2fx | %.0f | %d |"
-              % (size, kind, wall, cpu, wall / bwall, cpu / bcpu, wall / size * 1e6, lines))
+    print("| members | searched | wall s | CPU s | wall / unpacked | CPU / unpacked "
+          "| wall / unpacked 1 thread | us per member (wall) | hit lines |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for size, kind, (wall, cpu, lines), (bwall, bcpu, _), (swall, _, _) in rows:
+        print("| %d | %s | %.3f | %.3f | %.2fx | %.2fx | %.2fx | %.0f | %d |"
+              % (size, kind, wall, cpu, wall / bwall, cpu / bcpu, wall / swall,
+                 wall / size * 1e6, lines))
 
 
 if __name__ == "__main__":
