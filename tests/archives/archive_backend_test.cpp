@@ -83,6 +83,19 @@ protected:
 
     std::string ExtractionDir() const { return (m_dir / "work" / "a").string(); }
 
+    // Members of at most `maxMember` bytes, on a file system of 10,000
+    // bytes of which `free` (read at each question) are free.
+    void LimitMembers(std::uint64_t maxMember, const std::uint64_t& free) {
+        CDExtractLimits limits;
+        limits.nMaxMember = maxMember;
+        limits.diskSpace = [&free](const std::string&, CDDiskSpace& space) {
+            space.nFree = free;
+            space.nTotal = 10000;
+            return true;
+        };
+        m_library->SetLimits(limits);
+    }
+
     CDExtractResult Extract(const fs::path& archive, const std::string& name) {
         return m_library->Extract(archive.string(), name, ExtractionDir());
     }
@@ -295,14 +308,7 @@ TEST_P(ArchiveBackend, AFolderRemovedBetweenMembersOfOneSessionIsMadeAgain) {
 TEST_P(ArchiveBackend, MembersOverTheLimitOrTheFreeSpaceAreNotWritten) {
     fs::path archive = Write({{"small.txt", std::string(100, 's')}, {"big.txt", std::string(101, 'b')}});
     std::uint64_t free = 1 << 20;
-    CDExtractLimits limits;
-    limits.nMaxMember = 100;
-    limits.diskSpace = [&free](const std::string&, CDDiskSpace& space) {
-        space.nFree = free;
-        space.nTotal = 10000;
-        return true;
-    };
-    m_library->SetLimits(limits);
+    LimitMembers(100, free);
     EXPECT_EQ(Extract(archive, "small.txt").status, CDExtractStatus::kOk);
     CDExtractResult big = Extract(archive, "big.txt");
     EXPECT_EQ(big.status, CDExtractStatus::kTooLarge);
@@ -372,14 +378,7 @@ TEST_P(ArchiveBackend, MembersWithinTheMemoryLimitComeInMemoryAndNothingIsWritte
 TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
     fs::path archive = Write({{"big.txt", std::string(101, 'b')}, {"small.txt", std::string(100, 's')}});
     std::uint64_t free = 1 << 20;
-    CDExtractLimits limits;
-    limits.nMaxMember = 100;
-    limits.diskSpace = [&free](const std::string&, CDDiskSpace& space) {
-        space.nFree = free;
-        space.nTotal = 10000;
-        return true;
-    };
-    m_library->SetLimits(limits);
+    LimitMembers(100, free);
     struct Case {
         const char* label;
         std::uint64_t free;

@@ -66,6 +66,15 @@ protected:
 
     std::string WorkDir() const { return (m_dir / "work").string(); }
 
+    // A new walk from scratch: a fresh manager, nothing read yet, members
+    // up to `memoryLimit` bytes in memory.
+    void StartOver(std::uint64_t memoryLimit) {
+        NewManager();
+        m_memoryLimit = memoryLimit;
+        m_contents.clear();
+        m_log.clear();
+    }
+
     // The run's use: the user's patterns plus the enabled archive patterns.
     CDFindCond Conditions(const char* patterns) const {
         CDFindCond cond;
@@ -156,16 +165,14 @@ TEST_F(ArchiveWalk, AnArchiveRemovedDuringItsExtractionIsReadToItsEnd) {
     } cases[] = {{"x.lzh", WriteStoredLha}, {"x.zip", WriteStoredZip}, {"x.arj", WriteStoredArj}};
     m_removeArchiveAfterFirst = true;
     for (std::uint64_t memoryLimit : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
-        m_memoryLimit = memoryLimit;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.archive) + (memoryLimit ? " in memory" : " as files"));
-            m_contents.clear();
+            StartOver(memoryLimit);
             fs::path archive = m_dir / "area" / c.archive;
             c.write(archive, {{"a.txt", "first"}, {"b.txt", "second"}, {"c.txt", "third"}});
             std::vector<Yield> yields = Walk(archive, Conditions("*.txt"));
             EXPECT_EQ(yields.size(), 3u);
             EXPECT_EQ(m_contents, (std::vector<std::string>{"first", "second", "third"}));
-            NewManager();
         }
     }
 }
@@ -378,9 +385,7 @@ TEST_F(ArchiveWalk, AnArjArchiveIsListedOnceAndExtractedInOneRun) {
     for (std::uint64_t memoryLimit : kFilesAndMemory) {
         SCOPED_TRACE(memoryLimit);
         sevenZip.ForgetRuns();
-        NewManager();
-        m_memoryLimit = memoryLimit;
-        m_contents.clear();
+        StartOver(memoryLimit);
         Walk(arj, Conditions("*.txt"));
         EXPECT_EQ(m_contents, expected);
         EXPECT_EQ(sevenZip.Runs(), (std::vector<std::string>{"l", "e"}));
@@ -399,10 +404,7 @@ TEST_F(ArchiveWalk, AnArjRunThatGoesWrongAtOneMemberLeavesTheOthersToRunsOfTheir
     for (std::uint64_t memoryLimit : kFilesAndMemory) {
         SCOPED_TRACE(memoryLimit);
         sevenZip.ForgetRuns();
-        NewManager();
-        m_memoryLimit = memoryLimit;
-        m_contents.clear();
-        m_log.clear();
+        StartOver(memoryLimit);
         Walk(arj, Conditions("*.txt"));
         EXPECT_EQ(m_contents, (std::vector<std::string>{"first member", "third member"}));
         ASSERT_EQ(m_log.size(), 1u);
