@@ -66,6 +66,28 @@ protected:
 
     std::string WorkDir() const { return (m_dir / "work").string(); }
 
+    // A walker over an archive for its "*.txt" members, started: it stands
+    // on the first member when `started` is 1.
+    struct StartedWalk {
+        StartedWalk(CDArchiveManager& manager, const fs::path& archive, CDFindCond conditions)
+            : walker(manager), file(archive.c_str()), cond(std::move(conditions)) {
+            item.pFile = &file;
+        }
+        CDArchiveWalker walker;
+        CDFile file;
+        CDFindCond cond;
+        CDArchiveItem item;
+        int started = 0;
+    };
+
+    std::unique_ptr<StartedWalk> StartWalk(const fs::path& archive, std::uint64_t memoryLimit) {
+        auto walk = std::make_unique<StartedWalk>(*m_manager, archive, Conditions("*.txt"));
+        walk->walker.SetMemoryLimit(memoryLimit);
+        walk->walker.Init(walk->item, false, true, &walk->cond);
+        walk->started = walk->walker.Start(walk->item);
+        return walk;
+    }
+
     // A new walk from scratch: a fresh manager, nothing read yet, members
     // up to `memoryLimit` bytes in memory.
     void StartOver(std::uint64_t memoryLimit) {
@@ -563,24 +585,18 @@ TEST_F(ArchiveWalk, ReadMembersAreRemovedAsTheWorkAreaModeSays) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "memory " << memoryLimit << " mode " << c.remainMode
                                             << " lines " << c.addedLines);
-            CDArchiveWalker walker(*m_manager);
-            walker.SetMemoryLimit(memoryLimit);
-            CDArchiveItem item;
-            CDFile file(zip.c_str());
-            item.pFile = &file;
-            CDFindCond cond = Conditions("*.txt");
-            walker.Init(item, false, true, &cond);
-            ASSERT_EQ(walker.Start(item), 1);
-            ASSERT_TRUE(item.fMember);
-            EXPECT_EQ(item.held.IsHeld(), memoryLimit != 0);
-            std::string extracted = file.GetPath().ToStdString();
+            std::unique_ptr<StartedWalk> walk = StartWalk(zip, memoryLimit);
+            ASSERT_EQ(walk->started, 1);
+            ASSERT_TRUE(walk->item.fMember);
+            EXPECT_EQ(walk->item.held.IsHeld(), memoryLimit != 0);
+            std::string extracted = walk->file.GetPath().ToStdString();
             ASSERT_EQ(fs::exists(extracted), memoryLimit == 0);
-            walker.FinishReadMember(item, c.remainMode, c.addedLines);
+            walk->walker.FinishReadMember(walk->item, c.remainMode, c.addedLines);
             EXPECT_EQ(fs::exists(extracted), c.kept);
             if (c.kept) {
                 EXPECT_EQ(ReadBytes(extracted), "A");
             }
-            EXPECT_FALSE(item.held.IsHeld());
+            EXPECT_FALSE(walk->item.held.IsHeld());
             fs::remove(extracted);  // the next case extracts it again
         }
     }
@@ -617,18 +633,12 @@ TEST_F(ArchiveWalk, AHeldMemberThatStaysIsWrittenTheSafeWayOrLogged) {
         m_log.clear();
         fs::remove_all(outside);
         fs::create_directory(outside);
-        CDArchiveWalker walker(*m_manager);
-        walker.SetMemoryLimit(1 << 20);
-        CDArchiveItem item;
-        CDFile file(zip.c_str());
-        item.pFile = &file;
-        CDFindCond cond = Conditions("*.txt");
-        walker.Init(item, false, true, &cond);
-        ASSERT_EQ(walker.Start(item), 1);
-        ASSERT_TRUE(item.held.IsHeld());
-        ASSERT_EQ(file.GetPath().ToStdString(), (folder / "a.txt").string());
+        std::unique_ptr<StartedWalk> walk = StartWalk(zip, 1 << 20);
+        ASSERT_EQ(walk->started, 1);
+        ASSERT_TRUE(walk->item.held.IsHeld());
+        ASSERT_EQ(walk->file.GetPath().ToStdString(), (folder / "a.txt").string());
         c.plant(folder, outside);
-        walker.FinishReadMember(item, 1, true);
+        walk->walker.FinishReadMember(walk->item, 1, true);
         EXPECT_TRUE(fs::is_empty(outside));
         if (*c.logged == '\0') {
             EXPECT_TRUE(m_log.empty());
