@@ -61,12 +61,12 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
     m_text = new CStatusTextPane(&bar);
     bar.addWidget(m_text, 1);
     const QFontMetrics metrics(bar.font());
-    const int margin = 2 * bar.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
-    const int height = metrics.height() + margin;
+    m_margin = 2 * bar.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    const int height = metrics.height() + m_margin;
     for (int pane = 1; pane < kPaneCount; ++pane) {
         QLabel* label = MakeCounterPane(bar, pane);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kIndicators[pane])) + margin, height);
+        label->setFixedSize(metrics.horizontalAdvance(QString::fromLatin1(kIndicators[pane])) + m_margin, height);
         label->setAlignment(pane == kPaneCount - 1 ? Qt::AlignLeft | Qt::AlignVCenter
                                                    : Qt::AlignRight | Qt::AlignVCenter);
         bar.addPermanentWidget(label);
@@ -78,8 +78,17 @@ void CStatusPanes::SetText(int pane, const QString& text) {
     if (pane == 0) {
         m_text->SetText(text);
     } else if (pane > 0 && pane < kPaneCount && m_counters[pane]->text() != text) {
+        if (pane < kPaneCount - 1) FitCounter(*m_counters[pane], text);
         m_counters[pane]->setText(text);
     }
+}
+
+// A count wider than its indicator (1,000 paths in a pane sized for
+// "000") would lose its leading digits; the pane widens to it, once per
+// extra digit, and keeps that width. The keyword pane is cut instead.
+void CStatusPanes::FitCounter(QLabel& label, const QString& text) const {
+    const int needed = label.fontMetrics().horizontalAdvance(text) + m_margin;
+    if (needed > label.width()) label.setFixedWidth(needed);
 }
 
 QString CStatusPanes::Text(int pane) const {

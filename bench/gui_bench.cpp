@@ -1,6 +1,6 @@
 // pelmor-gui-bench: one search from the desktop program's window, timed.
 //
-//   pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] KEYWORD
+//   pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] [--shot FILE.png] KEYWORD
 //
 // Starts the program as `pelmor` does (settings from PELMOR_HOME; the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise), opens the
@@ -10,7 +10,8 @@
 // (wall clock, and the processor time of the process meanwhile),
 // the counters, and what the result list painted meanwhile (paint events,
 // and rows painted, counted per paint rectangle), so that appending can
-// be seen not to repaint the whole list for every hit.
+// be seen not to repaint the whole list for every hit. --shot saves a
+// picture of the window as the search ended, to look at.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +40,7 @@ struct BenchOptions {
     QString area;
     QString type = QStringLiteral("*.*");
     bool subDirs = true;
+    QString shot;
 };
 
 bool ParseArguments(const QStringList& arguments, BenchOptions& out) {
@@ -49,6 +51,8 @@ bool ParseArguments(const QStringList& arguments, BenchOptions& out) {
             out.area = arguments[++i];
         } else if (argument == QLatin1String("--type") && i + 1 < arguments.size()) {
             out.type = arguments[++i];
+        } else if (argument == QLatin1String("--shot") && i + 1 < arguments.size()) {
+            out.shot = arguments[++i];
         } else if (argument == QLatin1String("--no-subdirs")) {
             out.subDirs = false;
         } else if (!keywordSeen && !argument.startsWith(QLatin1String("--"))) {
@@ -125,7 +129,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     BenchOptions options;
     if (!ParseArguments(QApplication::arguments(), options)) {
-        std::fprintf(stderr, "usage: pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] KEYWORD\n");
+        std::fprintf(stderr, "usage: pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] [--shot FILE.png] KEYWORD\n");
         return 2;
     }
     CPelMorApp pelmor;
@@ -143,7 +147,12 @@ int main(int argc, char* argv[]) {
         searchNs = clock.isValid() ? clock.nsecsElapsed() : -1;
         processorSeconds = ProcessorSeconds() - processorStart;
         // The last rows are painted before the window closes.
-        QTimer::singleShot(0, &pelmor.Frame(), &QWidget::close);
+        QTimer::singleShot(0, &pelmor.Frame(), [&pelmor, &options] {
+            if (!options.shot.isEmpty() && !pelmor.Frame().grab().save(options.shot)) {
+                std::fprintf(stderr, "the picture could not be saved: %s\n", qPrintable(options.shot));
+            }
+            pelmor.Frame().close();
+        });
     });
     AnswerSearchDialog(options, clock, processorStart);
     QTimer::singleShot(0, [&pelmor] { pelmor.Frame().Action(kCmdZelk)->trigger(); });

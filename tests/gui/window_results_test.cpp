@@ -6,6 +6,7 @@
 // dropped files are taken only while a search may start.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -139,6 +140,29 @@ private slots:
         QCOMPARE(app.Frame().StatusText(3), QStringLiteral("    3"));
         QCOMPARE(app.Frame().StatusText(4), QStringLiteral("     3"));
         QCOMPARE(app.Frame().StatusText(5), QStringLiteral("検索"));
+    }
+
+    // Counts wider than their panes' indicators (1,254 paths in a pane
+    // sized for three digits) show whole; a long keyword is cut instead of
+    // widening its pane.
+    void longCountsShowWhole() {
+        CPelMorApp app;
+        QVERIFY(app.Start({}));
+        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
+        const QString count = QStringLiteral("1234567");
+        for (int pane = 1; pane <= 4; ++pane) {
+            app.Frame().SetStatusText(count, pane);
+            auto* label = app.Frame().findChild<QLabel*>(QStringLiteral("pane%1").arg(pane));
+            QVERIFY(label);
+            QCOMPARE(label->text(), count);
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(count),
+                     qPrintable(QStringLiteral("pane %1").arg(pane)));
+        }
+        auto* keyword = app.Frame().findChild<QLabel*>(QStringLiteral("pane5"));
+        QVERIFY(keyword);
+        const int keywordWidth = keyword->width();
+        app.Frame().SetStatusText(QString(200, QChar(0x691C)), 5);
+        QCOMPARE(keyword->width(), keywordWidth);
     }
 
     void closeKeepsRowsForTheNextWindow() {
