@@ -111,24 +111,24 @@ private slots:
         QCOMPARE(box->isChecked(), checked);
     }
 
-    void narrowingCheckedGivesThePseudoArea() {
-        TempDir tree;
-        CPathDlg dialog(Area(tree.Path()), NarrowState::kOff, kPseudo);
-        QVERIFY(RunDriven(dialog, [](CPathDlg& d) {
-            ClickButton(NarrowBox(d));
-            Confirm(d);
-        }));
-        QCOMPARE(dialog.Path(), kPseudo);
+    // Clicking the narrowing box turns it over; OK gives the pseudo area
+    // when it ends checked, the folder when it ends unchecked.
+    void narrowingBoxChoosesTheArea_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("givesPseudo");
+        QTest::newRow("checked") << int(NarrowState::kOff) << true;
+        QTest::newRow("unchecked") << int(NarrowState::kOn) << false;
     }
-
-    void narrowingUncheckedGivesTheFolder() {
+    void narrowingBoxChoosesTheArea() {
+        QFETCH(int, state);
+        QFETCH(bool, givesPseudo);
         TempDir tree;
-        CPathDlg dialog(Area(tree.Path()), NarrowState::kOn, kPseudo);
+        CPathDlg dialog(Area(tree.Path()), static_cast<NarrowState>(state), kPseudo);
         QVERIFY(RunDriven(dialog, [](CPathDlg& d) {
             ClickButton(NarrowBox(d));
             Confirm(d);
         }));
-        QCOMPARE(dialog.Path(), Area(tree.Path()));
+        QCOMPARE(dialog.Path(), givesPseudo ? kPseudo : Area(tree.Path()));
     }
 };
 
