@@ -55,4 +55,8 @@ public:
     // Scans one file. Returns 1 to go on with the next file and 0 to end the
     // run (stop request, read error, or the sink refused).
     virtual int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) = 0;
+
+    // Whether ScanFile keeps no state in the matcher, so that several
+    // threads may scan files at once (each with its buffer and its sink).
+    virtual bool ScansOnAnyThread() const { return false; }
 };

@@ -12,8 +12,29 @@
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/narrow_search.h"
-#include "search/read_ahead.h"
 #include "search/search_shell.h"
+
+namespace {
+
+// The file a scanning thread opened, read on for the scan; a failed read
+// is recorded among the hits, where the scan here would have logged it.
+class CAheadFileReader final : public IBlockReader {
+public:
+    explicit CAheadFileReader(CReadAheadFile& read) : m_read(read) {}
+
+    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override {
+        const std::int64_t got = m_read.file.Read(dest, size);
+        if (got < 0) {
+            m_read.hits.AddReadError(m_read.file.LastError());
+        }
+        return static_cast<std::ptrdiff_t>(got);
+    }
+
+private:
+    CReadAheadFile& m_read;
+};
+
+}  // namespace
 
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
     m_item.pFile = &m_itemFile;
@@ -96,6 +117,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
         return 0;
     }
     m_pMatcher = matcher;
+    m_enteredTypes = EnteredArchiveTypes();
     m_store.SetMaxLines(m_settings.iMaxLines);
     m_shell.SetNoErrorBoxes(m_settings.fNoErrDsp);
 
@@ -161,8 +183,11 @@ int CFindRun::WalkHere(const CDString& path) {
 int CFindRun::WalkWithReadAhead(const CDString& path) {
     // A listing reads no file.
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
-    const unsigned entered = EnteredArchiveTypes();
+    const unsigned entered = m_enteredTypes;
     CReadAhead reader(capacity, [entered](const CDFile& file) { return !IsEnteredArchive(file, entered); });
+    if (capacity > 0 && m_pMatcher != nullptr && m_pMatcher->ScansOnAnyThread()) {
+        reader.SetScanner(this, SearchThreadCount(m_settings.threads));
+    }
     reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
     try {
         reader.Start(path);
@@ -200,6 +225,37 @@ unsigned CFindRun::EnteredArchiveTypes() const {
 bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
     const int type = GetTypeOfExt(file.GetExtension());
     return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+}
+
+bool CFindRun::IsEnteredArchiveName(const std::string& name, unsigned enteredTypes) {
+    const std::size_t dot = name.rfind('.');
+    if (enteredTypes == 0 || dot == std::string::npos) {
+        return false;
+    }
+    const int type = GetTypeOfExt(name.c_str() + dot + 1);
+    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+}
+
+// On a scanning thread: nothing here may touch the store, the log, the
+// shell (but its stop flag) or the run's own file.
+void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CScanBuffer& buffer,
+                         const std::function<bool()>& stopped) {
+    const CSearchShell& shell = m_shell;
+    read.hits.SetStopTest([&stopped, &shell] { return stopped() || !shell.IsSearching(); });
+    CAheadFileReader reader(read);
+    read.scanResult = m_pMatcher->ScanFile(reader, buffer, read.hits);
+    // A file with entries needs its details; the open file has them.
+    if (read.hits.HasEntries() && !step.described && read.file.DescribeOpen(step.entry)) {
+        step.described = true;
+    }
+}
+
+int CFindRun::ReplayScan(const CDString& item, CReadAheadFile& read) {
+    read.tried = false;
+    read.scanned = false;
+    const bool going =
+        read.hits.Replay(*this, [this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); });
+    return going ? read.scanResult : 0;
 }
 
 bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }
@@ -242,7 +298,9 @@ int CFindRun::StopWalk() {
 }
 
 int CFindRun::SearchFound(const CDString& found, const CDFindData& entry, bool described) {
-    if (!m_walker) {
+    // Only an archive to be entered needs the walker; any other file is
+    // searched as it is.
+    if (!m_walker || !IsEnteredArchiveName(entry.name, m_enteredTypes)) {
         return SearchItem(found, entry, described);
     }
     TakeFound(found, entry, described);
@@ -338,6 +396,9 @@ const CDFindData& CFindRun::FoundData() const {
 }
 
 int CFindRun::ScanItem(const CDString& item) {
+    if (m_readAhead != nullptr && m_readAhead->scanned && m_readAhead->file.GetPath() == item) {
+        return ReplayScan(item, *m_readAhead);
+    }
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();
         CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
