@@ -17,10 +17,13 @@ constexpr std::chrono::milliseconds kPumpInterval{5};
 constexpr unsigned kSlotsPerScanner = 4;
 
 // A thread that finds nothing to claim looks again this many times, giving
-// its processor away in between, then sleeps for the poll interval: most
-// files take less time than waking a sleeping thread would.
+// its processor away in between, then sleeps, twice as long each time it
+// still finds nothing, from the shortest to the longest poll interval:
+// most files take less time than waking a sleeping thread would, and an
+// idle thread costs little.
 constexpr int kSpins = 64;
-constexpr std::chrono::microseconds kPoll{50};
+constexpr int kPollMicroseconds = 50;
+constexpr int kPollMicrosecondsMax = 1600;
 
 }  // namespace
 
@@ -86,8 +89,9 @@ void CReadAhead::Idle(int& spins) {
         std::this_thread::yield();
         return;
     }
-    spins = 0;
-    std::this_thread::sleep_for(kPoll);
+    const int doublings = std::min(spins - kSpins, 5);
+    const int sleep = std::min(kPollMicroseconds << doublings, kPollMicrosecondsMax);
+    std::this_thread::sleep_for(std::chrono::microseconds(sleep));
 }
 
 void CReadAhead::Run(CDString area) {
