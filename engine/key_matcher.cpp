@@ -40,7 +40,7 @@ bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
         const auto count = static_cast<int32_t>(units.size());
         form.unitCount = count;
         form.sourceLength = std::max<int32_t>(static_cast<int32_t>(string.GetText().GetLength()), count);
-        form.rowCount = m_options.WidthFolding() ? 4 : 2;
+        form.rowCount = FormRowCount(m_options);
         form.flags.assign(form.sourceLength + 1, kUnitFlagNone);
         form.rows.assign(static_cast<std::size_t>(form.rowCount) * form.sourceLength, 0);
         form.lastWildcard = -1;
@@ -50,7 +50,7 @@ bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
             if (units[u].flags == kUnitFlagAnyChar || units[u].flags == kUnitFlagAnyString) form.lastWildcard = u;
         }
         // Counted in text bytes: the fewest the tail can take.
-        form.tailLength = MinTailBytes(form, m_options.WidthFolding());
+        form.tailLength = MinTailBytes(form, m_options.CharacterUnits());
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -56,7 +56,7 @@ UnitProbe ProbeOfUnit(const KeyPreparedForm& form, const KeyMatchOptions& option
 }  // namespace
 
 RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& options, const CKeyComparer& comparer) {
-    if (form.unitCount == 0 || form.lastWildcard >= 0 || options.WidthFolding() || HasIgnoredCharacters(comparer)) {
+    if (form.unitCount == 0 || form.lastWildcard >= 0 || options.CharacterUnits() || HasIgnoredCharacters(comparer)) {
         return {};
     }
     int best = -1, runnerUp = -1;
