@@ -165,9 +165,21 @@ void AddKanaForms(FoldedUnit& unit, bool widths) {
 
 }  // namespace
 
-int FormRowCount(const KeyMatchOptions& options) {
-    if (options.KanaFolding()) return kMaxUnitForms;
-    return options.WidthFolding() ? 4 : 2;
+bool HasKanaLetter(const std::vector<KeyUnit>& units) {
+    for (const KeyUnit& unit : units) {
+        if (unit.kind == KeyUnit::kLiteral && FullKanaOfForm(unit.code, true) != 0) return true;
+    }
+    return false;
+}
+
+int UsedFormRows(const std::vector<FoldedUnit>& units) {
+    int rows = 1;
+    for (const FoldedUnit& unit : units) {
+        for (int r = rows; r < kMaxUnitForms; ++r) {
+            if (unit.rows[r] != 0) rows = r + 1;
+        }
+    }
+    return rows;
 }
 
 std::vector<FoldedUnit> FoldKeyUnits(const std::vector<KeyUnit>& units, const KeyMatchOptions& options) {

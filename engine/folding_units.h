@@ -27,9 +27,9 @@ struct FoldedUnit {
     std::array<uint16_t, kMaxUnitForms> rows{};
 };
 
-// The rows a prepared string has under `options`: 2, 4 with width
-// folding, 6 with kana folding.
-int FormRowCount(const KeyMatchOptions& options);
+// The rows that hold a form in any of `units` (character units fill
+// their rows from the first on): the comparison looks at no more.
+int UsedFormRows(const std::vector<FoldedUnit>& units);
 
 // A code (lead * 256 + trail, or a byte) in the form-value layout.
 constexpr uint16_t FormValue(unsigned code) {
@@ -40,5 +40,10 @@ constexpr uint16_t FormValue(unsigned code) {
 constexpr unsigned CodeOfForm(uint16_t value) {
     return value < 256 ? value : ((value & 0xFFu) << 8) | (value >> 8);
 }
+
+// Whether a kana letter (full-width hiragana or katakana, half-width
+// katakana) is among the literal units: without one, kana folding leaves
+// every form as it is.
+bool HasKanaLetter(const std::vector<KeyUnit>& units);
 
 std::vector<FoldedUnit> FoldKeyUnits(const std::vector<KeyUnit>& units, const KeyMatchOptions& options);

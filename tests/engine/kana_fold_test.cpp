@@ -55,6 +55,8 @@ std::vector<KanaCase> KanaCases() {
         {"HalfWidthWithWidthFolding", "かいぎ", false, kKanaWidth, "ｶｲｷﾞ カイギ", {0, 5}},
         {"HalfWidthKeywordHitsHiragana", "ｶｲｷﾞ", false, kKanaWidth, "かいぎ", {0}},
         {"HalfWidthSmallKana", "っ", false, kKanaWidth, "ﾂｯ", {0, 1}},
+        {"CaseFoldingBesideKana", "ａカ", false, kKana, "Ａか ａカ aカ", {0, 5}},
+        {"RareKanaAfterCommonKana", "のゾ", false, kKana, "ののののぞ ノゾ", {6, 11}},
         {"WidthFoldingStillCaseAndWidth", "ＡＢ", false, kKanaWidth, "ab", {0}},
         {"WildcardBetweenKana", "か*ぎ", true, kKana, "xカイギ", {1}},
         {"AlternativeExpression", "かいぎ || ふぁいる", true, kKana, "カイギ\nファイル", {0, 7}},
