@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/find_matcher.h"
 #include "engine/key_matcher_compare.h"
@@ -64,6 +65,7 @@ private:
     enum class Verdict { kAccept, kReject };
 
     bool BuildStrings();
+    bool AnyKanaLetter(const std::vector<CKeyString*>& strings, bool metaRules) const;
     bool SwitchToSingleString();
     int ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);

@@ -238,6 +238,10 @@ private slots:
                     [&](CSearchMethodDlg& methods) {
                         ignoreCaseBefore = ignoreCase()->isChecked();
                         ignoreCase()->click();
+                        // The Japanese page offers kana folding.
+                        QCheckBox* kana = Child<QCheckBox>(*methods.Page(), "c361");
+                        QVERIFY(kana->isVisible() && kana->isEnabled() && !kana->isChecked());
+                        kana->click();
                         Click(methods, "ok");
                     },
                     false);
@@ -270,6 +274,7 @@ private slots:
         CMethodAttributes parsed;
         CMethodAttributes::Parse(changedAttribute, parsed);
         QCOMPARE(parsed.ignoreCase, !ignoreCaseBefore);
+        QVERIFY(parsed.katakanaVariants);
         QCOMPARE(keywordAfter, QStringLiteral("[[") + ToQString(app.Settings().m_registry.GetEntry(1).name) +
                                    QStringLiteral("]]"));
     }
