@@ -22,13 +22,13 @@ bool ContainsByteIgnoringCase(std::string_view text, char c) {
 
 }  // namespace
 
-CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
-                         const CMetaCharTable* meta)
+CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword,
+                         const CKeyExpression* expression, const CMetaCharTable* meta)
     : m_options(options),
       m_keyword(keyword),
-      m_expression(meta != nullptr ? expression : nullptr),
+      m_compiled(meta != nullptr ? expression : nullptr),
       m_meta(meta),
-      m_expressionMode(m_expression != nullptr) {}
+      m_expressionMode(m_compiled != nullptr) {}
 
 CKeyMatcher::~CKeyMatcher() = default;
 
@@ -73,6 +73,7 @@ bool CKeyMatcher::Build() {
 bool CKeyMatcher::BuildStrings() {
     std::vector<CKeyString*> strings;
     if (m_expressionMode) {
+        m_expression = m_compiled->Copy();
         m_match = std::make_unique<CExpressionMatch>(*m_expression);
         strings = m_match->Strings();
     } else {

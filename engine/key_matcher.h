@@ -45,8 +45,10 @@ public:
     // `keyword` is the text as typed. With the metacharacter flag on,
     // `expression` is the keyword as compiled successfully from that text
     // and `meta` the metacharacter table; with it off both are null.
-    // Neither is owned; both must outlive the matcher.
-    CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
+    // Neither is owned; both must outlive the matcher. The matcher scans
+    // with a copy of the expression (its states, marks and prepared
+    // strings), so `expression` itself is never changed.
+    CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, const CKeyExpression* expression,
                 const CMetaCharTable* meta);
     ~CKeyMatcher() override;
 
@@ -81,7 +83,8 @@ private:
 
     KeyMatchOptions m_options;
     std::string m_keyword;
-    CKeyExpression* m_expression;
+    const CKeyExpression* m_compiled;
+    std::unique_ptr<CKeyExpression> m_expression;  // the scan's copy of m_compiled
     const CMetaCharTable* m_meta;
     bool m_expressionMode;
     std::unique_ptr<CKeyString> m_single;  // the single string when the flag is off

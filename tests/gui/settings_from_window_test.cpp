@@ -31,6 +31,7 @@
 #include "editors/plain_entry_dlgs.h"
 #include "engine/key_expression.h"
 #include "engine/search_method.h"
+#include "search/search_session.h"
 #include "settings/settings_files.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -115,7 +116,9 @@ private slots:
             QVERIFY2(rows.contains(QStringLiteral("a.txt")) && rows.contains(QStringLiteral("b.txt")) &&
                          !rows.contains(QStringLiteral("c.txt")),
                      qPrintable(rows));
-            const std::string compiled = app.Expression().Dump();
+            const CConfirmedSearch* search = app.Session().LastSearch();
+            QVERIFY(search != nullptr && search->Keyword() != nullptr);
+            const std::string compiled = search->Keyword()->expression.Dump();
             QVERIFY2(compiled.find("canon") != std::string::npos && compiled.find("epson") != std::string::npos,
                      compiled.c_str());
 
