@@ -56,7 +56,8 @@ public:
     // run (stop request, read error, or the sink refused).
     virtual int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) = 0;
 
-    // Whether ScanFile keeps no state in the matcher, so that several
-    // threads may scan files at once (each with its buffer and its sink).
-    virtual bool ScansOnAnyThread() const { return false; }
+    // A matcher built like this one, to scan files on another thread at
+    // the same time as this one (each with its buffer and its sink); null
+    // when it cannot be had (the files are then scanned on one thread).
+    virtual std::unique_ptr<CFindMatcher> ForAnotherThread() const { return nullptr; }
 };

@@ -55,9 +55,9 @@ public:
     bool Build() override;
     bool PrepareString(CKeyString& string, bool metaRules) override;
     int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) override;
-    // Single-string mode reads only what Build prepared; expression mode
-    // keeps the keyword states of the file being scanned.
-    bool ScansOnAnyThread() const override { return !m_expressionMode; }
+    // Built from the same keyword and compiled expression, which no scan
+    // changes; the states of the file being scanned are its own.
+    std::unique_ptr<CFindMatcher> ForAnotherThread() const override;
 
     bool IsExpressionMode() const { return m_expressionMode; }
     bool IsWordSearch() const { return m_options.wordSearch; }

@@ -185,8 +185,10 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
     const unsigned entered = m_enteredTypes;
     CReadAhead reader(capacity, [entered](const CDFile& file) { return !IsEnteredArchive(file, entered); });
-    if (capacity > 0 && m_pMatcher != nullptr && m_pMatcher->ScansOnAnyThread()) {
-        reader.SetScanner(this, SearchThreadCount(m_settings.threads));
+    if (capacity > 0 && m_pMatcher != nullptr) {
+        if (std::unique_ptr<CFindMatcher> probe = m_pMatcher->ForAnotherThread()) {
+            reader.SetScanner(this, SearchThreadCount(m_settings.threads));
+        }
     }
     reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
     try {
@@ -238,12 +240,14 @@ bool CFindRun::IsEnteredArchiveName(const std::string& name, unsigned enteredTyp
 
 // On a scanning thread: nothing here may touch the store, the log, the
 // shell (but its stop flag) or the run's own file.
-void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CScanBuffer& buffer,
+std::unique_ptr<CFindMatcher> CFindRun::MatcherForThread() { return m_pMatcher->ForAnotherThread(); }
+
+void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CFindMatcher& matcher, CScanBuffer& buffer,
                          const std::function<bool()>& stopped) {
     const CSearchShell& shell = m_shell;
     read.hits.SetStopTest([&stopped, &shell] { return stopped() || !shell.IsSearching(); });
     CAheadFileReader reader(read);
-    read.scanResult = m_pMatcher->ScanFile(reader, buffer, read.hits);
+    read.scanResult = matcher.ScanFile(reader, buffer, read.hits);
     // A file with entries needs its details; the open file has them.
     if (read.hits.HasEntries() && !step.described && read.file.DescribeOpen(step.entry)) {
         step.described = true;

@@ -10,8 +10,8 @@
 // refusing store or a failed read ends every level of the walk.
 //
 // With more threads (CFindRunSettings::threads) the walk runs ahead on a
-// thread of its own (search/read_ahead.h). When the matcher scans on any
-// thread, that thread and threads - 1 workers open and scan the files
+// thread of its own (search/read_ahead.h). When the matcher can be had for
+// other threads, that thread and threads - 1 workers open and scan the files
 // (archives to be entered excepted), each recording its file's hits; this
 // thread takes the files in walk order and hands their hits to the result
 // store. Otherwise (one more thread at most) the opening of the files and
@@ -150,7 +150,8 @@ private:
     static bool IsEnteredArchive(const CDFile& file, unsigned enteredTypes);
     static bool IsEnteredArchiveName(const std::string& name, unsigned enteredTypes);
     // IAheadScanner: a file scanned on another thread.
-    void ScanAhead(CWalkStep& step, CReadAheadFile& read, CScanBuffer& buffer,
+    std::unique_ptr<CFindMatcher> MatcherForThread() override;
+    void ScanAhead(CWalkStep& step, CReadAheadFile& read, CFindMatcher& matcher, CScanBuffer& buffer,
                    const std::function<bool()>& stopped) override;
     // The hits a thread recorded for the file being searched, handed to the
     // store as the scan here would have.

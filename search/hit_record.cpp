@@ -45,14 +45,23 @@ bool CHitRecord::CommitPending(bool keep) {
     return true;
 }
 
+// A scan that lists pending entries (expression mode) and is stopped at a
+// pump or refused a line withdraws the file's pending entries before it
+// ends; Replay does the same where the sink stops it.
 bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& readError) const {
+    bool pending = false;
+    const auto abandon = [&sink, &pending] {
+        if (pending) sink.CommitPending(false);
+        return false;
+    };
     for (const Call& call : m_calls) {
         switch (call.kind) {
             case Kind::kPump:
-                if (sink.PumpMessages()) return false;
+                if (sink.PumpMessages()) return abandon();
                 break;
             case Kind::kPathFile:
                 if (!sink.AddPathFile(call.mode)) return false;
+                pending = call.mode == HitEntryMode::kPending;
                 break;
             case Kind::kLine: {
                 HitLine line;
@@ -60,7 +69,7 @@ bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& re
                 line.lineNumber = call.lineNumber;
                 line.text = std::string_view(m_texts).substr(call.textStart, call.textLength);
                 line.elided = call.flag;
-                if (!sink.AddLine(line, call.mode)) return false;
+                if (!sink.AddLine(line, call.mode)) return abandon();
                 break;
             }
             case Kind::kDropLast:

@@ -153,6 +153,10 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
     if (m_scanner != nullptr && !reader.buffer) {
         try {
+            reader.matcher = m_scanner->MatcherForThread();
+            if (!reader.matcher) {
+                return;
+            }
             reader.buffer = std::make_unique<CScanBuffer>(m_capacity);
         } catch (const std::bad_alloc&) {
             return;
@@ -190,7 +194,8 @@ void CReadAhead::ScanFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
     read.hits.Clear();
     try {
-        m_scanner->ScanAhead(slot.step, read, *reader.buffer, reader.stopped != nullptr ? *reader.stopped : m_stopped);
+        m_scanner->ScanAhead(slot.step, read, *reader.matcher, *reader.buffer,
+                             reader.stopped != nullptr ? *reader.stopped : m_stopped);
         read.scanned = true;
     } catch (const std::bad_alloc&) {
         read.tried = false;

@@ -54,6 +54,7 @@
 
 #include <vector>
 
+#include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "fileaccess/dfile.h"
 #include "search/find_walk.h"
@@ -86,10 +87,14 @@ struct CReadAheadFile {
 class IAheadScanner {
 public:
     virtual ~IAheadScanner() = default;
+    // The matcher of one scanning thread; null when none can be had (the
+    // thread then leaves the files to the search thread).
+    virtual std::unique_ptr<CFindMatcher> MatcherForThread() = 0;
     // `read.file` is open for `step` (a file step); fills read.hits and
-    // read.scanResult and may complete step.entry from the open file.
-    // `stopped` answers true once the run stops.
-    virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CScanBuffer& buffer,
+    // read.scanResult with `matcher` (the thread's) and may complete
+    // step.entry from the open file. `stopped` answers true once the run
+    // stops.
+    virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CFindMatcher& matcher, CScanBuffer& buffer,
                            const std::function<bool()>& stopped) = 0;
 };
 
@@ -155,6 +160,7 @@ private:
         CFolderOpener opener;
         unsigned listing = ~0u;  // the listing `opener`'s handle belongs to
         std::unique_ptr<CScanBuffer> buffer;  // with a scanner
+        std::unique_ptr<CFindMatcher> matcher;
         // What its scans ask whether the run stopped (null: whether Stop was
         // called).
         const std::function<bool()>* stopped = nullptr;

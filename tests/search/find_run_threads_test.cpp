@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/key_expression.h"
 #include "engine/key_matcher.h"
+#include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
@@ -60,8 +62,13 @@ public:
         condition.m_area = CDString((m_area.string() + "/").c_str());
         condition.fArc = arc;
         std::unique_ptr<CKeyMatcher> matcher;
+        CKeyExpression compiled;
+        if (expression) {
+            EXPECT_TRUE(compiled.Compile(keyword, meta, nullptr).Ok()) << keyword;
+        }
         if (!condition.NoKeyword()) {
-            matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, nullptr, nullptr);
+            matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, expression ? &compiled : nullptr,
+                                                    expression ? &meta : nullptr);
             EXPECT_TRUE(matcher->Build());
         }
         RunOutcome outcome;
@@ -77,6 +84,8 @@ public:
 
     CDArchiveManager manager;
     std::uint32_t maxLines = 5000;
+    bool expression = false;  // the keyword is an expression
+    CMetaCharTable meta;
 
 private:
     fs::path m_area;
@@ -133,6 +142,7 @@ TEST_F(FindRunThreadsTest, MoreThreadsGiveTheOneThreadResultsLogAndCounters) {
         const char* types;
         std::uint32_t maxLines;
         int result;  // of the one-thread run
+        bool expression = false;
     };
     const Case cases[] = {
         {"needle", "*.*", 5000, 1},          // hits, in small and large files
@@ -141,10 +151,19 @@ TEST_F(FindRunThreadsTest, MoreThreadsGiveTheOneThreadResultsLogAndCounters) {
         {"needle", "f1*.txt;*.*", 5000, 1},  // two patterns meeting the same files
         {"needle", "*.*", 9, 0},             // the line limit ends the run in a large file
         {"needle", "*.*", 25, 0},            // ... and after it
+        // Expressions: pending hits, kept or withdrawn per file.
+        {"needle && line", "*.*", 5000, 1, true},
+        {"needle || nothing", "*.*", 5000, 1, true},
+        {"needle && !edge", "*.*", 5000, 1, true},
+        {"ne*le", "*.*", 5000, 1, true},
+        {"needle || first", "*.*", 30, 0, true},  // the line limit inside pending hits
     };
     for (const Case& c : cases) {
         const auto search = [&](int threads) {
-            return Search(c.keyword, c.types, threads, false, [&](ThreadedRun& run) { run.maxLines = c.maxLines; });
+            return Search(c.keyword, c.types, threads, false, [&](ThreadedRun& run) {
+                run.maxLines = c.maxLines;
+                run.expression = c.expression;
+            });
         };
         const RunOutcome one = search(1);
         EXPECT_EQ(one.result, c.result) << c.keyword;
@@ -225,17 +244,27 @@ TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
 // prefix of what the full run lists, with either thread count.
 TEST_F(FindRunThreadsTest, AStoppedRunListsAPrefixOfTheFullRun) {
     WriteTree();
-    const RunOutcome full = Search("needle", "*.*", 1);
-    for (int threads : {1, 2, 4, 8}) {
-        for (int stopAt : {1, 5, 30, 60}) {
-            const RunOutcome part =
-                Search("needle", "*.*", threads, false, [stopAt](ThreadedRun& run) { run.ui.stopAtPump = stopAt; });
-            EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
-            ASSERT_LE(part.rows.size(), full.rows.size());
-            EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
-                << threads << " threads, stopped at pump " << stopAt << "\n"
-                << part;
-            EXPECT_LT(part.searched, full.searched);
+    // A single string, and an expression whose hits stay pending until
+    // the end of each file (a stop in a file withdraws its pending hits).
+    for (bool expression : {false, true}) {
+        const char* keyword = expression ? "needle && line" : "needle";
+        const auto search = [&](int threads, int stopAt) {
+            return Search(keyword, "*.*", threads, false, [&](ThreadedRun& run) {
+                run.expression = expression;
+                run.ui.stopAtPump = stopAt;
+            });
+        };
+        const RunOutcome full = search(1, 0);
+        for (int threads : {1, 2, 4, 8}) {
+            for (int stopAt : {1, 5, 30, 60}) {
+                const RunOutcome part = search(threads, stopAt);
+                EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
+                ASSERT_LE(part.rows.size(), full.rows.size());
+                EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
+                    << keyword << ", " << threads << " threads, stopped at pump " << stopAt << "\n"
+                    << part;
+                EXPECT_LT(part.searched, full.searched);
+            }
         }
     }
 }
