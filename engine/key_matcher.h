@@ -74,6 +74,7 @@ private:
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
+    bool IsNoMatch(const unsigned char* data, std::ptrdiff_t end) const;
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     // Boundary tests of a match from `first` to `last`: the character
     // boundary always, the word boundaries at the start and at the end
