@@ -52,11 +52,10 @@ class Setup:
 
     def rg(self, label, patterns, threads, fold=False, fixed=True, pin=False):
         argv = ["rg", "-n", "-a"] + (["-j%d" % threads] if threads else []) + (["-i"] if fold else [])
+        # -F holds for every pattern: only when none needs a byte regex.
+        argv += ["-F"] if fixed and all(p.isascii() for p in patterns) else []
         for p in patterns:
-            if p.isascii():
-                argv += (["-F"] if fixed else []) + ["-e", p]
-            else:
-                argv += ["-e", B.byte_regex(p)]
+            argv += ["-e", p if p.isascii() else B.byte_regex(p)]
         argv.append(self.area)
         return B.Command(label, self.pinned(argv) if pin else argv, self.rg_env)
 
