@@ -15,6 +15,8 @@ public:
     CDLibArchiveListing(CDArchiveType type, std::string diskPath)
         : m_reader(type, std::move(diskPath)) {}
 
+    std::string GetDamage() const override { return m_reader.GetDamage(); }
+
 protected:
     int ReadNext(CDArchiveMemberInfo& info) override {
         bool regularFile = false;
@@ -87,10 +89,10 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
     if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
     std::optional<std::uint64_t> stated;
     if (m_reader->HasSize()) stated = info.nOriginalSize;
-    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room);
+    const bool inMemory = stated && *stated <= request.nMemoryLimit;
+    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room, inMemory);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
-    CDMemberDestination destination(target, stated && *stated <= request.nMemoryLimit, stated.value_or(0),
-                                    &m_folders);
+    CDMemberDestination destination(target, inMemory, stated.value_or(0), &m_folders);
     CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
     CDExtractResult copied = CopyData(destination.Sink(), budget);

@@ -375,7 +375,7 @@ TEST_P(ArchiveBackend, MembersWithinTheMemoryLimitComeInMemoryAndNothingIsWritte
     EXPECT_EQ(FilesOutsideArchive(archive), std::vector<fs::path>{m_dir / "work" / "a" / "large.txt"});
 }
 
-TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
+TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitButNeedNoFreeSpace) {
     fs::path archive = Write({{"big.txt", std::string(101, 'b')}, {"small.txt", std::string(100, 's')}});
     std::uint64_t free = 1 << 20;
     LimitMembers(100, free);
@@ -388,8 +388,8 @@ TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
     } cases[] = {
         {"over the member limit", 1 << 20, {0, "big.txt", 1 << 20}, CDExtractStatus::kTooLarge,
          "over the member limit of 100 bytes"},
-        {"over the free space", 1099, {1, "small.txt", 1 << 20}, CDExtractStatus::kTooLarge, "free space"},
-        {"within both", 1100, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
+        {"no free space", 0, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
+        {"to a file, over the free space", 1099, {1, "small.txt", 0}, CDExtractStatus::kTooLarge, "free space"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
