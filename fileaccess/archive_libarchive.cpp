@@ -41,8 +41,10 @@ private:
     // behind). kOk with `info` and `regularFile` set, or why not.
     CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
                            bool& regularFile);
-    // Reads the current member's data into `sink`: kOk, or why not.
-    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget);
+    // Reads the current member's data into `sink`: kOk, or why not; data
+    // that ends before the size the header states (`stated`) is damaged.
+    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget,
+                             std::optional<std::uint64_t> stated);
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
@@ -95,11 +97,12 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
     CDMemberDestination destination(target, inMemory, stated.value_or(0), &m_folders);
     CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
-    CDExtractResult copied = CopyData(destination.Sink(), budget);
+    CDExtractResult copied = CopyData(destination.Sink(), budget, stated);
     return copied.status == CDExtractStatus::kOk ? destination.Finish() : copied;
 }
 
-CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMemberBudget& budget) {
+CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMemberBudget& budget,
+                                                 std::optional<std::uint64_t> stated) {
     std::vector<char>& buffer = m_buffer;
     std::uint64_t written = 0;
     for (;;) {
@@ -112,6 +115,10 @@ CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMem
         if (!sink.Write(buffer.data(), static_cast<size_t>(got)))
             return Outcome(CDExtractStatus::kFailed, sink.GetErrorText());
     }
+    if (stated && written < *stated)
+        return Outcome(CDExtractStatus::kFailed, "damaged member: its data ends after " + std::to_string(written) +
+                                                     " of the " + std::to_string(*stated) +
+                                                     " bytes its header states");
     return Outcome(CDExtractStatus::kOk, {});
 }
 

@@ -1,6 +1,7 @@
 // Listing and extraction through each real backend, on archives written
 // by the tests themselves.
 #include "support/archive_fixtures.h"
+#include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_library.h"
 #include "support/temp_dir.h"
 
@@ -100,11 +101,14 @@ protected:
         return m_library->Extract(archive.string(), name, ExtractionDir());
     }
 
-    // Every file below the test folder except the archive and the folders.
+    // Every file below the test folder except the archive, the folders and
+    // the markers of extraction folders.
     std::vector<fs::path> FilesOutsideArchive(const fs::path& archive) const {
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path())) {
-            if (!entry.is_directory() && entry.path() != archive) files.push_back(entry.path());
+            if (!entry.is_directory() && entry.path() != archive &&
+                !IsExtractionMarkerName(entry.path().filename().string()))
+                files.push_back(entry.path());
         }
         return files;
     }
