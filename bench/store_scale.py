@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scale_common import Table, fresh_dir, parse_args, time_command  # noqa: E402
+from scale_common import Context, Table, fresh_dir, parse_args  # noqa: E402
 
 WORD = "needle"
 
@@ -127,27 +127,6 @@ CASE_RUNS = {
     "show-large": lambda ctx: show_lines(ctx, 500000, 1000000),
     "sort": case_sort,
 }
-
-
-class Context:
-    """What every case needs: the work folder, the sizes, the timing."""
-
-    def __init__(self, args, work, table):
-        self.args = args
-        self.work = work
-        self.table = table
-        self.scale = 10 if args.small else 1
-        profile = fresh_dir(os.path.join(work, "profile"))
-        self.cli = [args.cli, "--profile", profile, "--no-archives", "--max-lines", "100000000"]
-
-    def size(self, n):
-        return n // self.scale
-
-    def time(self, argv):
-        return time_command(self.cli + argv, self.args.runs)
-
-    def add(self, case, small, large, results):
-        self.table.add(case, self.size(small), results[0], self.size(large), results[1])
 
 
 def main():
