@@ -10,27 +10,30 @@ Cases (inputs are written into a temporary folder at run time):
   line of the search log (10,000 and 40,000 lines);
 - growing: one file of 8 MB and 32 MB that a writer keeps appending to
   while it is searched (as fast as it can, up to 1 GB more); the search
-  reads the file as it was when it was opened. The table also gives the
-  bytes the writer had appended when the search ended.
+  reads the file as it was when it was opened (the writer starts just
+  before the search, so what it appends while pelmor-cli starts is
+  read). The script also prints how much the writer had appended when
+  the search ended, and the hit lines (the appended text holds one in
+  about every MB).
 """
 
 CASES = ["log", "growing"]
 
 import os
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scale_common import Context, Table, fresh_dir, parse_args  # noqa: E402
+from scale_common import fresh_dir, run_cases  # noqa: E402
 
 WORD = "needle"
 GROWTH_CAP = 1 << 30
-BLOCK = b"text that keeps coming while the file is searched\r\n" * 20000
+# About 1 MB, with one hit line: the hits tell how much of the appended
+# text the search read.
+BLOCK = b"text that keeps coming while the file is searched\r\n" * 20000 + b"an appended needle\r\n"
 
 
 def case_log(ctx):
@@ -47,7 +50,8 @@ def case_log(ctx):
 
 class Appender:
     """Appends to `path` as fast as it can (up to GROWTH_CAP bytes) until
-    stopped; `appended` counts the bytes."""
+    stopped; `appended` counts the bytes. Faster than a search reads, it
+    would keep a search that follows the file going up to the cap."""
 
     def __init__(self, path):
         self.path = path
@@ -75,13 +79,14 @@ def time_growing(ctx, megabytes):
     folder = fresh_dir(os.path.join(ctx.work, "growing"))
     path = os.path.join(folder, "grows.txt")
     row = ("a line of the file and now and then a %s\r\n" % WORD).encode()
-    times, appended = [], []
+    rows = megabytes * (1 << 20) // len(row)
+    times, appended, hits = [], [], []
     for run in range(ctx.args.runs + 1):
         with open(path, "wb") as f:
-            f.write(row * (megabytes * (1 << 20) // len(row)))
+            f.write(row * rows)
         with Appender(path) as writer:
             start = time.perf_counter()
-            proc = subprocess.run(ctx.cli + [WORD, folder], stdout=subprocess.DEVNULL,
+            proc = subprocess.run(ctx.cli + [WORD, folder], stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start
         if proc.returncode not in (0, 1):
@@ -89,8 +94,10 @@ def time_growing(ctx, megabytes):
         if run > 0:
             times.append(elapsed)
             appended.append(writer.appended)
-    print("  growing %d MB: %d MB appended while it was searched (median)"
-          % (megabytes, statistics.median(appended) >> 20), flush=True)
+            hits.append(proc.stdout.count(WORD.encode()))
+    print("  growing %d MB: %d MB appended while it was searched, %d hit lines (%d before the appending)"
+          " (medians)" % (megabytes, statistics.median(appended) >> 20, statistics.median(hits), rows),
+          flush=True)
     return statistics.median(times), 0
 
 
@@ -104,17 +111,7 @@ CASE_RUNS = {"log": case_log, "growing": case_growing}
 
 
 def main():
-    args = parse_args(__doc__.splitlines()[0], CASES)
-    work = tempfile.mkdtemp(prefix="pelmor-growth-scale.")
-    table = Table("Costs that grew without bound, two sizes each (4x)")
-    try:
-        ctx = Context(args, work, table)
-        for case in CASES:
-            if case in args.cases:
-                CASE_RUNS[case](ctx)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    table.show()
+    run_cases(__doc__, CASES, CASE_RUNS, "growth", "Costs that grew without bound, two sizes each (4x)")
 
 
 if __name__ == "__main__":

@@ -101,3 +101,20 @@ class Context:
 
     def add(self, case, small, large, results):
         self.table.add(case, self.size(small), results[0], self.size(large), results[1])
+
+
+def run_cases(doc, cases, case_runs, name, title):
+    """The main program of a scaling script: the options (parse_args, with
+    the first line of `doc`), the chosen cases of `cases` run through
+    `case_runs` in a temporary folder, then the table."""
+    args = parse_args(doc.splitlines()[0], cases)
+    work = tempfile.mkdtemp(prefix="pelmor-%s-scale." % name)
+    table = Table(title)
+    try:
+        ctx = Context(args, work, table)
+        for case in cases:
+            if case in args.cases:
+                case_runs[case](ctx)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    table.show()

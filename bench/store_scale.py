@@ -19,10 +19,9 @@ import os
 import shutil
 import struct
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scale_common import Context, Table, fresh_dir, parse_args  # noqa: E402
+from scale_common import fresh_dir, run_cases  # noqa: E402
 
 WORD = "needle"
 
@@ -130,17 +129,7 @@ CASE_RUNS = {
 
 
 def main():
-    args = parse_args(__doc__.splitlines()[0], CASES)
-    work = tempfile.mkdtemp(prefix="pelmor-store-scale.")
-    table = Table("Result store, two sizes each")
-    try:
-        ctx = Context(args, work, table)
-        for case in CASES:
-            if case in args.cases:
-                CASE_RUNS[case](ctx)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    table.show()
+    run_cases(__doc__, CASES, CASE_RUNS, "store", "Result store, two sizes each")
 
 
 if __name__ == "__main__":

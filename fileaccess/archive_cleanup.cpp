@@ -32,9 +32,11 @@ void RemoveBelow(const CDString& dir) {
 constexpr std::string_view kMarkerTag = ".pid-";
 
 // The process id and folder name of a marker name; 0 when `name` is none.
+// An extraction folder is named after an archive, never with a leading
+// '.' (so never "." or "..").
 pid_t MarkerOwner(std::string_view name, std::string& folder) {
     const std::size_t tag = name.rfind(kMarkerTag);
-    if (name.size() < 2 || name[0] != '.' || tag == std::string_view::npos || tag < 2) return 0;
+    if (name.size() < 2 || name[0] != '.' || name[1] == '.' || tag == std::string_view::npos || tag < 2) return 0;
     const std::string_view digits = name.substr(tag + kMarkerTag.size());
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return 0;

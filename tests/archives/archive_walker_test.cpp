@@ -671,6 +671,7 @@ TEST_F(ArchiveWalk, ExtractionFoldersOfKilledRunsAreRemovedAtTheStart) {
         {"dead.lzh~2", ".dead.lzh~2.pid-" + gone, true},
         {"alive.zip", ".alive.zip.pid-1", false},  // init still runs
         {"unmarked.zip", "", false},               // no marker: not known to be ours
+        {"..", "...pid-" + gone, false},           // never the folder above
     };
     for (const Leftover& l : leftovers) {
         m_dir.WriteFile(std::string("work/") + l.folder + "/docs/.pelmor-extract-" + gone + "-0", "partial");
@@ -684,6 +685,7 @@ TEST_F(ArchiveWalk, ExtractionFoldersOfKilledRunsAreRemovedAtTheStart) {
             EXPECT_EQ(!fs::exists(m_dir / "work" / l.marker), l.removed);
         }
     }
+    EXPECT_TRUE(fs::exists(m_dir / "docs")) << "what lies above the work folder stays";
     EXPECT_FALSE(fs::exists(m_dir / "work" / "k.zip"));
     EXPECT_FALSE(fs::exists(m_dir / "work" / marker));
 }
