@@ -1,8 +1,8 @@
 #include "app/keyword_compile.h"
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "engine/key_expression.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 bool CompileKeywordOrTell(CKeyExpression& expression, const CDString& keyword, const CMetaCharTable& meta,
                           const CKeywordRegistry& registry, QWidget* parent) {

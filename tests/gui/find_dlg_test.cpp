@@ -12,13 +12,13 @@
 
 #include "app/find_dlg.h"
 #include "app/keyword_compile.h"
-#include "app/qt_text.h"
-#include "settings/keyword_entry_file.h"
-#include "settings/options.h"
 #include "engine/key_expression.h"
 #include "engine/keyword_registry.h"
 #include "platform/ini_file.h"
+#include "settings/keyword_entry_file.h"
+#include "settings/options.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 class FindDlgTest : public QObject {
     Q_OBJECT
