@@ -2,7 +2,8 @@
 # Checks that every folder includes only from the folders below it:
 #   scripts/check-layering.sh [source root]
 # Prints one line per offending include ("editors/x.h:12: includes ...") and
-# exits 1 when there is any. tests/ and bench/ may include anything and are
+# per folder of sources that has no place in the order, and exits 1 when
+# there is any. tests/ and bench/ may include anything and are
 # not checked. Run by the test "layering".
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -41,6 +42,15 @@ reachable() {
 }
 
 offences=0
+# A folder of sources must have its place in the order, or nothing checks
+# it (cmake/ holds only the empty source of header-only targets).
+while read -r folder; do
+  if [[ " ${folders[*]} tests bench cmake " != *" $folder "* ]]; then
+    echo "$folder/: a folder of sources without a place in the layering order (scripts/check-layering.sh)"
+    offences=$((offences + 1))
+  fi
+done < <(git ls-files --cached --others --exclude-standard '*.h' '*.cpp' | sed -n 's@^\([^/]*\)/.*@\1@p' | sort -u)
+
 for folder in "${folders[@]}"; do
   [[ -d $folder ]] || continue
   allowed=$(reachable "$folder")
@@ -54,7 +64,7 @@ for folder in "${folders[@]}"; do
 done
 
 if ((offences)); then
-  echo "$offences include(s) against the layering order"
+  echo "$offences place(s) against the layering order"
   exit 1
 fi
 echo "layering: every include points downward"
