@@ -23,7 +23,9 @@ std::uint32_t Get16(const std::string& bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-std::uint32_t Get32(const std::string& bytes, std::size_t at) { return Get16(bytes, at) | (Get16(bytes, at + 2) << 16); }
+std::uint32_t Get32(const std::string& bytes, std::size_t at) {
+    return Get16(bytes, at) | (Get16(bytes, at + 2) << 16);
+}
 
 // An open file, closed at the end of its scope.
 class ReadOnlyFile {

@@ -5,9 +5,9 @@
 // process still at work.
 #pragma once
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform {
 
