@@ -1,5 +1,8 @@
 #include "search/read_ahead.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <new>
@@ -61,7 +64,29 @@ void CReadAhead::Setup(const CDFindCond& conditions, const CDTokenList& patterns
     m_walk.Setup(conditions, patterns, subDirs);
 }
 
+namespace {
+
+// The threads of the walk and the scan take no signal: a stop signal goes
+// to the thread that started them, whose handler and waits expect it.
+class CSignalsBlocked {
+public:
+    CSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &m_saved);
+    }
+    ~CSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_saved, nullptr); }
+    CSignalsBlocked(const CSignalsBlocked&) = delete;
+    CSignalsBlocked& operator=(const CSignalsBlocked&) = delete;
+
+private:
+    sigset_t m_saved;
+};
+
+}  // namespace
+
 void CReadAhead::Start(const CDString& area) {
+    const CSignalsBlocked blocked;  // the new threads inherit the mask
     m_thread = std::thread(&CReadAhead::Run, this, area);
     try {
         for (const std::unique_ptr<Reader>& reader : m_workerReaders) {
