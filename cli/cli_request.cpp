@@ -243,4 +243,5 @@ void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchP
     if (options.threads) {
         plan.settings.threads = static_cast<int>(*options.threads);
     }
+    plan.settings.documentWorkDir = request.workDir;  // --work-dir keeps the document texts too
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libarchive-dev 7zip
+  libarchive-dev libexpat1-dev 7zip poppler-utils
   arj jlha-utils zip
   qt6-base-dev qt6-svg-dev
   fonts-ipaexfont-gothic xvfb xauth

@@ -51,6 +51,8 @@ CSearchPlan CSearchSession::Plan() {
     plan.settings.fSound = options.fSound != 0;
     plan.settings.optFTRemain = options.optFTRemain;
     plan.settings.threads = options.iThreads;
+    plan.settings.documentWorkDir = options.strFTWorkPath;
+    plan.settings.documentCacheLimit = static_cast<std::uint64_t>(options.iDocCacheMb) << 20;
 
     plan.method = condition.m_methodEnt.GetAttributes();
     plan.expression = condition.fMetaChars != 0;

@@ -118,6 +118,10 @@ public:
     // bytes); 1 or more, else the default of 2048 (2 GB).
     int iFTMaxMember;
     CDString strFTWorkPath;
+    // The text of documents kept below the work folder for later searches,
+    // in megabytes; 0 keeps none, a negative value loads as the default
+    // of 1024 (1 GB).
+    int iDocCacheMb;
     // --- FindOption: "MetaChar0" to "MetaChar12"
     CMetaCharTable metaChars;
 
