@@ -22,9 +22,15 @@ namespace {
 
 constexpr unsigned kMsgNoSuchPath = 663;  // "指定したパスが存在しません。"
 constexpr std::size_t kMaxPathBytes = platform::CIniFile::kDefaultBufferSize - 1;
-constexpr const char* kTypeCaptions[] = {"LHA(&L)", "ZIP(&Z)", "ARJ(&A)"};
-constexpr const char* kTypeNames[] = {"lha", "zip", "arj"};
-constexpr CDArchiveType kTypes[] = {kArchiveLha, kArchiveZip, kArchiveArj};
+constexpr const char* kTypeCaptions[] = {"LHA(&L)", "ZIP(&Z)", "ARJ(&A)", "7z(&7)", "TAR, GZ, BZ2, XZ(&T)",
+                                         "CAB(&C)", "RAR(&E)"};
+constexpr const char* kTypeNames[] = {"lha", "zip", "arj", "sevenZip", "tar", "cab", "rar"};
+constexpr CDArchiveType kTypes[] = {kArchiveLha, kArchiveZip, kArchiveArj, kArchive7z,
+                                    kArchiveTar, kArchiveCab, kArchiveRar};
+// The page's values of the boxes, in their order.
+constexpr bool CArchivePageValues::*kTypeValues[] = {
+    &CArchivePageValues::lha, &CArchivePageValues::zip, &CArchivePageValues::arj, &CArchivePageValues::sevenZip,
+    &CArchivePageValues::tar, &CArchivePageValues::cab, &CArchivePageValues::rar};
 
 }  // namespace
 
@@ -50,11 +56,13 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
         m_types[i]->setEnabled(backends[i].available);
         auto* backend = new QLabel(QLatin1Char('[') + backends[i].name + QLatin1Char(']'), archives);
         backend->setEnabled(backends[i].available);
-        const int row = static_cast<int>(i);
-        typeGrid->addWidget(m_types[i], row, 0);
-        typeGrid->addWidget(backend, row, 1);
+        // Two columns: the three classic types, then the others.
+        const int row = static_cast<int>(i < 3 ? i : i - 3);
+        const int column = i < 3 ? 0 : 2;
+        typeGrid->addWidget(m_types[i], row, column);
+        typeGrid->addWidget(backend, row, column + 1);
     }
-    typeGrid->setColumnStretch(2, 1);
+    typeGrid->setColumnStretch(4, 1);
 
     auto* workLabel = new QLabel(QString::fromUtf8("作業ﾃﾞｨﾚｸﾄﾘ(&W)"), this);
     m_workPath = new QLineEdit(this);
@@ -99,9 +107,7 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
 
 void CArchivePage::Fill(const COptions& work) {
     const CArchivePageValues values = CArchivePageValues::From(work);
-    m_types[0]->setChecked(values.lha);
-    m_types[1]->setChecked(values.zip);
-    m_types[2]->setChecked(values.arj);
+    for (std::size_t i = 0; i < m_types.size(); ++i) m_types[i]->setChecked(values.*kTypeValues[i]);
     m_workPath->setText(ToQString(values.workPath));
     (values.remain == 1 ? m_speed : m_small)->setChecked(true);
     m_maxMember->setText(QString::fromStdString(values.maxMemberMb));
@@ -109,9 +115,7 @@ void CArchivePage::Fill(const COptions& work) {
 
 bool CArchivePage::Store(COptions& work) {
     CArchivePageValues values;
-    values.lha = m_types[0]->isChecked();
-    values.zip = m_types[1]->isChecked();
-    values.arj = m_types[2]->isChecked();
+    for (std::size_t i = 0; i < m_types.size(); ++i) values.*kTypeValues[i] = m_types[i]->isChecked();
     values.remain = m_speed->isChecked() ? 1 : 0;
     ToCp932(m_workPath->text(), values.workPath);  // the field takes CP932 text only
     values.maxMemberMb = m_maxMember->text().toStdString();

@@ -49,9 +49,10 @@ void CMarkupTextHandler::Text(std::string_view text) {
     if (m_skipDepth == 0 && (m_rules.text.empty() || m_textDepth > 0)) m_lines.Append(text);
 }
 
-bool ReadMarkupText(std::string_view xml, const CMarkupRules& rules, CTextLines& lines, std::string& error) {
+bool ReadMarkupText(std::string_view xml, const CMarkupRules& rules, CTextLines& lines, std::string& error,
+                    bool htmlEntities) {
     CMarkupTextHandler handler(rules, lines);
-    return ReadXml(xml, handler, error);
+    return ReadXml(xml, handler, error, htmlEntities);
 }
 
 std::set<std::string, std::less<>> Names(std::initializer_list<const char*> names) {

@@ -47,7 +47,8 @@ private:
 
 // Reads one part into `lines` by `rules`; false with the reason when the
 // part is not well-formed XML.
-bool ReadMarkupText(std::string_view xml, const CMarkupRules& rules, CTextLines& lines, std::string& error);
+bool ReadMarkupText(std::string_view xml, const CMarkupRules& rules, CTextLines& lines, std::string& error,
+                    bool htmlEntities = false);
 
 // A set of names for CMarkupRules.
 std::set<std::string, std::less<>> Names(std::initializer_list<const char*> names);

@@ -106,7 +106,7 @@ bool BookText(const CPackage& package, CTextLines& lines, std::string& error) {
         if (item == manifest.end()) continue;
         const std::string* xhtml = package.Part(item->second);
         if (xhtml == nullptr) continue;
-        if (!ReadMarkupText(*xhtml, XhtmlRules(), lines, error)) {
+        if (!ReadMarkupText(*xhtml, XhtmlRules(), lines, error, true)) {
             error = package.Part("META-INF/encryption.xml") != nullptr ? "encrypted document" : item->second + ": " + error;
             return false;
         }

@@ -135,9 +135,21 @@ std::vector<std::string> ListedTargets(const CPackage& package, const std::strin
 
 }  // namespace
 
-bool WantsWordPart(std::string_view name) { return name.starts_with("word/"); }
-bool WantsSheetPart(std::string_view name) { return name.starts_with("xl/"); }
-bool WantsSlidePart(std::string_view name) { return name.starts_with("ppt/"); }
+// Styles, themes, fonts and media are never read.
+bool WantsWordPart(std::string_view name) {
+    return name == "word/document.xml" || name == "word/footnotes.xml" || name == "word/endnotes.xml" ||
+           name == "word/comments.xml" || name.starts_with("word/header") || name.starts_with("word/footer");
+}
+
+bool WantsSheetPart(std::string_view name) {
+    return name == "xl/workbook.xml" || name == "xl/_rels/workbook.xml.rels" || name == "xl/sharedStrings.xml" ||
+           (name.starts_with("xl/worksheets/") && name.ends_with(".xml"));
+}
+
+bool WantsSlidePart(std::string_view name) {
+    return name == "ppt/presentation.xml" || name == "ppt/_rels/presentation.xml.rels" ||
+           name.starts_with("ppt/slides/") || name.starts_with("ppt/notesSlides/");
+}
 
 bool WordText(const CPackage& package, CTextLines& lines, std::string& error) {
     if (Missing(package, "word/document.xml", error)) return false;

@@ -75,6 +75,8 @@ std::string CTextLines::Take() {
 
 std::string Utf8ToCp932Marked(std::string_view utf8) {
     std::string out;
+    if (platform::Utf8ToCp932(utf8, out)) return out;  // the common case: every character has a form
+    out.clear();
     out.reserve(utf8.size());
     std::string line;
     while (!utf8.empty()) {

@@ -70,7 +70,7 @@ const char* XmlAttribute(const char** attributes, std::string_view name) {
     return fallback;
 }
 
-bool ReadXml(std::string_view xml, IXmlHandler& handler, std::string& error) {
+bool ReadXml(std::string_view xml, IXmlHandler& handler, std::string& error, bool htmlEntities) {
     if (xml.size() > INT_MAX) {
         error = "XML part too large";
         return false;
@@ -83,9 +83,11 @@ bool ReadXml(std::string_view xml, IXmlHandler& handler, std::string& error) {
     XML_SetUserData(parser, &handler);
     XML_SetElementHandler(parser, &OnStart, &OnEnd);
     XML_SetCharacterDataHandler(parser, &OnText);
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_ALWAYS);
-    XML_SetExternalEntityRefHandler(parser, &OnExternalEntity);
-    XML_UseForeignDTD(parser, XML_TRUE);
+    if (htmlEntities) {
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_ALWAYS);
+        XML_SetExternalEntityRefHandler(parser, &OnExternalEntity);
+        XML_UseForeignDTD(parser, XML_TRUE);
+    }
     const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
     if (!ok) {
         error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +

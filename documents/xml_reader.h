@@ -1,9 +1,9 @@
 // Reads an XML part with expat and hands its elements and text to a
 // handler: element names without their namespace prefix ("w:p" -> "p"),
 // text with entities and character references decoded. Nothing outside
-// the part is ever read: an external DTD is replaced by a built-in one
-// that declares the common HTML character entities (XHTML in EPUB books
-// uses &nbsp; and friends); any other undeclared entity is dropped.
+// the part is ever read: for XHTML an external DTD is replaced by a
+// built-in one that declares the common HTML character entities (books use
+// &nbsp; and friends); any other undeclared entity is dropped.
 #pragma once
 
 #include <string>
@@ -27,5 +27,7 @@ const char* XmlAttribute(const char** attributes, std::string_view name);
 std::string_view XmlLocalName(std::string_view name);
 
 // Parses `xml`; false with the parser's reason and line in `error` when it
-// is not well-formed.
-bool ReadXml(std::string_view xml, IXmlHandler& handler, std::string& error);
+// is not well-formed. `htmlEntities`: the built-in HTML entities stand in
+// for any DTD (XHTML); otherwise an external DTD is not read at all and an
+// entity it would declare is dropped.
+bool ReadXml(std::string_view xml, IXmlHandler& handler, std::string& error, bool htmlEntities = false);

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev libexpat1-dev 7zip poppler-utils
-  arj jlha-utils zip
+  arj jlha-utils zip gcab zstd
   qt6-base-dev qt6-svg-dev
   fonts-ipaexfont-gothic xvfb xauth
   xdg-utils file shared-mime-info

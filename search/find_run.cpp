@@ -192,8 +192,9 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
 unsigned CFindRun::EnteredArchiveTypes() const {
     unsigned types = 0;
     if (m_walker) {
-        for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
-            if (m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
+        for (int type = 0; type < kArchiveTypeCount; ++type) {
+            if (IsArchiveType(type) &&
+                m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
                 types |= 1u << type;
             }
         }
@@ -203,7 +204,7 @@ unsigned CFindRun::EnteredArchiveTypes() const {
 
 bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
     const int type = GetTypeOfExt(file.GetExtension());
-    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+    return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }
 
 bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }

@@ -94,6 +94,10 @@ struct CArchivePageValues {
     bool lha = false;
     bool zip = false;
     bool arj = false;
+    bool sevenZip = false;
+    bool tar = false;
+    bool cab = false;
+    bool rar = false;
     int remain = 0;  // optFTRemain: 0 small work area, 1 speed
     CDString workPath;
     std::string maxMemberMb;

@@ -86,6 +86,10 @@ constexpr IntKey kFindMore[] = {
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
     {kFind, "fFTArj", &COptions::fFTArj, 1},
+    {kFind, "fFT7z", &COptions::fFT7z, 1},
+    {kFind, "fFTTar", &COptions::fFTTar, 1},
+    {kFind, "fFTCab", &COptions::fFTCab, 1},
+    {kFind, "fFTRar", &COptions::fFTRar, 1},
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
@@ -295,6 +299,10 @@ int COptions::IsArcTypeEnabled(int arcType) const {
         case kArcLha: return fFTLha;
         case kArcZip: return fFTZip;
         case kArcArj: return fFTArj;
+        case kArc7z: return fFT7z;
+        case kArcTar: return fFTTar;
+        case kArcCab: return fFTCab;
+        case kArcRar: return fFTRar;
         default: return 0;
     }
 }

@@ -2,15 +2,7 @@
 // of its text, markup never hits, a document that cannot be read gets one
 // log line and the search goes on, a document inside a ZIP is read from
 // memory, and the file kind "document formats" selects them.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
-#include "engine/key_matcher.h"
-#include "fileaccess/archive_manager.h"
-#include "platform/cp932.h"
-#include "search_fixture.h"
+#include "archive_search_fixture.h"
 #include "support/archive_fixtures.h"
 #include "support/document_fixtures.h"
 #include "support/file_bytes.h"
@@ -19,41 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Cp932(const std::string& utf8) {
-    std::string out;
-    EXPECT_TRUE(platform::Utf8ToCp932(utf8, out));
-    return out;
-}
-
-class FindRunDocumentTest : public ::testing::Test, public SearchFixture {
-protected:
-    void SetUp() override {
-        fs::create_directories(dir / "area");
-        fs::create_directories(dir / "work");
-        manager.CreateHandlers((dir / "work").c_str());
-        run.SetArchiveManager(&manager);
-        settings.documentWorkDir = (dir / "work").c_str();
-    }
-    void TearDown() override { run.SetArchiveManager(nullptr); }
-
-    std::vector<std::string> Search(const std::string& keywordUtf8, const char* types,
-                                    std::uint32_t kinds = 0) {
-        CFindRunCondition condition;
-        const std::string keyword = Cp932(keywordUtf8);
-        condition.m_strKeyword = keyword.c_str();
-        condition.m_typeList = types;
-        condition.m_area = Area("area");
-        condition.fArc = true;
-        condition.m_nKindMask = kinds;
-        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, condition.m_strKeyword.View(), nullptr, nullptr);
-        EXPECT_TRUE(matcher->Build());
-        EXPECT_EQ(RunSearch(condition, matcher.get()), 1);
-        return LineRows();
-    }
-
-    CDArchiveManager manager;
-    std::unique_ptr<CKeyMatcher> matcher;
-};
+using FindRunDocumentTest = ArchiveSearchTest;
 
 TEST_F(FindRunDocumentTest, HitRowIsTheDocumentWithTheLineOfItsText) {
     WriteStoredZip(dir / "area" / "report.docx", DocxMembers({"表紙", "設定ファイルの場所", "終わり"}));
