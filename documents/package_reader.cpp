@@ -3,8 +3,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -55,7 +55,6 @@ bool CPackage::Read(const CDocumentSource& source, const std::function<bool(std:
         return false;
     }
     std::uint64_t total = 0;
-    std::vector<char> buffer(64 * 1024);
     struct archive_entry* entry = nullptr;
     bool ok = true;
     for (;;) {
@@ -74,8 +73,18 @@ bool CPackage::Read(const CDocumentSource& source, const std::function<bool(std:
             break;
         }
         std::string& part = m_parts[name];
+        // Read straight into the part, which grows as the data comes.
+        const bool sized = archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0;
+        // With a stated size the first read takes it all and the next only
+        // meets the end.
+        std::size_t chunk =
+            sized ? static_cast<std::size_t>(std::min<la_int64_t>(archive_entry_size(entry) + 1, 1 << 24)) : 64 * 1024;
         for (;;) {
-            const la_ssize_t got = archive_read_data(a, buffer.data(), buffer.size());
+            const std::size_t used = part.size();
+            part.resize(used + chunk);
+            const la_ssize_t got = archive_read_data(a, part.data() + used, chunk);
+            part.resize(used + static_cast<std::size_t>(std::max<la_ssize_t>(got, 0)));
+            chunk = sized ? 4096 : 64 * 1024;
             if (got < 0) {
                 error = std::string(name) + ": " + ArchiveError(a, "damaged part");
                 ok = false;
@@ -88,7 +97,6 @@ bool CPackage::Read(const CDocumentSource& source, const std::function<bool(std:
                 ok = false;
                 break;
             }
-            part.append(buffer.data(), static_cast<std::size_t>(got));
         }
         if (!ok) break;
     }

@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -19,33 +21,88 @@ std::size_t SequenceLength(unsigned char lead) {
 
 constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓 in CP932
 
-// Converts character by character a line that failed as a whole.
-void AppendMarked(std::string_view utf8, std::string& out) {
-    std::string piece;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
-        if (platform::Utf8ToCp932(utf8.substr(at, length), piece))
-            out += piece;
-        else
+// The CP932 form of each character of the basic plane, asked of the
+// system's converter once per character and per thread: extracted text is
+// converted character by character far faster than by the converter.
+class CCp932Forms {
+public:
+    // Appends the form of the UTF-8 sequence `utf8` (one character).
+    void Append(std::uint32_t codePoint, std::string_view utf8, std::string& out) {
+        if (codePoint >= m_forms.size()) {
+            AppendConverted(utf8, out);
+            return;
+        }
+        std::uint16_t& form = m_forms[codePoint];
+        if (form == kUnknown) {
+            std::string converted;
+            form = platform::Utf8ToCp932(utf8, converted) && converted.size() <= 2 && !converted.empty()
+                       ? static_cast<std::uint16_t>(converted.size() == 1 ? static_cast<unsigned char>(converted[0])
+                                                                          : (static_cast<unsigned char>(converted[0]) << 8) |
+                                                                                static_cast<unsigned char>(converted[1]))
+                       : kNone;
+        }
+        if (form == kNone) {
             out += kGetaMark;
-        at += length;
+        } else if (form < 0x100) {
+            out += static_cast<char>(form);
+        } else {
+            out += static_cast<char>(form >> 8);
+            out += static_cast<char>(form & 0xFF);
+        }
+    }
+
+private:
+    static constexpr std::uint16_t kUnknown = 0;
+    static constexpr std::uint16_t kNone = 0xFFFF;
+
+    static void AppendConverted(std::string_view utf8, std::string& out) {
+        std::string converted;
+        out += platform::Utf8ToCp932(utf8, converted) ? std::string_view(converted) : kGetaMark;
+    }
+
+    std::vector<std::uint16_t> m_forms = std::vector<std::uint16_t>(0x10000, kUnknown);
+};
+
+// The code point of a well-formed UTF-8 sequence of `length` bytes; -1
+// when it is not one.
+long CodePoint(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if ((b(i) & 0xC0) != 0x80) return -1;
+    switch (s.size()) {
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: {
+            const long c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+            return c < 0x800 || (c >= 0xD800 && c < 0xE000) ? -1 : c;
+        }
+        case 4: {
+            const long c = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+            return c < 0x10000 || c > 0x10FFFF ? -1 : c;
+        }
+        default: return -1;
     }
 }
 
 }  // namespace
 
 void CTextLines::Append(std::string_view text) {
+    if (!m_fCollapse) {
+        // Text as it is, a line break inside it a space.
+        const std::size_t from = m_line.size();
+        m_line += text;
+        for (std::size_t i = from; i < m_line.size(); ++i)
+            if (m_line[i] == '\r' || m_line[i] == '\n') m_line[i] = ' ';
+        return;
+    }
     for (char c : text) {
-        if (!IsSpace(c)) {
-            // A space after a separator or a space would only widen it.
-            if (m_fPendingSpace && !m_line.empty() && m_line.back() != ' ' && m_line.back() != '\t') m_line += ' ';
-            m_fPendingSpace = false;
-            m_line += c;
-        } else if (m_fCollapse) {
+        if (IsSpace(c)) {
             m_fPendingSpace = true;
-        } else {
-            m_line += c == '\r' || c == '\n' ? ' ' : c;
+            continue;
         }
+        // A space after a separator or a space would only widen it.
+        if (m_fPendingSpace && !m_line.empty() && m_line.back() != ' ' && m_line.back() != '\t') m_line += ' ';
+        m_fPendingSpace = false;
+        m_line += c;
     }
 }
 
@@ -74,20 +131,27 @@ std::string CTextLines::Take() {
 }
 
 std::string Utf8ToCp932Marked(std::string_view utf8) {
+    thread_local CCp932Forms forms;
     std::string out;
-    if (platform::Utf8ToCp932(utf8, out)) return out;  // the common case: every character has a form
-    out.clear();
     out.reserve(utf8.size());
-    std::string line;
-    while (!utf8.empty()) {
-        const std::size_t end = utf8.find('\n');
-        const std::size_t length = end == std::string_view::npos ? utf8.size() : end + 1;
-        const std::string_view piece = utf8.substr(0, length);
-        if (platform::Utf8ToCp932(piece, line))
-            out += line;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
+            // A run of ASCII is the same bytes in CP932.
+            std::size_t end = at + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            out.append(utf8.data() + at, end - at);
+            at = end;
+            continue;
+        }
+        const std::size_t length = std::min(SequenceLength(lead), utf8.size() - at);
+        const std::string_view sequence = utf8.substr(at, length);
+        const long codePoint = length > 1 ? CodePoint(sequence) : -1;
+        if (codePoint < 0)
+            out += kGetaMark;
         else
-            AppendMarked(piece, out);
-        utf8.remove_prefix(length);
+            forms.Append(static_cast<std::uint32_t>(codePoint), sequence, out);
+        at += length;
     }
     return out;
 }
