@@ -94,12 +94,22 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
     memberRow->addWidget(new QLabel(QStringLiteral("MB"), this));
     memberRow->addStretch(1);
 
+    auto* cacheLabel = new QLabel(QString::fromUtf8("文書ﾃｷｽﾄの保存上限(&K)"), this);
+    m_docCache = MakeNumberEdit(this, "docCache", 7);
+    cacheLabel->setBuddy(m_docCache);
+    auto* cacheRow = new QHBoxLayout;
+    cacheRow->addWidget(cacheLabel);
+    cacheRow->addWidget(m_docCache);
+    cacheRow->addWidget(new QLabel(QStringLiteral("MB"), this));
+    cacheRow->addStretch(1);
+
     auto* content = new QVBoxLayout;
     content->addWidget(archives);
     content->addWidget(workLabel);
     content->addLayout(workRow);
     content->addWidget(method);
     content->addLayout(memberRow);
+    content->addLayout(cacheRow);
     content->addStretch(1);
     LayOut(content);
     connect(browse, &QPushButton::clicked, this, &CArchivePage::ChooseWorkFolder);
@@ -111,6 +121,7 @@ void CArchivePage::Fill(const COptions& work) {
     m_workPath->setText(ToQString(values.workPath));
     (values.remain == 1 ? m_speed : m_small)->setChecked(true);
     m_maxMember->setText(QString::fromStdString(values.maxMemberMb));
+    m_docCache->setText(QString::fromStdString(values.docCacheMb));
 }
 
 bool CArchivePage::Store(COptions& work) {
@@ -119,6 +130,7 @@ bool CArchivePage::Store(COptions& work) {
     values.remain = m_speed->isChecked() ? 1 : 0;
     ToCp932(m_workPath->text(), values.workPath);  // the field takes CP932 text only
     values.maxMemberMb = m_maxMember->text().toStdString();
+    values.docCacheMb = m_docCache->text().toStdString();
     const CPageRefusal refusal = values.StoreTo(work);
     switch (refusal.kind) {
     case CPageRefusal::kNone:
@@ -128,7 +140,9 @@ bool CArchivePage::Store(COptions& work) {
         FocusField(*m_workPath);
         return false;
     default:
-        return RefuseNumber(*m_maxMember, refusal.range);
+        // The refused range tells which of the two number fields it was.
+        const bool cache = refusal.range.min == kDocCacheMbRange.min && refusal.range.max == kDocCacheMbRange.max;
+        return RefuseNumber(cache ? *m_docCache : *m_maxMember, refusal.range);
     }
 }
 

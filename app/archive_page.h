@@ -44,4 +44,5 @@ private:
     QRadioButton* m_small = nullptr;      // 435
     QRadioButton* m_speed = nullptr;      // 436
     QLineEdit* m_maxMember = nullptr;
+    QLineEdit* m_docCache = nullptr;
 };

@@ -121,12 +121,15 @@ CArchivePageValues CArchivePageValues::From(const COptions& options) {
     values.remain = options.optFTRemain == 1 ? 1 : 0;
     values.workPath = options.strFTWorkPath;
     values.maxMemberMb = std::to_string(options.iFTMaxMember);
+    values.docCacheMb = std::to_string(options.iDocCacheMb);
     return values;
 }
 
 CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     int megabytes = 0;
     if (!ParseIntInRange(maxMemberMb, kMaxMemberMbRange, megabytes)) return OutOfRange(kMaxMemberMbRange);
+    int cacheMegabytes = 0;
+    if (!ParseIntInRange(docCacheMb, kDocCacheMbRange, cacheMegabytes)) return OutOfRange(kDocCacheMbRange);
     if (!DirExists(workPath.c_str())) {
         CPageRefusal refusal;
         refusal.kind = CPageRefusal::kNoSuchFolder;
@@ -142,5 +145,6 @@ CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     options.optFTRemain = remain;
     options.strFTWorkPath = workPath;
     options.iFTMaxMember = megabytes;
+    options.iDocCacheMb = cacheMegabytes;
     return {};
 }

@@ -9,7 +9,6 @@
 #include "archive_search_fixture.h"
 #include "support/archive_fixtures.h"
 #include "support/file_bytes.h"
-#include "support/rar_fixture.h"
 
 namespace fs = std::filesystem;
 
