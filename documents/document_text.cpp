@@ -101,9 +101,10 @@ void CDocumentReader::Configure(const std::string& workFolder, std::uint64_t cac
     m_cache.Configure(workFolder.empty() ? std::string() : workFolder + "/doctext", cacheLimit);
 }
 
-bool CDocumentReader::ReadFile(EDocumentKind kind, const std::string& diskPath, std::string& text, std::string& error) {
+bool CDocumentReader::ReadFile(EDocumentKind kind, const std::string& diskPath, std::string& text, std::string& error,
+                               bool cached) {
     CDocumentStamp stamp;
-    const bool stamped = m_cache.IsEnabled() && CDocumentTextCache::StampOf(diskPath, stamp);
+    const bool stamped = cached && m_cache.IsEnabled() && CDocumentTextCache::StampOf(diskPath, stamp);
     m_wasStopped = false;
     if (stamped && m_cache.Find(diskPath, stamp, text)) return true;
     std::string utf8;

@@ -32,9 +32,11 @@ public:
     bool WasStopped() const { return m_wasStopped; }
 
     // The CP932 text of the document file at `diskPath` (from the cache
-    // when its size and time are those of the text kept). False with the
-    // reason in `error`.
-    bool ReadFile(EDocumentKind kind, const std::string& diskPath, std::string& text, std::string& error);
+    // when its size and time are those of the text kept; `cached` false
+    // leaves the cache alone, for a file that will not be there again, an
+    // extracted archive member). False with the reason in `error`.
+    bool ReadFile(EDocumentKind kind, const std::string& diskPath, std::string& text, std::string& error,
+                  bool cached = true);
     // The CP932 text of a document held in memory.
     bool ReadBytes(EDocumentKind kind, std::string_view bytes, std::string& text, std::string& error);
 

@@ -31,7 +31,8 @@ int CFindRun::ScanDocument(const CDString& item, EDocumentKind kind) {
             LogOpenError(item);
             return 1;
         }
-        read = m_documents.ReadFile(kind, disk, text, error);
+        // An extracted member lands in a new folder each run: its text is not kept.
+        read = m_documents.ReadFile(kind, disk, text, error, !m_item.fMember);
     }
     if (m_documents.WasStopped()) {
         return 0;

@@ -55,6 +55,11 @@ TEST(DocumentCacheTest, SecondReadTakesTheKeptTextUntilTheFileChanges) {
     uncached.Configure((dir / "none").string(), 0);
     ASSERT_TRUE(uncached.ReadFile(EDocumentKind::kDocx, doc.string(), text, error)) << error;
     EXPECT_FALSE(fs::exists(dir / "none" / "doctext"));
+    // Nor does a read that is not to be kept (an extracted member).
+    CDocumentReader member;
+    member.Configure((dir / "member").string(), 1 << 20);
+    ASSERT_TRUE(member.ReadFile(EDocumentKind::kDocx, doc.string(), text, error, false)) << error;
+    EXPECT_FALSE(fs::exists(dir / "member" / "doctext"));
 }
 
 TEST(DocumentCacheTest, TheLimitRemovesTheEntriesUsedLongestAgoFirst) {
