@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,38 +27,40 @@ constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓 in CP932
 // converted character by character far faster than by the converter.
 class CCp932Forms {
 public:
-    // Appends the form of the UTF-8 sequence `utf8` (one character).
-    void Append(std::uint32_t codePoint, std::string_view utf8, std::string& out) {
-        if (codePoint >= m_forms.size()) {
-            AppendConverted(utf8, out);
-            return;
-        }
-        std::uint16_t& form = m_forms[codePoint];
-        if (form == kUnknown) {
-            std::string converted;
-            form = platform::Utf8ToCp932(utf8, converted) && converted.size() <= 2 && !converted.empty()
-                       ? static_cast<std::uint16_t>(converted.size() == 1 ? static_cast<unsigned char>(converted[0])
-                                                                          : (static_cast<unsigned char>(converted[0]) << 8) |
-                                                                                static_cast<unsigned char>(converted[1]))
-                       : kNone;
-        }
+    // Writes the form of the character `codePoint` (its UTF-8 sequence
+    // `utf8`) at `out`: one or two bytes, 〓 when it has none (CP932 has no
+    // character beyond the basic plane). Returns the end of what it wrote.
+    char* Write(std::uint32_t codePoint, std::string_view utf8, char* out) {
+        const std::uint16_t form = codePoint < m_forms.size() ? Form(codePoint, utf8) : kNone;
         if (form == kNone) {
-            out += kGetaMark;
-        } else if (form < 0x100) {
-            out += static_cast<char>(form);
-        } else {
-            out += static_cast<char>(form >> 8);
-            out += static_cast<char>(form & 0xFF);
+            out[0] = kGetaMark[0];
+            out[1] = kGetaMark[1];
+            return out + 2;
         }
+        if (form < 0x100) {
+            out[0] = static_cast<char>(form);
+            return out + 1;
+        }
+        out[0] = static_cast<char>(form >> 8);
+        out[1] = static_cast<char>(form & 0xFF);
+        return out + 2;
     }
 
 private:
     static constexpr std::uint16_t kUnknown = 0;
     static constexpr std::uint16_t kNone = 0xFFFF;
 
-    static void AppendConverted(std::string_view utf8, std::string& out) {
+    std::uint16_t Form(std::uint32_t codePoint, std::string_view utf8) {
+        std::uint16_t& form = m_forms[codePoint];
+        if (form != kUnknown) return form;
         std::string converted;
-        out += platform::Utf8ToCp932(utf8, converted) ? std::string_view(converted) : kGetaMark;
+        if (!platform::Utf8ToCp932(utf8, converted) || converted.empty() || converted.size() > 2) {
+            form = kNone;
+        } else {
+            const auto byte = [&](std::size_t i) { return static_cast<std::uint16_t>(static_cast<unsigned char>(converted[i])); };
+            form = converted.size() == 1 ? byte(0) : static_cast<std::uint16_t>((byte(0) << 8) | byte(1));
+        }
+        return form;
     }
 
     std::vector<std::uint16_t> m_forms = std::vector<std::uint16_t>(0x10000, kUnknown);
@@ -67,6 +70,7 @@ private:
 // when it is not one.
 long CodePoint(std::string_view s) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.empty() || SequenceLength(b(0)) != s.size()) return -1;  // cut short by the end of the text
     for (std::size_t i = 1; i < s.size(); ++i)
         if ((b(i) & 0xC0) != 0x80) return -1;
     switch (s.size()) {
@@ -132,26 +136,26 @@ std::string CTextLines::Take() {
 
 std::string Utf8ToCp932Marked(std::string_view utf8) {
     thread_local CCp932Forms forms;
-    std::string out;
-    out.reserve(utf8.size());
+    // No form is longer than its UTF-8 but 〓 for a stray byte: two for one.
+    std::string out(utf8.size() * 2, '\0');
+    char* write = out.data();
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
         if (lead < 0x80) {
             // A run of ASCII is the same bytes in CP932.
             std::size_t end = at + 1;
             while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
-            out.append(utf8.data() + at, end - at);
+            std::memcpy(write, utf8.data() + at, end - at);
+            write += end - at;
             at = end;
             continue;
         }
         const std::size_t length = std::min(SequenceLength(lead), utf8.size() - at);
         const std::string_view sequence = utf8.substr(at, length);
         const long codePoint = length > 1 ? CodePoint(sequence) : -1;
-        if (codePoint < 0)
-            out += kGetaMark;
-        else
-            forms.Append(static_cast<std::uint32_t>(codePoint), sequence, out);
+        write = forms.Write(codePoint < 0 ? 0x110000u : static_cast<std::uint32_t>(codePoint), sequence, write);
         at += length;
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }

@@ -169,6 +169,8 @@ TEST(DocumentTextTest, ConversionToCp932MarksCharactersWithoutAForm) {
     // "設定" converts; U+00E9 and U+1F600 have no CP932 form; a stray byte is not UTF-8.
     EXPECT_EQ(Utf8ToCp932Marked("設定\n"), "\x90\xDD\x92\xE8\n");
     EXPECT_EQ(Utf8ToCp932Marked("a\xC3\xA9" "b\xF0\x9F\x98\x80" "c\xFF\n"), "a\x81\xAC" "b\x81\xAC" "c\x81\xAC\n");
+    // A sequence cut short by the end of the text, and half-width katakana (one byte in CP932).
+    EXPECT_EQ(Utf8ToCp932Marked("\xEF\xBD\xB1" "a\xE3\x81"), "\xB1" "a\x81\xAC");
 }
 
 }  // namespace
