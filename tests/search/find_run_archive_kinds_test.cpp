@@ -65,6 +65,13 @@ TEST_F(FindRunArchiveKindsTest, EachKindGivesItsMembersByTheirPath) {
     EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/x.rar;docs/a.txt(2):abc hit"}));
 }
 
+TEST_F(FindRunArchiveKindsTest, SolidArchiveGivesEveryMemberInStoredOrder) {
+    for (const char* name : {"docs/b.txt", "docs/c.txt", "docs/d.txt"}) dir.WriteFile(std::string("src/") + name, "abc\n");
+    Make({"7zz", "a", "-bd", "-y", "-ms=on", "solid.7z", "docs"}, "solid.7z", "solid.7z");
+    EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/solid.7z;docs/a.txt(2):abc hit", "area/solid.7z;docs/b.txt(1):abc",
+                                                               "area/solid.7z;docs/c.txt(1):abc", "area/solid.7z;docs/d.txt(1):abc"}));
+}
+
 TEST_F(FindRunArchiveKindsTest, KindsNestInAnyOrderWithZipAndLha) {
     RunArchiver(dir / "src", {"7zz", "a", "-bd", "-y", "inner.7z", "docs"});
     WriteStoredZip(dir / "area" / "outer.zip", {{"in/inner.7z", Bytes(dir / "src" / "inner.7z")}});
