@@ -6,6 +6,7 @@
 #include "fileaccess/date_text.h"
 #include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -242,5 +243,8 @@ void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchP
     }
     if (options.threads) {
         plan.settings.threads = static_cast<int>(*options.threads);
+    }
+    if (options.fileEncoding) {
+        plan.settings.fileEncoding = text::EncodingFromName(*options.fileEncoding);  // none for "auto"
     }
 }

@@ -341,7 +341,7 @@ int CFindRun::ScanItem(const CDString& item) {
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();
         CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
-        return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+        return ScanDecoded(reader);
     }
     switch (OpenFile(item)) {
         case kOpenOk:
@@ -352,7 +352,7 @@ int CFindRun::ScanItem(const CDString& item) {
             return 0;
     }
     DescribeFromOpenFile();
-    const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
+    const int result = ScanDecoded(*this);
     CloseFile();
     return result;
 }

@@ -36,13 +36,16 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 
+#include "engine/decoding_block_reader.h"
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
 #include "text/dstring.h"
+#include "text/japanese_encoding.h"
 #include "fileaccess/finder.h"
 #include "results/list_file_context.h"
 #include "search/find_walk.h"
@@ -77,6 +80,9 @@ struct CFindRunSettings {
     // Threads of the walk (iThreads): 0 one per processor core, 1 this
     // thread only; at most two are used (search/read_ahead.h).
     int threads = 1;
+    // The encoding every file is read in; none: each file's own, detected
+    // from its first block (engine/decoding_block_reader.h).
+    std::optional<text::EJapaneseEncoding> fileEncoding;
 };
 
 // String ids of the run's messages.
@@ -170,6 +176,9 @@ private:
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
+    // Scans the file `source` reads, converted to CP932 from its encoding
+    // (search/find_run_decoding.cpp).
+    int ScanDecoded(IBlockReader& source);
     // The file the reading thread opened for `name`, when it did: true,
     // with m_file holding it (or its open error).
     bool TakeReadAhead(const CDString& name);
@@ -198,6 +207,7 @@ private:
     CListFileContext m_context;          // the file the store is told about
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
+    CDecodingBlockReader m_decoding;
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
     CDArchiveItem m_item;

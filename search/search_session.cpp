@@ -51,6 +51,9 @@ CSearchPlan CSearchSession::Plan() {
     plan.settings.fSound = options.fSound != 0;
     plan.settings.optFTRemain = options.optFTRemain;
     plan.settings.threads = options.iThreads;
+    if (options.iFileEncoding > 0) {
+        plan.settings.fileEncoding = static_cast<text::EJapaneseEncoding>(options.iFileEncoding - 1);
+    }
 
     plan.method = condition.m_methodEnt.GetAttributes();
     plan.expression = condition.fMetaChars != 0;

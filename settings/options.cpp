@@ -8,6 +8,7 @@
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
 #include "settings/metachar_profile.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -227,6 +229,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);
