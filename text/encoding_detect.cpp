@@ -57,17 +57,28 @@ bool HasIso2022Escape(Bytes p, std::size_t n) {
 // Valid UTF-8 with at least one multi-byte sequence. A few broken bytes
 // among many valid sequences (one in 32) are taken as damage, not as
 // another encoding; a sequence cut at the end of a block that goes on is
-// not held against it.
+// not held against it. Text of another encoding fails within its first
+// few characters.
 bool IsMultiByteUtf8(Bytes p, std::size_t n, bool whole) {
     CCp932Decoder decoder(EJapaneseEncoding::kUtf8);
-    std::string out(CCp932Decoder::OutputRoom(n), '\0');
-    const auto result = decoder.Decode(p, n, whole, reinterpret_cast<unsigned char*>(out.data()));
-    if (!whole && n - result.used >= 4) return false;
-    std::size_t leads = 0;
-    for (std::size_t i = 0; i < result.used; ++i) leads += InRange(p[i], 0xC2, 0xF4);
+    unsigned char scratch[2];
+    std::size_t multiByte = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t written = 0;
+        const uint64_t invalidBefore = decoder.InvalidCount();
+        const std::size_t used = decoder.DecodeOne(p + i, n - i, whole, scratch, written);
+        if (used == 0) break;  // cut by the end of the block
+        i += used;
+        if (decoder.InvalidCount() == invalidBefore) ++multiByte;
+        if (decoder.InvalidCount() > 2 + multiByte / 32) return false;
+    }
     const uint64_t invalid = decoder.InvalidCount();
-    if (leads <= invalid) return false;
-    return invalid == 0 || invalid * 32 <= leads - invalid;
+    return multiByte > 0 && invalid * 32 <= multiByte;
 }
 
 constexpr int kIllegal = -8;
@@ -156,6 +167,20 @@ int EucJpScore(Bytes p, std::size_t n, bool whole) {
     return score;
 }
 
+// The two trials on growing prefixes of the sample, until one leads by a
+// clear margin (a few illegal bytes) or the sample is used up; CP932 wins
+// ties.
+bool EucJpWins(Bytes p, std::size_t n, bool whole) {
+    constexpr int kClearLead = 8 * -kIllegal;
+    for (std::size_t part = 256;; part *= 4) {
+        const std::size_t m = std::min(part, n);
+        const bool all = m == n;
+        const int euc = EucJpScore(p, m, whole && all);
+        const int cp932 = Cp932Score(p, m, whole && all);
+        if (all || euc - cp932 >= kClearLead || cp932 - euc >= kClearLead) return euc > cp932;
+    }
+}
+
 }  // namespace
 
 std::size_t ByteOrderMarkLength(std::string_view block, EJapaneseEncoding encoding) {
@@ -192,8 +217,7 @@ DetectedEncoding DetectEncoding(std::string_view block, bool whole) {
         return {escaped ? EJapaneseEncoding::kIso2022Jp : EJapaneseEncoding::kCp932, 0};
     }
     if (IsMultiByteUtf8(p, n, whole)) return {EJapaneseEncoding::kUtf8, 0};
-    const bool euc = EucJpScore(p, n, whole) > Cp932Score(p, n, whole);
-    return {euc ? EJapaneseEncoding::kEucJp : EJapaneseEncoding::kCp932, 0};
+    return {EucJpWins(p, n, whole) ? EJapaneseEncoding::kEucJp : EJapaneseEncoding::kCp932, 0};
 }
 
 }  // namespace text
