@@ -24,7 +24,11 @@ void CCp932Decoder::Reset(EJapaneseEncoding encoding) {
     m_state = State{encoding, kAscii, kAscii};
     m_invalid = 0;
     m_unmapped = 0;
-    if (m_table == nullptr && encoding != EJapaneseEncoding::kCp932) m_table = UnicodeToCp932Table();
+}
+
+const uint16_t* CCp932Decoder::Table() {
+    if (m_table == nullptr) m_table = UnicodeToCp932Table();
+    return m_table;
 }
 
 std::size_t CCp932Decoder::Put(uint16_t code, unsigned char* out) {
@@ -99,18 +103,13 @@ std::size_t CCp932Decoder::DecodeOne(const unsigned char* in, std::size_t size, 
     return 0;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// A broken sequence is replaced as far as it was valid.
-std::size_t CCp932Decoder::DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
-                                      std::size_t& written) {
+int ReadUtf8Sequence(const unsigned char* in, std::size_t size, char32_t& cp) {
     const unsigned char c = in[0];
     if (c < 0x80) {
-        out[0] = c;
-        written = 1;
+        cp = c;
         return 1;
     }
-    std::size_t length = 0;
-    char32_t cp = 0;
+    int length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
     if (InRange(c, 0xC2, 0xDF)) {
@@ -127,24 +126,35 @@ std::size_t CCp932Decoder::DecodeUtf8(const unsigned char* in, std::size_t size,
         if (c == 0xF0) low = 0x90;
         if (c == 0xF4) high = 0x8F;
     } else {
-        written = Invalid(out);
-        return 1;
+        return -1;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k >= size) {
-            if (!final) return 0;
-            written = Invalid(out);
-            return k;
-        }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= size) return 0;
         const unsigned char b = in[k];
-        if (!InRange(b, k == 1 ? low : 0x80, k == 1 ? high : 0xBF)) {
-            written = Invalid(out);
-            return k;
-        }
+        if (!InRange(b, k == 1 ? low : 0x80, k == 1 ? high : 0xBF)) return -k;
         cp = cp << 6 | (b & 0x3F);
     }
-    written = Put(cp < 0x10000 ? m_table[cp] : 0, out);
     return length;
+}
+
+std::size_t CCp932Decoder::DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                      std::size_t& written) {
+    char32_t cp = 0;
+    const int length = ReadUtf8Sequence(in, size, cp);
+    if (length == 0 && !final) return 0;
+    if (length <= 0) {
+        // A broken sequence is replaced as far as it was valid; one cut by
+        // the end of the text, whole.
+        written = Invalid(out);
+        return length == 0 ? size : static_cast<std::size_t>(-length);
+    }
+    if (cp < 0x80) {
+        out[0] = static_cast<unsigned char>(cp);
+        written = 1;
+        return 1;
+    }
+    written = Put(cp < 0x10000 ? Table()[cp] : 0, out);
+    return static_cast<std::size_t>(length);
 }
 
 std::size_t CCp932Decoder::DecodeUtf16(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
@@ -182,7 +192,7 @@ std::size_t CCp932Decoder::DecodeUtf16(const unsigned char* in, std::size_t size
         written = 1;
         return 2;
     }
-    written = Put(m_table[unit], out);
+    written = Put(Table()[unit], out);
     return 2;
 }
 

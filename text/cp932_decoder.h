@@ -86,12 +86,21 @@ private:
     // unmapped).
     std::size_t Put(uint16_t code, unsigned char* out);
     std::size_t Invalid(unsigned char* out);
+    // The Unicode table, fetched (and built) at the first character that
+    // needs it.
+    const uint16_t* Table();
 
     State m_state;
     const uint16_t* m_table = nullptr;
     uint64_t m_invalid = 0;
     uint64_t m_unmapped = 0;
 };
+
+// One strict UTF-8 sequence at `in` (no overlong forms, no surrogates,
+// nothing above U+10FFFF): returns its length with its code point in `cp`;
+// 0 when the input ends inside it; -k when its first k bytes are all of it
+// that is valid (to be replaced as one).
+int ReadUtf8Sequence(const unsigned char* in, std::size_t size, char32_t& cp);
 
 // The Shift-JIS code of the JIS X 0208 character j1, j2 (0x21-0x7E each).
 constexpr uint16_t JisToShiftJis(unsigned j1, unsigned j2) {

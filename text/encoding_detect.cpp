@@ -16,10 +16,19 @@ bool StartsWith(std::string_view block, std::string_view mark) { return block.su
 
 bool InRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
 
+// Eight bytes at a time, ending at the first byte of 0x80 or more (in
+// Japanese text one of the first few).
 bool HasHighBytes(Bytes p, std::size_t n) {
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < n; ++i) any |= p[i];
-    return any >= 0x80;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) return true;
+    }
+    for (; i < n; ++i) {
+        if (p[i] >= 0x80) return true;
+    }
+    return false;
 }
 
 // UTF-16 without a mark: Japanese text has NULs as the high bytes of its
@@ -60,28 +69,54 @@ bool HasIso2022Escape(Bytes p, std::size_t n) {
 // not held against it. Text of another encoding fails within its first
 // few characters.
 bool IsMultiByteUtf8(Bytes p, std::size_t n, bool whole) {
-    CCp932Decoder decoder(EJapaneseEncoding::kUtf8);
-    unsigned char scratch[2];
     std::size_t multiByte = 0;
+    std::size_t invalid = 0;
     std::size_t i = 0;
     while (i < n) {
         if (p[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t written = 0;
-        const uint64_t invalidBefore = decoder.InvalidCount();
-        const std::size_t used = decoder.DecodeOne(p + i, n - i, whole, scratch, written);
-        if (used == 0) break;  // cut by the end of the block
-        i += used;
-        if (decoder.InvalidCount() == invalidBefore) ++multiByte;
-        if (decoder.InvalidCount() > 2 + multiByte / 32) return false;
+        char32_t cp = 0;
+        const int length = ReadUtf8Sequence(p + i, n - i, cp);
+        if (length == 0) {
+            invalid += whole ? 1 : 0;  // cut by the end of the block
+            break;
+        }
+        if (length > 0) {
+            ++multiByte;
+        } else {
+            ++invalid;
+        }
+        i += static_cast<std::size_t>(length > 0 ? length : -length);
+        if (invalid > 2 + multiByte / 32) return false;
     }
-    const uint64_t invalid = decoder.InvalidCount();
     return multiByte > 0 && invalid * 32 <= multiByte;
 }
 
 constexpr int kIllegal = -8;
+
+// A double-byte character CP932 may hold: a lead and a trail byte, not in
+// the rows that CP932 leaves empty (JIS rows 9-12 and 14-15, and the lead
+// bytes 0xEB, 0xEC, 0xEF). A rule, not the full table, so that telling
+// CP932 files apart costs no table.
+bool IsPlausibleCp932Pair(unsigned char lead, unsigned char trail) {
+    if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
+    switch (lead) {
+        case 0x85:
+        case 0x86:
+        case 0xEB:
+        case 0xEC:
+        case 0xEF:
+            return false;
+        case 0x87:
+            return trail <= 0x9E;  // row 13 (NEC special characters), not row 14
+        case 0x88:
+            return trail >= 0x9F;  // row 16, not row 15
+        default:
+            return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    }
+}
 
 // CP932 trial: double-byte characters score 2, hiragana and katakana one
 // more, half-width katakana 1, the user-defined area 0; a byte that is not
@@ -102,7 +137,7 @@ int Cp932Score(Bytes p, std::size_t n, bool whole) {
                 break;
             }
             const unsigned char t = p[i + 1];
-            if (!IsAssignedCp932Pair(c, t)) {
+            if (!IsPlausibleCp932Pair(c, t)) {
                 score += kIllegal;
                 ++i;
                 continue;
@@ -152,7 +187,7 @@ int EucJpScore(Bytes p, std::size_t n, bool whole) {
                 score += 1;
             } else {
                 const uint16_t code = JisToShiftJis(b1 - 0x80, b2 - 0x80);
-                valid = IsAssignedCp932Pair(code >> 8, code & 0xFF);
+                valid = IsPlausibleCp932Pair(code >> 8, code & 0xFF);
                 if (valid && !IsUserDefinedCp932Lead(code >> 8)) score += 2;
                 if (valid && (c == 0xA4 || c == 0xA5)) score += 1;
             }
@@ -167,12 +202,22 @@ int EucJpScore(Bytes p, std::size_t n, bool whole) {
     return score;
 }
 
+// The first byte of 0x80 or more can start a UTF-8 or EUC-JP character
+// (bytes 0x80-0x8D and 0x90-0xA0 cannot).
+bool CanStartUtf8OrEucJp(Bytes p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) return true;
+    const unsigned char c = p[i];
+    return c == 0x8E || c == 0x8F || c > 0xA0;
+}
+
 // The two trials on growing prefixes of the sample, until one leads by a
 // clear margin (a few illegal bytes) or the sample is used up; CP932 wins
 // ties.
 bool EucJpWins(Bytes p, std::size_t n, bool whole) {
     constexpr int kClearLead = 8 * -kIllegal;
-    for (std::size_t part = 256;; part *= 4) {
+    for (std::size_t part = 64;; part *= 4) {
         const std::size_t m = std::min(part, n);
         const bool all = m == n;
         const int euc = EucJpScore(p, m, whole && all);
@@ -207,7 +252,8 @@ DetectedEncoding DetectEncoding(std::string_view block, bool whole) {
     }
     const auto* p = reinterpret_cast<Bytes>(block.data());
     const std::size_t n = block.size();
-    if (std::memchr(p, 0, n) != nullptr) {
+    // UTF-16 with the ASCII its marks need has NULs in its first bytes.
+    if (std::memchr(p, 0, std::min<std::size_t>(n, 1024)) != nullptr) {
         if (LooksLikeUtf16(p, n, true)) return {EJapaneseEncoding::kUtf16Le, 0};
         if (LooksLikeUtf16(p, n, false)) return {EJapaneseEncoding::kUtf16Be, 0};
     }
@@ -216,6 +262,10 @@ DetectedEncoding DetectEncoding(std::string_view block, bool whole) {
         const bool escaped = std::memchr(p, 0x1B, n) != nullptr && HasIso2022Escape(p, n);
         return {escaped ? EJapaneseEncoding::kIso2022Jp : EJapaneseEncoding::kCp932, 0};
     }
+    // Most CP932 text opens with a byte that neither UTF-8 nor EUC-JP can
+    // start with (the lead bytes of kana, symbols and common kanji): no
+    // trial needed.
+    if (!CanStartUtf8OrEucJp(p, n)) return {EJapaneseEncoding::kCp932, 0};
     if (IsMultiByteUtf8(p, n, whole)) return {EJapaneseEncoding::kUtf8, 0};
     return {EucJpWins(p, n, whole) ? EJapaneseEncoding::kEucJp : EJapaneseEncoding::kCp932, 0};
 }
