@@ -16,10 +16,11 @@ constexpr std::size_t kKeepMargin = 8192;
 
 }  // namespace
 
-void CDecodingBlockReader::Start(IBlockReader& source, std::optional<EJapaneseEncoding> forced) {
+void CDecodingBlockReader::Start(IBlockReader& source, std::optional<EJapaneseEncoding> forced,
+                                 std::size_t capacity) {
     m_source = &source;
     m_forced = forced;
-    m_mode = Mode::kUndecided;
+    m_mode = Mode::kPassThrough;
     m_encoding = EJapaneseEncoding::kCp932;
     m_sourceEnded = false;
     m_maxRequest = 0;
@@ -31,9 +32,20 @@ void CDecodingBlockReader::Start(IBlockReader& source, std::optional<EJapaneseEn
     m_delivered = 0;
     m_checkpoints.clear();
     m_firstCheckpoint = 0;
+
+    if (m_firstCapacity != capacity) {
+        m_first.reset(new unsigned char[capacity]);
+        m_firstCapacity = capacity;
+    }
+    if (!source.TakeFirstBlock(m_first, capacity, m_firstCount)) {
+        m_firstCount = source.ReadBytes(m_first.get(), capacity - 1);
+    }
+    m_firstPending = true;
+    m_firstUsed = 0;
+    Decide(m_first.get(), m_firstCount, m_firstCount >= 0 && static_cast<std::size_t>(m_firstCount) < capacity - 1);
 }
 
-bool CDecodingBlockReader::Decide(const unsigned char* block, std::ptrdiff_t count, bool whole) {
+void CDecodingBlockReader::Decide(const unsigned char* block, std::ptrdiff_t count, bool whole) {
     const std::string_view bytes(reinterpret_cast<const char*>(block), count > 0 ? count : 0);
     std::size_t bom = 0;
     if (m_forced) {
@@ -46,7 +58,7 @@ bool CDecodingBlockReader::Decide(const unsigned char* block, std::ptrdiff_t cou
     }
     if (count < 0 || m_encoding == EJapaneseEncoding::kCp932) {
         m_mode = Mode::kPassThrough;
-        return false;
+        return;
     }
     m_mode = Mode::kConvert;
     m_decoder.Reset(m_encoding);
@@ -56,25 +68,40 @@ bool CDecodingBlockReader::Decide(const unsigned char* block, std::ptrdiff_t cou
     m_rawEnd = bytes.size();
     m_rawDecoded = bom;
     m_sourceEnded = whole;
+}
+
+// A file passed through hands the scanner its first block by changing
+// arrays (both have the scanner's capacity); a converted one leaves the
+// scanner to ReadBytes its conversion.
+bool CDecodingBlockReader::TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
+                                          std::ptrdiff_t& count) {
+    if (!m_firstPending || m_firstUsed != 0 || m_mode != Mode::kPassThrough || capacity != m_firstCapacity) {
+        return false;
+    }
+    m_firstPending = false;
+    data.swap(m_first);
+    count = m_firstCount;
     return true;
 }
 
-bool CDecodingBlockReader::TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
-                                          std::ptrdiff_t& count) {
-    if (m_mode != Mode::kUndecided || !m_source->TakeFirstBlock(data, capacity, count)) return false;
-    const bool whole = count >= 0 && static_cast<std::size_t>(count) < capacity - 1;
-    // Converted: the raw block is copied in and ReadBytes hands out its
-    // conversion.
-    return !Decide(data.get(), count, whole);
-}
-
 std::ptrdiff_t CDecodingBlockReader::ReadBytes(void* dest, std::size_t size) {
-    if (m_mode == Mode::kPassThrough) return m_source->ReadBytes(dest, size);
     auto* out = static_cast<unsigned char*>(dest);
-    if (m_mode == Mode::kUndecided) {
-        const std::ptrdiff_t got = m_source->ReadBytes(dest, size);
-        if (!Decide(out, got, got >= 0 && static_cast<std::size_t>(got) < size)) return got;
+    if (m_mode == Mode::kPassThrough) {
+        if (!m_firstPending) return m_source->ReadBytes(dest, size);
+        // The first block asked for by reading: its bytes first, then the
+        // file's (one read of it ended the file when it was short).
+        if (m_firstCount < 0) return m_firstCount;
+        const auto left = static_cast<std::size_t>(m_firstCount) - m_firstUsed;
+        const std::size_t count = std::min(size, left);
+        std::memcpy(out, m_first.get() + m_firstUsed, count);
+        m_firstUsed += count;
+        m_firstPending = m_firstUsed < static_cast<std::size_t>(m_firstCount);
+        const bool ended = static_cast<std::size_t>(m_firstCount) < m_firstCapacity - 1;
+        if (count == size || m_firstPending || ended) return static_cast<std::ptrdiff_t>(count);
+        const std::ptrdiff_t more = m_source->ReadBytes(out + count, size - count);
+        return more < 0 ? more : static_cast<std::ptrdiff_t>(count) + more;
     }
+    m_firstPending = false;
     m_maxRequest = std::max(m_maxRequest, size);
     if (!Fill(size)) return -1;
     const std::size_t count = std::min(size, m_outEnd - m_outPos);

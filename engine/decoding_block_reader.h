@@ -1,10 +1,12 @@
 // CDecodingBlockReader: reads a file through another IBlockReader and hands
 // the scanner CP932, whatever the file's encoding.
 //
-// The file's first read decides (text/encoding_detect.h, or the encoding
-// forced for the run): a CP932 file is passed through untouched, the first
-// block included (read ahead or not), so it costs one look at that block.
-// Any other file is converted block by block (text/cp932_decoder.h); a
+// Start reads the file's first block (or takes the one read ahead) and
+// decides (text/encoding_detect.h, or the encoding forced for the run), so
+// the encoding is known before the scan begins. A CP932 file is passed
+// through untouched: its first block changes arrays with the scanner's
+// (IBlockReader::TakeFirstBlock), so it costs one look at that block. Any
+// other file is converted block by block (text/cp932_decoder.h); a
 // character cut by a block end is completed from the next raw block.
 //
 // Offsets: the scanner counts in the converted text. FileOffset maps such
@@ -19,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,14 +35,15 @@ public:
 
     // Reads the next file from `source` (which must outlive the scan), in
     // `forced` encoding or, without one, in the encoding its first block
-    // shows.
-    void Start(IBlockReader& source, std::optional<text::EJapaneseEncoding> forced);
+    // shows. `capacity` is the scan buffer's (CScanBuffer::Capacity): the
+    // first block is read as the scanner would read it.
+    void Start(IBlockReader& source, std::optional<text::EJapaneseEncoding> forced, std::size_t capacity);
 
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
     bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
                         std::ptrdiff_t& count) override;
 
-    // After the first read: the file's encoding (CP932 before it).
+    // The file's encoding.
     text::EJapaneseEncoding Encoding() const { return m_encoding; }
     // Whether the file is converted (offsets then need mapping).
     bool Converts() const { return m_mode == Mode::kConvert; }
@@ -52,16 +56,16 @@ public:
     uint64_t InvalidCount() const { return m_decoder.InvalidCount(); }
 
 private:
-    enum class Mode { kUndecided, kPassThrough, kConvert };
+    enum class Mode { kPassThrough, kConvert };
     struct Checkpoint {
         int64_t converted;
         int64_t file;
         text::CCp932Decoder::State state;
     };
 
-    // Decides on the first block; true when it is to be converted (its
-    // bytes are then copied in as the first raw bytes).
-    bool Decide(const unsigned char* block, std::ptrdiff_t count, bool whole);
+    // Decides on the first block; when it is to be converted, its bytes are
+    // copied in as the first raw bytes.
+    void Decide(const unsigned char* block, std::ptrdiff_t count, bool whole);
     // Reads and converts until `size` converted bytes wait or the file ends.
     bool Fill(std::size_t size);
     bool ReadRaw(std::size_t size);
@@ -70,7 +74,13 @@ private:
 
     IBlockReader* m_source = nullptr;
     std::optional<text::EJapaneseEncoding> m_forced;
-    Mode m_mode = Mode::kUndecided;
+    Mode m_mode = Mode::kPassThrough;
+    // The first block, read by Start, until the scanner takes it.
+    std::unique_ptr<unsigned char[]> m_first;
+    std::size_t m_firstCapacity = 0;
+    std::ptrdiff_t m_firstCount = 0;
+    std::size_t m_firstUsed = 0;  // of it, handed out by ReadBytes
+    bool m_firstPending = false;
     text::EJapaneseEncoding m_encoding = text::EJapaneseEncoding::kCp932;
     text::CCp932Decoder m_decoder;
     text::CCp932Decoder m_mapper;

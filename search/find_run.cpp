@@ -305,6 +305,7 @@ int CFindRun::MemoryFailure() {
 void CFindRun::TakeItem(const CDString& item) {
     m_context.path = item;
     m_context.inArchive = m_item.fMember;
+    m_context.encoding = text::EJapaneseEncoding::kCp932;  // until a scan reads it
     if (!m_item.fMember) {
         m_context.SetFindData(m_currentFind, !m_findPending);
         return;

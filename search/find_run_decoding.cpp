@@ -5,7 +5,8 @@
 #include "search/find_run.h"
 
 int CFindRun::ScanDecoded(IBlockReader& source) {
-    m_decoding.Start(source, m_settings.fileEncoding);
+    m_decoding.Start(source, m_settings.fileEncoding, m_buffer->Capacity());
+    m_context.encoding = m_decoding.Encoding();
     CDecodedHitSink sink(*this, m_decoding);
     return m_pMatcher->ScanFile(m_decoding, *m_buffer, sink);
 }

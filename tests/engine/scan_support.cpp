@@ -72,7 +72,7 @@ ScanOutcome Scan(const ScanSetup& setup, std::string_view text, std::size_t read
     ScanOutcome outcome;
     if (decoding) {
         CDecodingBlockReader decoder;
-        decoder.Start(reader, *decoding);
+        decoder.Start(reader, *decoding, buffer.Capacity());
         CDecodedHitSink decodedSink(sink, decoder);
         outcome.result = matcher.ScanFile(decoder, buffer, decodedSink);
     } else {
