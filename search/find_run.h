@@ -92,6 +92,7 @@ enum : unsigned {
     kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
+    kMsgInvalidBytesLog = 673,  // "：文字ｺｰﾄﾞにないﾊﾞｲﾄを〓に置換" (encoding, count)
 };
 
 // Archive members up to this size are scanned from memory.
