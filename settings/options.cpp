@@ -100,9 +100,16 @@ constexpr IntKey kWindowSize[] = {
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
-// Common editors with the option that makes them open at a line; the line
-// number follows the parameter directly.
-const char* const kDefaultJumpParams[] = {"gedit +", "kate --line=", "vim +", "emacs +"};
+// Common editors with the options that make them read the document in its
+// encoding (%E its name, %e its key: opening/document_opener.h) and open it
+// at a line; the line number follows the parameter directly.
+const char* const kDefaultJumpParams[] = {
+    "gedit --encoding=%E +",
+    "kate --encoding=%E --line=",
+    "mousepad --encoding=%E --line=",
+    "vim -c \"e ++enc=%e\" +",
+    "emacs --eval \"(setq coding-system-for-read '%e)\" +",
+};
 
 template <typename Keys>
 void SetDefaults(COptions& options, const Keys& keys) {
