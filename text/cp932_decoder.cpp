@@ -61,6 +61,7 @@ CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t
         std::memcpy(out, in, size);
         return {size, size};
     }
+    if (m_state.encoding == EJapaneseEncoding::kUtf8) return DecodeUtf8Run(in, size, final, out);
     // Bytes below 0x80 stand for themselves in UTF-8 and EUC-JP.
     const bool asciiRuns = m_state.encoding == EJapaneseEncoding::kUtf8 || m_state.encoding == EJapaneseEncoding::kEucJp;
     std::size_t i = 0;
@@ -135,6 +136,59 @@ int ReadUtf8Sequence(const unsigned char* in, std::size_t size, char32_t& cp) {
         cp = cp << 6 | (b & 0x3F);
     }
     return length;
+}
+
+// The hot loop of UTF-8 text: ASCII eight bytes at a time, and the
+// three-byte sequences of kana and kanji (leads 0xE1-0xEC, 0xEE, 0xEF,
+// whose second byte needs no range check) decoded in place; everything
+// else by DecodeUtf8.
+CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std::size_t size, bool final,
+                                                   unsigned char* out) {
+    const uint16_t* table = Table();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < size) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            uint64_t word;
+            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                std::memcpy(out + o, &word, 8);
+                i += 8;
+                o += 8;
+            } else {
+                out[o++] = c;
+                ++i;
+            }
+            continue;
+        }
+        if (i + 2 < size && ((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF) {
+            const unsigned char b1 = in[i + 1];
+            const unsigned char b2 = in[i + 2];
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                const uint16_t code = table[(c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)];
+                if (c == 0xEF) {
+                    o += Put(code, out + o);  // half-width katakana are one byte
+                } else {
+                    // U+1000-U+EFFF have no single-byte form: two bytes
+                    // whatever the table says, so the next write need not
+                    // wait for this look-up.
+                    m_unmapped += code == 0;
+                    const uint16_t two = code != 0 ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
+                    out[o] = static_cast<unsigned char>(two >> 8);
+                    out[o + 1] = static_cast<unsigned char>(two);
+                    o += 2;
+                }
+                i += 3;
+                continue;
+            }
+        }
+        std::size_t written = 0;
+        const std::size_t n = DecodeUtf8(in + i, size - i, final, out + o, written);
+        if (n == 0) break;
+        i += n;
+        o += written;
+    }
+    return {i, o};
 }
 
 std::size_t CCp932Decoder::DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,

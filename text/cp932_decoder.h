@@ -72,6 +72,7 @@ public:
     uint64_t UnmappedCount() const { return m_unmapped; }
 
 private:
+    Result DecodeUtf8Run(const unsigned char* in, std::size_t size, bool final, unsigned char* out);
     std::size_t DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
                            std::size_t& written);
     std::size_t DecodeUtf16(const unsigned char* in, std::size_t size, bool final, unsigned char* out,

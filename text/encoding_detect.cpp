@@ -67,14 +67,22 @@ bool HasIso2022Escape(Bytes p, std::size_t n) {
 // among many valid sequences (one in 32) are taken as damage, not as
 // another encoding; a sequence cut at the end of a block that goes on is
 // not held against it. Text of another encoding fails within its first
-// few characters.
+// few characters; 1 KB with enough valid sequences settles it.
 bool IsMultiByteUtf8(Bytes p, std::size_t n, bool whole) {
+    constexpr std::size_t kSettled = 1024;
     std::size_t multiByte = 0;
     std::size_t invalid = 0;
     std::size_t i = 0;
-    while (i < n) {
+    while (i < n && !(i >= kSettled && multiByte >= 16)) {
         if (p[i] < 0x80) {
             ++i;
+            continue;
+        }
+        // Kana and kanji: three bytes whose second needs no range check.
+        if (i + 2 < n && ((p[i] >= 0xE1 && p[i] <= 0xEC) || p[i] >= 0xEE) && p[i] <= 0xEF &&
+            (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+            ++multiByte;
+            i += 3;
             continue;
         }
         char32_t cp = 0;
