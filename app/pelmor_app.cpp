@@ -8,19 +8,19 @@
 
 #include "app/document_commands.h"
 #include "app/document_opener.h"
+#include "app/find_list.h"
 #include "app/main_frame.h"
-#include "app/message_box.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
-#include "app/find_list.h"
-#include "settings/settings_files.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
 #include "results/tag_file.h"
 #include "search/search_session.h"
+#include "settings/settings_files.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     const COptions& options = m_settings->m_options;
     m_shell.SetNoErrorBoxes(options.fNoErrDsp != 0);
     m_autoTag = ::AutoTagPath(m_settings->ProfileDir());
-    m_expression = std::make_unique<CKeyExpression>();
     m_archives = std::make_unique<CDArchiveManager>();
     StartArchiveManager(*m_archives, options, options.strFTWorkPath);
     m_opener = std::make_unique<CAppDocumentOpener>(m_settings->m_options, m_shell, m_archives.get());
@@ -80,8 +79,7 @@ void CPelMorApp::BuildWindow() {
     m_document = std::make_unique<CPelmorDoc>(m_shell, m_settings->m_condition);
     m_session = std::make_unique<CSearchSession>(
         m_shell, m_document->Store(),
-        CSearchEnvironment{options, m_settings->m_condition, m_settings->m_registry, *m_expression,
-                           m_settings->m_kinds, m_archives.get()});
+        CSearchEnvironment{options, m_settings->m_registry, m_archives.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_ui.SetFrame(m_frame.get());
     m_frame->move(options.left, options.top);

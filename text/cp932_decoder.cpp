@@ -62,6 +62,7 @@ CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t
         return {size, size};
     }
     if (m_state.encoding == EJapaneseEncoding::kUtf8) return DecodeUtf8Run(in, size, final, out);
+    if (m_state.encoding == EJapaneseEncoding::kEucJp) return DecodeEucJpRun(in, size, final, out);
     // Bytes below 0x80 stand for themselves in UTF-8 and EUC-JP.
     const bool asciiRuns = m_state.encoding == EJapaneseEncoding::kUtf8 || m_state.encoding == EJapaneseEncoding::kEucJp;
     std::size_t i = 0;
@@ -184,6 +185,47 @@ CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std:
         }
         std::size_t written = 0;
         const std::size_t n = DecodeUtf8(in + i, size - i, final, out + o, written);
+        if (n == 0) break;
+        i += n;
+        o += written;
+    }
+    return {i, o};
+}
+
+// The hot loop of EUC-JP text: ASCII eight bytes at a time and JIS X 0208
+// pairs converted in place; everything else by DecodeEucJp.
+CCp932Decoder::Result CCp932Decoder::DecodeEucJpRun(const unsigned char* in, std::size_t size, bool final,
+                                                    unsigned char* out) {
+    if (m_assigned == nullptr) m_assigned = AssignedCp932Table();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < size) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            uint64_t word;
+            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                std::memcpy(out + o, &word, 8);
+                i += 8;
+                o += 8;
+            } else {
+                out[o++] = c;
+                ++i;
+            }
+            continue;
+        }
+        if (c >= 0xA1 && c <= 0xFE && i + 1 < size && in[i + 1] >= 0xA1 && in[i + 1] <= 0xFE) {
+            const uint16_t code = JisToShiftJis(c - 0x80, in[i + 1] - 0x80);
+            const bool assigned = m_assigned[code] != 0;
+            m_unmapped += !assigned;
+            const uint16_t two = assigned ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
+            out[o] = static_cast<unsigned char>(two >> 8);
+            out[o + 1] = static_cast<unsigned char>(two);
+            o += 2;
+            i += 2;
+            continue;
+        }
+        std::size_t written = 0;
+        const std::size_t n = DecodeEucJp(in + i, size - i, final, out + o, written);
         if (n == 0) break;
         i += n;
         o += written;

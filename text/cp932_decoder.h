@@ -72,6 +72,7 @@ public:
     uint64_t UnmappedCount() const { return m_unmapped; }
 
 private:
+    Result DecodeEucJpRun(const unsigned char* in, std::size_t size, bool final, unsigned char* out);
     Result DecodeUtf8Run(const unsigned char* in, std::size_t size, bool final, unsigned char* out);
     std::size_t DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
                            std::size_t& written);
@@ -93,6 +94,7 @@ private:
 
     State m_state;
     const uint16_t* m_table = nullptr;
+    const uint8_t* m_assigned = nullptr;
     uint64_t m_invalid = 0;
     uint64_t m_unmapped = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -36,7 +35,7 @@ private:
 
 struct Tables {
     std::vector<uint16_t> toCp932 = std::vector<uint16_t>(0x10000, 0);
-    std::bitset<0x10000> assigned;
+    std::vector<uint8_t> assigned = std::vector<uint8_t>(0x10000, 0);
 };
 
 constexpr bool IsTrailByte(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -76,7 +75,7 @@ std::unique_ptr<Tables> BuildTables() {
             std::size_t written = 0;
             if (!fromCp932.Convert(in, 2, out, sizeof out, written) || written != 4) continue;
             const char32_t c = ReadUtf32Le(out);
-            tables->assigned.set(lead << 8 | trail);
+            tables->assigned[lead << 8 | trail] = 1;
             if (c < 0x10000 && tables->toCp932[c] == 0) found.push_back(c);
             if (c < 0x10000) tables->toCp932[c] = static_cast<uint16_t>(lead << 8 | trail);
         }
@@ -136,6 +135,8 @@ uint16_t Jis0212ToCp932(unsigned char j1, unsigned char j2) {
     return (*table)[(j1 - 0x21) * 94 + (j2 - 0x21)];
 }
 
-bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail) { return GetTables().assigned.test(lead << 8 | trail); }
+bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail) { return GetTables().assigned[lead << 8 | trail] != 0; }
+
+const uint8_t* AssignedCp932Table() { return GetTables().assigned.data(); }
 
 }  // namespace text

@@ -15,8 +15,9 @@
 
 #include "app/file_cond_dlg.h"
 #include "app/find_dlg.h"
+#include "search/condition_request.h"
+#include "search/search_session.h"
 #include "app/path_dlg.h"
-#include "app/qt_text.h"
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
 #include "platform/ini_file.h"
@@ -24,6 +25,7 @@
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 class FindDlgChoicesTest : public QObject {
     Q_OBJECT
@@ -43,7 +45,10 @@ private:
             condition.m_strArea = condition.m_histArea[0];
         }
         void Open(bool results) {
-            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, nullptr);
+            const auto confirm = [this](const CFindCondition& confirmed) {
+                return ConfirmSearch(SearchRequestFrom(confirmed, kinds), options, registry);
+            };
+            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, confirm);
             dialog->SetFileKinds(kinds);
             dialog->SetResultsPresent(results);
             dialog->show();
