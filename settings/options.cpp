@@ -8,6 +8,7 @@
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
 #include "settings/metachar_profile.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
     {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
+    {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -104,9 +106,16 @@ constexpr IntKey kWindowSize[] = {
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
-// Common editors with the option that makes them open at a line; the line
-// number follows the parameter directly.
-const char* const kDefaultJumpParams[] = {"gedit +", "kate --line=", "vim +", "emacs +"};
+// Common editors with the options that make them read the document in its
+// encoding (%E its name, %e its key: opening/document_opener.h) and open it
+// at a line; the line number follows the parameter directly.
+const char* const kDefaultJumpParams[] = {
+    "gedit --encoding=%E +",
+    "kate --encoding=%E --line=",
+    "mousepad --encoding=%E --line=",
+    "vim -c \"e ++enc=%e\" +",
+    "emacs --eval \"(setq coding-system-for-read '%e)\" +",
+};
 
 template <typename Keys>
 void SetDefaults(COptions& options, const Keys& keys) {
@@ -234,6 +243,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
     if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
+    if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);

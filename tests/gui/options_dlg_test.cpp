@@ -7,6 +7,7 @@
 // work folder that does not exist; Tab follows the layout and the access
 // keys reach their fields.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,26 @@ private slots:
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.options.iMaxLines, rows);
         QCOMPARE(f.options.iReadSize, readSize);
+    }
+
+    void fileEncodingIsChosenByKeyAndShownAgain() {
+        Fixture f;
+        QCOMPARE(f.options.iFileEncoding, 0);
+        QVERIFY(f.Open());
+        f.ClickTab(kFindTab);
+        auto* combo = f.Find<QComboBox>("fileEncoding");
+        QCOMPARE(combo->currentText(), QStringLiteral("自動判別"));
+        QCOMPARE(combo->count(), 7);
+        combo->setFocus();
+        for (int i = 0; i < 4; ++i) QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("UTF-8"));
+        f.PressEnter();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.options.iFileEncoding, 4);
+
+        QVERIFY(f.Open());
+        f.ClickTab(kFindTab);
+        QCOMPARE(f.Find<QComboBox>("fileEncoding")->currentText(), QStringLiteral("UTF-8"));
     }
 
     void cancelAfterChangesOnSeveralPagesChangesNothing() {
