@@ -14,27 +14,6 @@
 #include "search/narrow_search.h"
 #include "search/search_shell.h"
 
-namespace {
-
-// The file a scanning thread opened, read on for the scan; a failed read
-// is recorded among the hits, where the scan here would have logged it.
-class CAheadFileReader final : public IBlockReader {
-public:
-    explicit CAheadFileReader(CReadAheadFile& read) : m_read(read) {}
-
-    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override {
-        const std::int64_t got = m_read.file.Read(dest, size);
-        if (got < 0) {
-            m_read.hits.AddReadError(m_read.file.LastError());
-        }
-        return static_cast<std::ptrdiff_t>(got);
-    }
-
-private:
-    CReadAheadFile& m_read;
-};
-
-}  // namespace
 
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
     m_item.pFile = &m_itemFile;
@@ -71,6 +50,7 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     m_settings = settings;
     m_context.listOnly = condition.NoKeyword();
     m_patterns = condition.m_typeList.c_str();
+    ConfigureDocuments();
     if (SetupArchives()) {
         return true;
     }
@@ -184,7 +164,10 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
     // A listing reads no file.
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
     const unsigned entered = m_enteredTypes;
-    CReadAhead reader(capacity, [entered](const CDFile& file) { return !IsEnteredArchive(file, entered); });
+    // Documents are read as documents, not block by block.
+    CReadAhead reader(capacity, [entered](const CDFile& file) {
+        return !IsEnteredArchive(file, entered) && !IsDocumentName(file.GetPath().View());
+    });
     if (capacity > 0 && m_pMatcher != nullptr) {
         if (std::unique_ptr<CFindMatcher> probe = m_pMatcher->ForAnotherThread()) {
             reader.SetScanner(this, SearchThreadCount(m_settings.threads));
@@ -215,8 +198,9 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
 unsigned CFindRun::EnteredArchiveTypes() const {
     unsigned types = 0;
     if (m_walker) {
-        for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
-            if (m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
+        for (int type = 0; type < kArchiveTypeCount; ++type) {
+            if (IsArchiveType(type) &&
+                m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
                 types |= 1u << type;
             }
         }
@@ -226,7 +210,7 @@ unsigned CFindRun::EnteredArchiveTypes() const {
 
 bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
     const int type = GetTypeOfExt(file.GetExtension());
-    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+    return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }
 
 bool CFindRun::IsEnteredArchiveName(const std::string& name, unsigned enteredTypes) {
@@ -235,32 +219,12 @@ bool CFindRun::IsEnteredArchiveName(const std::string& name, unsigned enteredTyp
         return false;
     }
     const int type = GetTypeOfExt(name.c_str() + dot + 1);
-    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+    return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }
 
 // On a scanning thread: nothing here may touch the store, the log, the
 // shell (but its stop flag) or the run's own file.
 std::unique_ptr<CFindMatcher> CFindRun::MatcherForThread() { return m_pMatcher->ForAnotherThread(); }
-
-void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CFindMatcher& matcher, CScanBuffer& buffer,
-                         const std::function<bool()>& stopped) {
-    const CSearchShell& shell = m_shell;
-    read.hits.SetStopTest([&stopped, &shell] { return stopped() || !shell.IsSearching(); });
-    CAheadFileReader reader(read);
-    read.scanResult = matcher.ScanFile(reader, buffer, read.hits);
-    // A file with entries needs its details; the open file has them.
-    if (read.hits.HasEntries() && !step.described && read.file.DescribeOpen(step.entry)) {
-        step.described = true;
-    }
-}
-
-int CFindRun::ReplayScan(const CDString& item, CReadAheadFile& read) {
-    read.tried = false;
-    read.scanned = false;
-    const bool going =
-        read.hits.Replay(*this, [this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); });
-    return going ? read.scanResult : 0;
-}
 
 bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }
 
@@ -367,6 +331,7 @@ int CFindRun::MemoryFailure() {
 void CFindRun::TakeItem(const CDString& item) {
     m_context.path = item;
     m_context.inArchive = m_item.fMember;
+    m_context.encoding = text::EJapaneseEncoding::kCp932;  // until a scan reads it
     if (!m_item.fMember) {
         m_context.SetFindData(m_currentFind, !m_findPending);
         return;
@@ -400,13 +365,16 @@ const CDFindData& CFindRun::FoundData() const {
 }
 
 int CFindRun::ScanItem(const CDString& item) {
+    if (const EDocumentKind document = DocumentKindOfName(item.View()); document != EDocumentKind::kNone) {
+        return ScanDocument(item, document);
+    }
     if (m_readAhead != nullptr && m_readAhead->scanned && m_readAhead->file.GetPath() == item) {
         return ReplayScan(item, *m_readAhead);
     }
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();
         CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
-        return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+        return ScanDecoded(reader);
     }
     switch (OpenFile(item)) {
         case kOpenOk:
@@ -417,7 +385,7 @@ int CFindRun::ScanItem(const CDString& item) {
             return 0;
     }
     DescribeFromOpenFile();
-    const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
+    const int result = ScanDecoded(*this);
     CloseFile();
     return result;
 }

@@ -176,13 +176,13 @@ bool CReadAhead::ClaimNext(Reader& reader) {
 // which opens and reads it as it would without this thread.
 void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
-    if (m_scanner != nullptr && !reader.buffer) {
+    if (m_scanner != nullptr && !reader.tools) {
         try {
-            reader.matcher = m_scanner->MatcherForThread();
-            if (!reader.matcher) {
+            std::unique_ptr<CFindMatcher> matcher = m_scanner->MatcherForThread();
+            if (!matcher) {
                 return;
             }
-            reader.buffer = std::make_unique<CScanBuffer>(m_capacity);
+            reader.tools = std::make_unique<CAheadScanTools>(std::move(matcher), m_capacity);
         } catch (const std::bad_alloc&) {
             return;
         }
@@ -219,8 +219,7 @@ void CReadAhead::ScanFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
     read.hits.Clear();
     try {
-        m_scanner->ScanAhead(slot.step, read, *reader.matcher, *reader.buffer,
-                             reader.stopped != nullptr ? *reader.stopped : m_stopped);
+        m_scanner->ScanAhead(slot.step, read, *reader.tools, reader.stopped != nullptr ? *reader.stopped : m_stopped);
         read.scanned = true;
     } catch (const std::bad_alloc&) {
         read.tried = false;

@@ -45,6 +45,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -54,12 +55,14 @@
 
 #include <vector>
 
+#include "engine/decoding_block_reader.h"
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "fileaccess/dfile.h"
 #include "search/find_walk.h"
 #include "search/folder_opener.h"
 #include "search/hit_record.h"
+#include "text/japanese_encoding.h"
 
 // What the reading thread did for a file step.
 struct CReadAheadFile {
@@ -80,6 +83,18 @@ struct CReadAheadFile {
     bool scanned = false;
     int scanResult = 0;
     CHitRecord hits;
+    // The encoding the file was read in, and its bytes not valid in it.
+    text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932;
+    std::uint64_t invalidBytes = 0;
+};
+
+// What one scanning thread scans with: its matcher, its scan buffer and
+// its decoding reader.
+struct CAheadScanTools {
+    CAheadScanTools(std::unique_ptr<CFindMatcher> m, std::size_t capacity) : matcher(std::move(m)), buffer(capacity) {}
+    std::unique_ptr<CFindMatcher> matcher;
+    CScanBuffer buffer;
+    CDecodingBlockReader decoding;
 };
 
 // Scans a file opened ahead, on whichever thread claimed it: it must touch
@@ -90,11 +105,11 @@ public:
     // The matcher of one scanning thread; null when none can be had (the
     // thread then leaves the files to the search thread).
     virtual std::unique_ptr<CFindMatcher> MatcherForThread() = 0;
-    // `read.file` is open for `step` (a file step); fills read.hits and
-    // read.scanResult with `matcher` (the thread's) and may complete
-    // step.entry from the open file. `stopped` answers true once the run
-    // stops.
-    virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CFindMatcher& matcher, CScanBuffer& buffer,
+    // `read.file` is open for `step` (a file step); fills read.hits,
+    // read.scanResult and the encoding with `tools` (the thread's) and may
+    // complete step.entry from the open file. `stopped` answers true once
+    // the run stops.
+    virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
                            const std::function<bool()>& stopped) = 0;
 };
 
@@ -159,8 +174,7 @@ private:
     struct Reader {
         CFolderOpener opener;
         unsigned listing = ~0u;  // the listing `opener`'s handle belongs to
-        std::unique_ptr<CScanBuffer> buffer;  // with a scanner
-        std::unique_ptr<CFindMatcher> matcher;
+        std::unique_ptr<CAheadScanTools> tools;  // with a scanner
         // What its scans ask whether the run stopped (null: whether Stop was
         // called).
         const std::function<bool()>* stopped = nullptr;
