@@ -9,7 +9,6 @@
 #include "cli_stream_view.h"
 #include "cli_terminal.h"
 #include "cli_test_pause.h"
-#include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
 #include "results/list_entry_format.h"
@@ -17,6 +16,7 @@
 #include "results/list_entry_view.h"
 #include "search/search_session.h"
 #include "search/search_shell.h"
+#include "settings/find_condition.h"
 
 namespace {
 
@@ -36,12 +36,25 @@ CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep,
     return rowOptions;
 }
 
+// The condition a tag file keeps with the results of this run.
+CFindCondition TagCondition(const CFindRunCondition& search) {
+    CFindCondition condition;
+    condition.m_strKeyword = search.m_strKeyword;
+    condition.fSubDir = search.fSubDir ? 1 : 0;
+    condition.fArc = search.fArc ? 1 : 0;
+    condition.m_typeList = search.m_typeList.c_str();
+    condition.m_area.SetPath(search.m_area);
+    condition.m_fNoKeyword = search.NoKeyword() ? 1 : 0;
+    return condition;
+}
+
 // After the search: rows arranged and printed (unless they were printed
 // while it ran), the tag file saved unless the search was cut short, the
 // text output written, the log on stderr. Returns the exit status.
 int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProgramSettings& settings,
-                 CListEntryStore& store, bool streamed, COutputStream& out) {
-    const bool noKeyword = settings.m_condition.m_fNoKeyword != 0;
+                 const CConfirmedSearch& search, CListEntryStore& store, bool streamed, COutputStream& out) {
+    const CFindRunCondition& condition = search.Plan().condition;
+    const bool noKeyword = condition.NoKeyword();
     CListEntryArray& entries = store.Entries();
     std::vector<uint32_t> rows;
     if (!streamed) {
@@ -52,7 +65,7 @@ int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProg
         if (StopRequested() || !out.Ok()) {
             PrintCliError("the search was interrupted; the results were not saved to \"" + *keep.save + "\"");
         } else {
-            ok = SaveTagFile(keep, store, settings.m_condition);
+            ok = SaveTagFile(keep, store, TagCondition(condition));
         }
     }
     if (keep.output) {
@@ -89,7 +102,6 @@ int FinalStatus(int status, const COutputStream& out) {
 
 int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings,
                  COutputStream& out) {
-    const CDesktopChoicesKeeper desktopChoices(settings.m_condition);
     CCliShellUi ui(options.encoding);
     CSearchShell shell(ui);
     ui.SetShell(shell);
@@ -106,24 +118,29 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     // Declared before the session, so it goes after it: at the end of the
     // search it removes every extraction folder it made.
     CDArchiveManager archives;
-    CKeyExpression expression;
-    CSearchSession session(shell, store,
-                           {settings.m_options, settings.m_condition, settings.m_registry, expression,
-                            settings.m_kinds, &archives});
+    CSearchSession session(shell, store, {settings.m_options, settings.m_registry, &archives});
 
     CliRequest request;
     std::string error;
-    if (!PrepareRequest(options, settings, session, request, error, keep.narrow.has_value())) {
+    if (!ReadRequest(options, settings, request, error, keep.narrow.has_value())) {
         PrintCliError(error);
         return kExitError;
     }
+    const CConfirmResult confirmed = session.Confirm(request.search);
+    if (!confirmed.Ok()) {
+        PrintCliError(SearchErrorText(confirmed.Error()));
+        return kExitError;
+    }
+    const CConfirmedSearch& search = confirmed.Search();
+    // The command line shares the desktop program's histories, not its
+    // other choices.
+    const CFindRunCondition& condition = search.Plan().condition;
+    settings.m_condition.PushHistories(condition.m_strKeyword, condition.m_typeList, condition.m_area);
     StartArchiveManager(archives, settings.m_options, request.workDir);
     if (keep.narrow && !LoadNarrowEntries(keep, store)) {
         return kExitError;
     }
-    CSearchPlan plan = session.Plan();
-    ApplyRequest(options, request, plan);
-    if (!session.Prepare(plan)) {
+    if (!session.Prepare(search)) {
         return kExitError;
     }
     const CSearchSummary summary = session.Run();
@@ -133,5 +150,5 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     if (streaming) {
         streamView.Finish();
     }
-    return FinalStatus(WriteResults(options, keep, settings, store, streaming, out), out);
+    return FinalStatus(WriteResults(options, keep, settings, search, store, streaming, out), out);
 }
