@@ -19,11 +19,11 @@
 
 #include "app/document_drag.h"
 #include "app/find_list.h"
-#include "app/qt_text.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
 #include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

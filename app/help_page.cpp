@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/message_box.h"
 #include "opening/desktop_associations.h"
+#include "widgets/message_box.h"
 
 QString FindHelpPage() {
     const QDir programDir(QCoreApplication::applicationDirPath());

@@ -4,30 +4,30 @@
 // expression box follows the keyword; the keyword field holds at most 255
 // characters; the entry button offers the keyword entries.
 #include <QAbstractItemView>
-#include <QLabel>
-#include <QSet>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 #include "app/find_dlg.h"
 #include "editors/keyword_entry_dlg.h"
-#include "app/qt_text.h"
-#include "settings/keyword_entry_file.h"
-#include "settings/options.h"
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
+#include "platform/ini_file.h"
 #include "search/condition_request.h"
 #include "search/search_session.h"
-#include "platform/ini_file.h"
+#include "settings/keyword_entry_file.h"
+#include "settings/options.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_text.h"
 
 class FindDlgTest : public QObject {
     Q_OBJECT

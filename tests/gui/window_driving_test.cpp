@@ -17,7 +17,6 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "app/shell_ui.h"
 #include "app/status_panes.h"
 #include "keep/tag_fixture.h"
@@ -26,6 +25,7 @@
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 namespace {
 
