@@ -61,12 +61,12 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxPathLine", &COptions::cxPathLine, 41},
     {kDisp, "cxFileFile", &COptions::cxFileFile, 25},
     {kDisp, "cxFileLine", &COptions::cxFileLine, 41},
-    {kDisp, "cxName", &COptions::cxName, 75},
-    {kDisp, "cxSize", &COptions::cxSize, 75},
+    {kDisp, "cxName", &COptions::cxName, 200},
+    {kDisp, "cxSize", &COptions::cxSize, 95},
     {kDisp, "cxDate", &COptions::cxDate, 110},  // "yy/mm/dd hh:mm" whole in the default font
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
-    {kDisp, "cxPath", &COptions::cxPath, 125},
-    {kDisp, "cxLine", &COptions::cxLine, 37},
+    {kDisp, "cxPath", &COptions::cxPath, 280},
+    {kDisp, "cxLine", &COptions::cxLine, 70},
     {kDisp, "lfHeight", &COptions::lfHeight, 13},
     {kDisp, "lfCharSet", &COptions::lfCharSet, 128},
     {kDisp, "lfPitchAndFamily", &COptions::lfPitchAndFamily, 50},
@@ -82,7 +82,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "OptDispNum", &COptions::OptDispNum, 1},
     {kFind, "fDispDoc", &COptions::fDispDoc, 1},
     {kFind, "fDragServer", &COptions::fDragServer, 1},
-    {kFind, "iMaxLines", &COptions::iMaxLines, 5000},
+    {kFind, "iMaxLines", &COptions::iMaxLines, 100000},
     {kFind, "fDefTagAuto", &COptions::fDefTagAuto, 1},
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
@@ -103,6 +103,7 @@ constexpr IntKey kWindowSize[] = {
     {kGeneral, "width", &COptions::width, kDefaultWidth},
     {kGeneral, "hight", &COptions::hight, kDefaultHeight},
     {kGeneral, "HeaderBar", &COptions::HeaderBar, 1},
+    {kGeneral, "fMaximized", &COptions::fMaximized, 0},
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};

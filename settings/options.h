@@ -115,6 +115,9 @@ public:
     int width;
     int hight;  // the key is spelled "hight"
     int HeaderBar;
+    // The window was maximized when the program ended (left to hight then
+    // hold its normal rectangle).
+    int fMaximized;
     // --- FindOption: archives
     int fFTLha;
     int fFTZip;
