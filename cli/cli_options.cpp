@@ -24,7 +24,7 @@ struct OptionRule {
     const char* longName;
     char shortName;  // 0: long form only
     ValueHandler onValue;  // set for options that take a value
-    FlagHandler onFlag;    // set for options that take none
+    FlagHandler onFlag;    // set for options that take none (both: the value is optional, "--name=value")
 };
 
 bool NumberOption(const char* name, unsigned low, unsigned high, const std::string& value,
@@ -36,6 +36,29 @@ bool NumberOption(const char* name, unsigned low, unsigned high, const std::stri
         return false;
     }
     out = n;
+    return true;
+}
+
+bool ColourOption(CliOptions& o, const std::string& v, std::string& e) {
+    if (v == "auto") {
+        o.colour = CliOptions::Colour::Auto;
+    } else if (v == "always") {
+        o.colour = CliOptions::Colour::Always;
+    } else if (v == "never") {
+        o.colour = CliOptions::Colour::Never;
+    } else {
+        e = "--color must be auto, always or never, not \"" + v + "\"";
+        return false;
+    }
+    return true;
+}
+
+// -A, -B, -C: the number goes to the side or sides given.
+bool ContextOption(const char* name, const std::string& v, unsigned* after, unsigned* before, std::string& e) {
+    std::optional<unsigned> n;
+    if (!NumberOption(name, 0, 100000, v, n, e)) return false;
+    if (after != nullptr) *after = *n;
+    if (before != nullptr) *before = *n;
     return true;
 }
 
@@ -88,6 +111,21 @@ const std::vector<OptionRule>& Options() {
              return NumberOption("threads", 1, 64, v, o.threads, e);
          },
          {}},
+        {"color", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
+        {"colour", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
+        {"after-context", 'A', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("after-context", v, &o.after, nullptr, e);
+         },
+         {}},
+        {"before-context", 'B', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("before-context", v, nullptr, &o.before, e);
+         },
+         {}},
+        {"context", 'C', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("context", v, &o.after, &o.before, e);
+         },
+         {}},
+        {"count", 0, {}, [](CliOptions& o) { o.count = true; }},
         {"help", 'h', {}, [](CliOptions& o) { o.help = true; }},
         {"version", 'V', {}, [](CliOptions& o) { o.version = true; }},
     };
@@ -156,7 +194,7 @@ private:
             m_error = "unknown option --" + name;
             return false;
         }
-        if (!option->onValue) {
+        if (!option->onValue || (option->onFlag && eq == std::string::npos)) {
             if (eq != std::string::npos) {
                 m_error = "--" + name + " takes no value";
                 return false;
@@ -244,6 +282,12 @@ const char* CliUsageText() {
            "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
            "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
            "      --encoding ENC     output encoding: utf-8 (default) or cp932\n"
+           "      --color[=WHEN]     mark hits, paths and positions in colour: auto\n"
+           "                         (default: on a terminal only), always, never\n"
+           "  -A, --after-context N  print N lines after each hit line as PATH(N)-TEXT\n"
+           "  -B, --before-context N print N lines before each hit line\n"
+           "  -C, --context N        print N lines before and after each hit line\n"
+           "      --count            print PATH:N for each file with N hit lines\n"
            "  -h, --help             show this text\n"
            "  -V, --version          show the version\n"
            "  --                     end of options\n"

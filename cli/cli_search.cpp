@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli_grep_view.h"
 #include "cli_output.h"
 #include "cli_request.h"
 #include "cli_signals.h"
 #include "cli_stream_view.h"
 #include "cli_terminal.h"
 #include "cli_test_pause.h"
+#include "engine/hit_spans.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
@@ -34,6 +36,24 @@ CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep,
     rowOptions.linelessFiles = true;
     SetDisplayType(rowOptions, keep.display.type);
     return rowOptions;
+}
+
+GrepStyle GrepStyleOf(const CliOptions& options, const COutputStream& out) {
+    GrepStyle style;
+    style.colour = options.colour == CliOptions::Colour::Always ||
+                   (options.colour == CliOptions::Colour::Auto && out.IsTerminal());
+    style.before = options.before;
+    style.after = options.after;
+    style.count = options.count;
+    style.dispNum = options.offsets ? kPositionOffset : kPositionLine;
+    return style;
+}
+
+// The hits of the confirmed keyword, found as the run finds them.
+std::unique_ptr<CHitSpanFinder> HitFinder(const CSearchPlan& plan, const CProgramSettings& settings) {
+    return std::make_unique<CHitSpanFinder>(MatchOptionsFrom(plan.method), settings.m_condition.m_strKeyword.View(),
+                                            plan.expression ? &settings.m_options.metaChars : nullptr,
+                                            &settings.m_registry);
 }
 
 // After the search: rows arranged and printed (unless they were printed
@@ -94,12 +114,26 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     CSearchShell shell(ui);
     ui.SetShell(shell);
     const bool streaming = Streams(keep);
+    const GrepStyle style = GrepStyleOf(options, out);
+    if (!streaming && (style.Context() || style.count)) {
+        PrintCliError("--count and -A, -B, -C print the hits as they are found: they cannot be combined with "
+                      "--sort, --fold path, --fold file or --output");
+        return kExitError;
+    }
+    const bool grepStyle = streaming && style.Needed();
     CStreamView streamView(out, StreamRowOptions(options, keep, settings.m_options), shell);
+    CGrepView grepView(out, style, shell);
     CNullListEntryView noView;
-    CListEntryStore store(streaming ? static_cast<IListEntryView&>(streamView) : noView, shell);
+    IListEntryView& view = !streaming ? static_cast<IListEntryView&>(noView)
+                           : grepStyle ? static_cast<IListEntryView&>(grepView)
+                                       : static_cast<IListEntryView&>(streamView);
+    CListEntryStore store(view, shell);
     streamView.SetStore(store);
+    grepView.SetStore(store);
     CTestPause pause;
-    if (streaming) {
+    if (grepStyle) {
+        ui.SetStatusHook([&grepView] { grepView.RunMovedOn(); });
+    } else if (streaming) {
         ui.SetStatusHook([&streamView] { streamView.RunMovedOn(); });
     }
     ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines()); });
@@ -123,6 +157,11 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     }
     CSearchPlan plan = session.Plan();
     ApplyRequest(options, request, plan);
+    std::unique_ptr<CHitSpanFinder> finder;
+    if (grepStyle && style.colour) {
+        finder = HitFinder(plan, settings);
+        grepView.SetFinder(finder.get());
+    }
     if (!session.Prepare(plan)) {
         return kExitError;
     }
@@ -130,7 +169,9 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     if (summary.end == ESearchEnd::kNotRun) {
         return kExitError;
     }
-    if (streaming) {
+    if (grepStyle) {
+        grepView.Finish();
+    } else if (streaming) {
         streamView.Finish();
     }
     return FinalStatus(WriteResults(options, keep, settings, store, streaming, out), out);
