@@ -86,6 +86,13 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdHeaderBar:
         m_view->ToggleHeaderBar();
         break;
+    case kCmdPreview:
+        m_view->TogglePreview();
+        break;
+    case kCmdNextHit:
+    case kCmdPreviousHit:
+        m_view->List().SelectNextLineRow(id == kCmdNextHit);
+        break;
     case kCmdToolBar:
         m_frame->ToolBar()->setVisible(m_frame->ToolBar()->isHidden());
         break;

@@ -13,6 +13,7 @@
 #include "app/find_dlg.h"
 #include "app/find_list.h"
 #include "app/keyword_compile.h"
+#include "app/list_hit_finder.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -43,6 +44,7 @@ void CPelMorApp::Zelk() {
     }
     // Rows appended from now on follow the new condition.
     List().SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    GiveListHitFinder(List(), *m_settings);
     RefreshCommands();
     if (m_settings->m_options.fIcon) {
         m_frame->showMinimized();

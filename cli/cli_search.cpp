@@ -17,6 +17,7 @@
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
+#include "search/hit_finder.h"
 #include "search/search_session.h"
 #include "search/search_shell.h"
 
@@ -47,13 +48,6 @@ GrepStyle GrepStyleOf(const CliOptions& options, const COutputStream& out) {
     style.count = options.count;
     style.dispNum = options.offsets ? kPositionOffset : kPositionLine;
     return style;
-}
-
-// The hits of the confirmed keyword, found as the run finds them.
-std::unique_ptr<CHitSpanFinder> HitFinder(const CSearchPlan& plan, const CProgramSettings& settings) {
-    return std::make_unique<CHitSpanFinder>(MatchOptionsFrom(plan.method), settings.m_condition.m_strKeyword.View(),
-                                            plan.expression ? &settings.m_options.metaChars : nullptr,
-                                            &settings.m_registry);
 }
 
 // After the search: rows arranged and printed (unless they were printed
@@ -159,7 +153,8 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     ApplyRequest(options, request, plan);
     std::unique_ptr<CHitSpanFinder> finder;
     if (grepStyle && style.colour) {
-        finder = HitFinder(plan, settings);
+        finder = MakeHitFinder(plan.method, plan.expression, settings.m_condition.m_strKeyword,
+                               settings.m_options.metaChars, settings.m_registry);
         grepView.SetFinder(finder.get());
     }
     if (!session.Prepare(plan)) {

@@ -65,6 +65,10 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
     {kDisp, "cxPath", &COptions::cxPath, 125},
     {kDisp, "cxLine", &COptions::cxLine, 37},
+    {kDisp, "cxCount", &COptions::cxCount, 45},
+    {kDisp, "fPreview", &COptions::fPreview, 0},
+    {kDisp, "cxPreview", &COptions::cxPreview, 0},
+    {kDisp, "iPreviewLines", &COptions::iPreviewLines, 10},
     {kDisp, "lfHeight", &COptions::lfHeight, 13},
     {kDisp, "lfCharSet", &COptions::lfCharSet, 128},
     {kDisp, "lfPitchAndFamily", &COptions::lfPitchAndFamily, 50},
@@ -75,6 +79,8 @@ constexpr StringKey kDisplayStrings[] = {
     {kDisp, "lfFaceName", &COptions::lfFaceName, "IPAexGothic"},
     {kDisp, "bkColor", &COptions::bkColor, "192,192,192"},
     {kDisp, "frColor", &COptions::frColor, "0,0,0"},
+    {kDisp, "hitBkColor", &COptions::hitBkColor, "255,255,0"},
+    {kDisp, "hitFrColor", &COptions::hitFrColor, "0,0,0"},
 };
 constexpr IntKey kFindMore[] = {
     {kFind, "OptDispNum", &COptions::OptDispNum, 1},
@@ -206,6 +212,7 @@ void COptions::SetCaptions() {
     strColAttr = "Attr";
     strColPath = "Path";
     strColText = "Text";
+    strColCount = "\x8c\x8f\x90\x94";  // 件数
 }
 
 void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& environment) {
@@ -227,6 +234,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iPreviewLines < 0 || iPreviewLines > kPreviewLinesMax) iPreviewLines = 10;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);
