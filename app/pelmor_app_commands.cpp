@@ -72,7 +72,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     case kCmdTextOutput:
         RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
-                      m_settings->ProfileDir(), m_opener->Core());
+                      m_settings->ProfileDir(), m_opener->Core(), options.fTagTxtCount != 0);
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);

@@ -109,9 +109,10 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     ui.SetShell(shell);
     const bool streaming = Streams(keep);
     const GrepStyle style = GrepStyleOf(options, out);
-    if (!streaming && (style.Context() || style.count)) {
+    // With --output, --count adds the counts to the text output file.
+    if (!streaming && (style.Context() || (style.count && !keep.output))) {
         PrintCliError("--count and -A, -B, -C print the hits as they are found: they cannot be combined with "
-                      "--sort, --fold path, --fold file or --output");
+                      "--sort, --fold path or --fold file (-A, -B, -C not with --output either)");
         return kExitError;
     }
     const bool grepStyle = streaming && style.Needed();

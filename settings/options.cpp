@@ -94,6 +94,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "fTagTxtCount", &COptions::fTagTxtCount, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};

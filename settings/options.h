@@ -111,6 +111,7 @@ public:
     // a negative value loads as 0.
     int iThreads;
     int fDragServer;
+    int fTagTxtCount;  // the text output ends with the hit line count of each file
     int fDefTagAuto;
     // --- General
     int fAlwaysTop;

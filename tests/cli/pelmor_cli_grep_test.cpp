@@ -117,10 +117,21 @@ TEST_F(PelmorCliGrepTest, CountPrintsOneLinePerFileWithHitLines) {
     }
 }
 
+TEST_F(PelmorCliGrepTest, CountWithOutputPutsTheCountsIntoTheTextOutputFile) {
+    const CliResult result = Run({"--count", "--output", "out.txt", "--sort", "count", "cat"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    const std::string text = ReadWhole(dir / "out.txt");
+    const std::string separator = std::string(63, '-') + "\r\n";
+    EXPECT_EQ(text.substr(text.rfind(separator) + separator.size()),
+              "     2\x8c\x8f  " + Area() + "a.txt\r\n     1\x8c\x8f  " + Area() + "c.txt\r\n");
+}
+
 TEST_F(PelmorCliGrepTest, OptionsThatCannotWorkAreRefused) {
     const std::vector<std::string> refused[] = {
         {"--count", "--sort", "name", "cat"},
         {"-C", "1", "--fold", "file", "cat"},
+        {"-A", "1", "--output", "out.txt", "cat"},
         {"--color=sometimes", "cat"},
         {"-A", "x", "cat"},
     };
