@@ -15,8 +15,10 @@
 #include "app/message_box.h"
 #include "app/path_dlg.h"
 #include "app/qt_text.h"
+#include "app/search_error_box.h"
 #include "app/search_method_dlg.h"
 #include "editors/keyword_entry_dlg.h"
+#include "search/condition_request.h"
 #include "settings/keyword_entry_file.h"
 #include "settings/area_list.h"
 #include "settings/options.h"
@@ -78,12 +80,12 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, int stretchAfter) {
 }  // namespace
 
 CFindDlg::CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
-                   bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent)
+                   bool archivesAvailable, SearchConfirmer confirm, QWidget* parent)
     : QDialog(parent),
       m_condition(condition),
       m_registry(registry),
       m_options(options),
-      m_compile(std::move(compile)) {
+      m_confirm(std::move(confirm)) {
     setWindowTitle(Utf8("ゼルク"));
     BuildControls();
     FillControls();
@@ -226,19 +228,15 @@ void CFindDlg::accept() {
     if (!ReadControls()) {
         return;
     }
-    switch (m_condition.Confirm(m_compile)) {
-    case CFindCondition::ConfirmResult::kOk:
-        QDialog::accept();
-        return;
-    case CFindCondition::ConfirmResult::kKeywordTooLong:
-        ShowStyledMessage(this, Utf8("%1 文字以内で入力してください。").arg(CFindCondition::kMaxKeywordChars),
-                          kMbOk | kMbIconExclamation);
-        FocusKeyword();
-        return;
-    case CFindCondition::ConfirmResult::kCompileFailed:
+    CConfirmResult result = m_confirm(m_condition);
+    if (!result.Ok()) {
+        TellSearchError(result.Error(), this);
         FocusKeyword();
         return;
     }
+    m_confirmed = result.Search();
+    KeepConfirmedChoices(m_condition, *m_confirmed);
+    QDialog::accept();
 }
 
 void CFindDlg::KeywordChanged(const QString& text) {

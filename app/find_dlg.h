@@ -2,16 +2,20 @@
 // condition (CFindCondition): the keyword with its history and the entry
 // references, the search method, the file type with its history and the
 // file type entries, the area history, and the flags for subdirectories,
-// archives and expressions. Its default button "Zelk!" confirms the
-// condition: the keyword is compiled when it is an expression (an error
-// keeps the dialog open with the keyword focused) and the three texts are
-// pushed onto their histories. Cancel leaves the condition as it was,
+// archives and expressions. Its default button "Zelk!" has the search
+// confirmed (the keyword is compiled when it is an expression; an error
+// keeps the dialog open with the keyword focused); a confirmed search
+// leaves its choices in the condition and the three texts on their
+// histories, and is what Confirmed() gives. Cancel leaves the condition as it was,
 // except what the dialog reads on the way (the keyword as typed, and all
 // fields when the expression box is clicked or an entry list is dropped).
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
+#include "search/search_request.h"
 #include "settings/find_condition.h"
 
 class CDropCombo;
@@ -27,14 +31,20 @@ class CFindDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // `archivesAvailable`: some archive type can be searched; the archive
-    // box is enabled only then. `compile` compiles an expression keyword
-    // and tells the user why when it cannot. "Key..." edits `registry`.
-    CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
-             bool archivesAvailable, CFindCondition::KeywordCompiler compile, QWidget* parent = nullptr);
+    // Confirms a search of the condition as the controls left it (the
+    // search session's Confirm on its request).
+    using SearchConfirmer = std::function<CConfirmResult(const CFindCondition& condition)>;
 
-    // "Zelk!": confirms the condition or keeps the dialog open.
+    // `archivesAvailable`: some archive type can be searched; the archive
+    // box is enabled only then. "Key..." edits `registry`.
+    CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
+             bool archivesAvailable, SearchConfirmer confirm, QWidget* parent = nullptr);
+
+    // "Zelk!": confirms the search or tells why not and keeps the dialog open.
     void accept() override;
+
+    // The search that "Zelk!" confirmed; none before.
+    const std::optional<CConfirmedSearch>& Confirmed() const { return m_confirmed; }
 
     // The file kinds that "Type..." edits with the condition's date choice
     // ("Type..." stays disabled until they are given).
@@ -62,7 +72,8 @@ private:
     CFindCondition& m_condition;
     CKeywordRegistry& m_registry;
     const COptions& m_options;
-    CFindCondition::KeywordCompiler m_compile;
+    SearchConfirmer m_confirm;
+    std::optional<CConfirmedSearch> m_confirmed;
 
     CDropCombo* m_keyword = nullptr;    // 442
     QToolButton* m_keywordEntries = nullptr;  // 307

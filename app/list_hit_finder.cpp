@@ -2,13 +2,15 @@
 
 #include "app/find_list.h"
 #include "engine/hit_spans.h"
+#include "search/condition_request.h"
 #include "search/hit_finder.h"
+#include "search/search_session.h"
 #include "settings/program_settings.h"
 
-void GiveListHitFinder(CFindList& list, CProgramSettings& settings) {
-    CFindCondition& condition = settings.m_condition;
-    list.SetHitFinder(condition.m_fNoKeyword ? nullptr
-                                             : MakeHitFinder(condition.m_methodEnt.GetAttributes(),
-                                                             condition.fMetaChars != 0, condition.m_strKeyword,
-                                                             settings.m_options.metaChars, settings.m_registry));
+void GiveListHitFinder(CFindList& list, const CConfirmedSearch& search) { list.SetHitFinder(MakeHitFinder(search)); }
+
+void GiveListHitFinder(CFindList& list, const CProgramSettings& settings) {
+    const CConfirmResult confirmed = ConfirmSearch(SearchRequestFrom(settings.m_condition, settings.m_kinds),
+                                                   settings.m_options, settings.m_registry);
+    list.SetHitFinder(confirmed.Ok() ? MakeHitFinder(confirmed.Search()) : nullptr);
 }

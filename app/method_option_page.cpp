@@ -15,7 +15,7 @@ CMethodOptionPage::CMethodOptionPage(EMethodPage kind, QWidget* host)
     using A = CMethodAttributes;
     QCheckBox* ignoreCase = MakeFlag(this, "大文字・小文字区別しない", 359, &A::ignoreCase);
     QCheckBox* ignoreWidth = MakeFlag(this, "全角・半角区別しない", 360, &A::ignoreWidth);
-    QCheckBox* katakana = MakeFlag(this, "カタカナのゆらぎ", 361, &A::katakanaVariants);
+    QCheckBox* katakana = MakeFlag(this, "ひらがな・カタカナ、小書き文字を区別しない", 361, &A::katakanaVariants);
     QCheckBox* word = MakeFlag(this, "単語の検索", 367, &A::wordSearch);
     auto* ignored = new QGroupBox(QString::fromUtf8("文字の無視"), this);
     QCheckBox* spaces = MakeFlag(ignored, "ｽﾍﾟｰｽ文字", 362, &A::ignoreSpaces);

@@ -57,7 +57,6 @@ bool CPelMorApp::Start(const QStringList& arguments) {
     const COptions& options = m_settings->m_options;
     m_shell.SetNoErrorBoxes(options.fNoErrDsp != 0);
     m_autoTag = ::AutoTagPath(m_settings->ProfileDir());
-    m_expression = std::make_unique<CKeyExpression>();
     m_archives = std::make_unique<CDArchiveManager>();
     StartArchiveManager(*m_archives, options, options.strFTWorkPath);
     m_opener = std::make_unique<CAppDocumentOpener>(m_settings->m_options, m_shell, m_archives.get());
@@ -81,8 +80,7 @@ void CPelMorApp::BuildWindow() {
     m_document = std::make_unique<CPelmorDoc>(m_shell, m_settings->m_condition);
     m_session = std::make_unique<CSearchSession>(
         m_shell, m_document->Store(),
-        CSearchEnvironment{options, m_settings->m_condition, m_settings->m_registry, *m_expression,
-                           m_settings->m_kinds, m_archives.get()});
+        CSearchEnvironment{options, m_settings->m_registry, m_archives.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_ui.SetFrame(m_frame.get());
     m_frame->move(options.left, options.top);

@@ -26,7 +26,6 @@
 class CAppDocumentOpener;
 class CDArchiveManager;
 class CDocumentCommands;
-class CKeyExpression;
 class CMainFrame;
 class CPelmorDoc;
 class CFindList;
@@ -57,7 +56,7 @@ public:
     CSearchShell& Shell() { return m_shell; }
     CProfileSettings& Settings() const { return *m_settings; }
     CDArchiveManager& Archives() const { return *m_archives; }
-    CKeyExpression& Expression() const { return *m_expression; }
+    const CSearchSession& Session() const { return *m_session; }
     // Opens the documents of results (Enter, commands 107, 108, 109, the
     // text output, rows dragged out).
     CAppDocumentOpener& Opener() const { return *m_opener; }
@@ -97,7 +96,6 @@ private:
     CSearchShell m_shell{m_ui};
     // The program-wide objects, in the order of their creation.
     std::unique_ptr<CProfileSettings> m_settings;
-    std::unique_ptr<CKeyExpression> m_expression;
     std::unique_ptr<CDArchiveManager> m_archives;
     std::unique_ptr<CAppDocumentOpener> m_opener;
     std::string m_autoTag;

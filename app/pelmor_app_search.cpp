@@ -12,39 +12,32 @@
 
 #include "app/find_dlg.h"
 #include "app/find_list.h"
-#include "app/keyword_compile.h"
 #include "app/list_hit_finder.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/dir_helpers.h"
 #include "results/list_entry_store.h"
+#include "search/condition_request.h"
 #include "search/search_session.h"
 
 void CPelMorApp::Zelk() {
-    // The compiler's message stands over the search dialog.
-    const auto compile = [this](const CDString& keyword) {
-        return CompileKeywordOrTell(*m_expression, keyword, m_settings->m_options.metaChars,
-                                    m_settings->m_registry, QApplication::activeModalWidget());
+    const auto confirm = [this](const CFindCondition& condition) {
+        return m_session->Confirm(SearchRequestFrom(condition, m_settings->m_kinds));
     };
     CFindDlg dialog(m_settings->m_condition, m_settings->m_registry, m_settings->m_options,
-                    m_archives->IsAnyTypeEnabled(), compile, m_frame.get());
+                    m_archives->IsAnyTypeEnabled(), confirm, m_frame.get());
     dialog.SetFileKinds(m_settings->m_kinds);
     dialog.SetResultsPresent(m_document->Store().Entries().GetCount() > 0);
-    if (dialog.exec() != QDialog::Accepted) {
-        EndSearch();
-        return;
-    }
-    if (!m_session->Prepare()) {
+    if (dialog.exec() != QDialog::Accepted || !m_session->Prepare(*dialog.Confirmed())) {
         EndSearch();
         return;
     }
     // Rows appended from now on follow the new condition.
     List().SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
-    GiveListHitFinder(List(), *m_settings);
+    GiveListHitFinder(List(), *dialog.Confirmed());
     RefreshCommands();
     if (m_settings->m_options.fIcon) {
         m_frame->showMinimized();

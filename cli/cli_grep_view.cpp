@@ -55,9 +55,13 @@ bool CGrepView::ShowRows(uint32_t first, uint32_t last) {
         case ERowLevel::File:
             FinishFile();
             m_file = i;
+            m_name = FileName(i);
             break;
         case ERowLevel::Line:
-            if (m_file != kNone) m_lines.push_back(i);
+            if (m_file == kNone) break;
+            m_lines.push_back(i);
+            // Colour alone prints each hit line at once, as the plain view does.
+            if (!m_style.count && !m_style.Context()) PrintHitLine(i);
             break;
         }
     }
@@ -77,18 +81,19 @@ void CGrepView::RunMovedOn() {
     if (!m_out.Ok()) m_shell.StopSearch();
 }
 
+std::string CGrepView::FileName(uint32_t file) const {
+    CDString name;
+    return FormatFileRow(Entries(), file, name) ? std::string(name.View()) : std::string();
+}
+
 void CGrepView::FinishFile() {
     if (m_file == kNone) return;
-    CDString name;
-    m_name = FormatFileRow(Entries(), m_file, name) ? std::string(name.View()) : std::string();
     if (m_style.count) {
         PrintCount();
     } else if (m_lines.empty()) {
         PrintPathAlone();
     } else if (m_style.Context()) {
         PrintWithContext();
-    } else {
-        PrintHitLines();
     }
     m_file = kNone;
     m_lines.clear();
@@ -114,10 +119,6 @@ void CGrepView::PrintPathAlone() {
         PrintSeparatorBefore(0);
     }
     m_out.WriteLine(m_name, escapes);
-}
-
-void CGrepView::PrintHitLines() {
-    for (const uint32_t index : m_lines) PrintHitLine(index);
 }
 
 void CGrepView::PrintWithContext() {

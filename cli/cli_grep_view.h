@@ -8,8 +8,9 @@
 //
 // With colour each hit of a hit line is put in ESC[01;31m ... ESC[m, the
 // path in ESC[35m, the position in ESC[32m and the separators in ESC[36m.
-// A file's rows go out when the file is finished (the run moves on), like
-// the plain stream view; a file listed without hit lines (a NOT
+// Hit lines in colour go out as they come, context lines and counts when
+// the file is finished (the run moves on), like the plain stream view; on
+// a terminal each line is written at once. A file listed without hit lines (a NOT
 // expression) is printed as its path alone, and not at all with --count.
 // Context lines come from the document on disk (a member of an archive
 // only while its extracted copy is there); when it cannot be read its hit
@@ -66,7 +67,8 @@ private:
 
     void FinishFile();
     void PrintCount();
-    void PrintHitLines();
+    // "directory + name" of a file entry.
+    std::string FileName(uint32_t file) const;
     void PrintWithContext();
     // The lines around the hit line entry `next` (at `offset` on line
     // `lineNumber`) that were not printed yet, and on while later hit lines

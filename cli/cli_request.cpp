@@ -110,30 +110,28 @@ std::string MethodNames(const CSearchMethodList& methods) {
     return names.empty() ? "(none)" : names;
 }
 
-bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliRequest& request,
+bool ChooseMethod(const CliOptions& options, const CSearchMethodList& methods, CMethodAttributes& method,
                   std::string& error) {
-    CSearchMethodList& methods = condition.m_methodEnt;
-    condition.m_iMethod = methods.GetSelected();
+    int index = methods.GetSelected();
     if (options.method) {
         CDString name;
         if (!ToCp932(*options.method, "method", name, error)) {
             return false;
         }
-        condition.m_iMethod = -1;
+        index = -1;
         for (int i = 0; i < methods.GetCount(); ++i) {
             if (methods.GetNames()[static_cast<size_t>(i)] == name) {
-                condition.m_iMethod = i;
+                index = i;
                 break;
             }
         }
-        if (condition.m_iMethod < 0) {
+        if (index < 0) {
             error = "no search method entry is named \"" + *options.method + "\"; the entries are: " +
                     MethodNames(methods);
             return false;
         }
     }
-    methods.SetSelected(condition.m_iMethod);
-    request.method = methods.GetAttributes();
+    method = methods.AttributesOf(index);
     if (options.methodAttrs) {
         if (options.methodAttrs->size() < CMethodAttributes::kMinTextLength) {
             error = "--method-attrs needs at least 9 characters (text type and eight flags)";
@@ -143,21 +141,39 @@ bool ChooseMethod(const CliOptions& options, CFindCondition& condition, CliReque
         if (!ToCp932(*options.methodAttrs, "method attributes", attrs, error)) {
             return false;
         }
-        CMethodAttributes::Parse(attrs.View(), request.method);
+        CMethodAttributes::Parse(attrs.View(), method);
     }
     return true;
 }
+
+// The one-run options.
+void TakeRunOptions(const CliOptions& options, CSearchRequest& request) {
+    // The window's list limit (iMaxLines) is not the command line's: every
+    // hit is listed unless --max-lines asks for a limit.
+    request.maxLines = options.maxLines.value_or(std::numeric_limits<std::uint32_t>::max());
+    if (options.readSizeKb) {
+        request.readSize = *options.readSizeKb * 1024u;
+    }
+    if (options.threads) {
+        request.threads = static_cast<int>(*options.threads);
+    }
+}
+
+}  // namespace
 
 // The compiler's message for a keyword that is not a valid expression,
 // after what failed: the word the compiler names, or the whole (expanded)
 // expression when its words do not fit together. Words never hold
 // blanks, so a detail with one is the whole expression.
-std::string CompileErrorText(const KeyCompileResult& result) {
+std::string SearchErrorText(const CSearchError& error) {
+    if (error.kind == CSearchError::EKind::kKeywordTooLong) {
+        return "the keyword is longer than 255 characters";
+    }
     CDString message;
-    message.LoadString(result.m_nMessageId);
-    const std::string detail = platform::Cp932ToUtf8Lossy(result.m_strDetail.View());
+    message.LoadString(error.messageId);
+    const std::string detail = platform::Cp932ToUtf8Lossy(error.word.View());
     std::string what;
-    if (result.m_nMessageId == KeyCompileResult::kEntryError) {
+    if (error.kind == CSearchError::EKind::kEntryError) {
         what = "invalid expression \"" + detail + "\": an entry reference names no entry or expands without end";
     } else if (detail.find_first_of(" \t") != std::string::npos || detail.find("\u3000") != std::string::npos) {
         what = "invalid expression \"" + detail + "\": its operators and brackets do not fit together";
@@ -167,80 +183,28 @@ std::string CompileErrorText(const KeyCompileResult& result) {
     return what + " (" + platform::Cp932ToUtf8Lossy(message.View()) + ")";
 }
 
-bool Confirm(CSearchSession& session, std::string& error) {
-    KeyCompileResult failure;
-    switch (session.Confirm(failure)) {
-        case CFindCondition::ConfirmResult::kOk:
-            return true;
-        case CFindCondition::ConfirmResult::kKeywordTooLong:
-            error = "the keyword is longer than 255 characters";
-            return false;
-        case CFindCondition::ConfirmResult::kCompileFailed:
-            error = CompileErrorText(failure);
-            return false;
-    }
-    return false;
-}
-
-}  // namespace
-
-CDesktopChoicesKeeper::CDesktopChoicesKeeper(CFindCondition& condition)
-    : m_condition(condition),
-      m_fSubDir(condition.fSubDir),
-      m_fArc(condition.fArc),
-      m_fMetaChars(condition.fMetaChars),
-      m_iMethod(condition.m_iMethod),
-      m_selectedMethod(condition.m_methodEnt.GetSelected()) {}
-
-CDesktopChoicesKeeper::~CDesktopChoicesKeeper() {
-    m_condition.fSubDir = m_fSubDir;
-    m_condition.fArc = m_fArc;
-    m_condition.fMetaChars = m_fMetaChars;
-    m_condition.m_iMethod = m_iMethod;
-    m_condition.m_methodEnt.SetSelected(m_selectedMethod);
-}
-
-bool PrepareRequest(const CliOptions& options, CProgramSettings& settings, CSearchSession& session,
-                    CliRequest& request, std::string& error, bool narrowing) {
-    CFindCondition& condition = settings.m_condition;
-    CDString keyword;
-    CDString type;
-    CDString area;
-    if (!ToCp932(options.keyword, "keyword", keyword, error) ||
-        !ToCp932(options.type.value_or("*.*"), "file type", type, error) ||
-        !(narrowing ? (area = condition.PseudoAreaText(), true) : ReadDirectory(options.area, "area", area, error)) ||
+bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, CliRequest& request,
+                 std::string& error, bool narrowing) {
+    const CFindCondition& condition = settings.m_condition;
+    CSearchRequest& search = request.search;
+    if (!ToCp932(options.keyword, "keyword", search.keyword, error) ||
+        !ToCp932(options.type.value_or("*.*"), "file type", search.types, error) ||
+        (!narrowing && !ReadDirectory(options.area, "area", search.area, error)) ||
         !ReadWorkDir(options, settings.m_options, request.workDir, error)) {
         return false;
     }
-    if ((options.dateFrom && !ReadDate(*options.dateFrom, DateBoundKind::kStart, request.dateFrom, error)) ||
-        (options.dateTo && !ReadDate(*options.dateTo, DateBoundKind::kEnd, request.dateTo, error))) {
+    if ((options.dateFrom && !ReadDate(*options.dateFrom, DateBoundKind::kStart, search.dateFrom, error)) ||
+        (options.dateTo && !ReadDate(*options.dateTo, DateBoundKind::kEnd, search.dateTo, error))) {
         return false;
     }
-    request.kindMask = options.kinds.value_or(settings.m_kinds.GetKindMask());
-    if (!ChooseMethod(options, condition, request, error)) {
+    search.kindMask = options.kinds.value_or(settings.m_kinds.GetKindMask());
+    if (!ChooseMethod(options, condition.m_methodEnt, search.method, error)) {
         return false;
     }
-    condition.m_strKeyword = keyword;
-    condition.m_strType = type;
-    condition.m_strArea = area;
-    condition.fSubDir = options.subDirs.value_or(condition.fSubDir != 0) ? 1 : 0;
-    condition.fArc = options.archives.value_or(condition.fArc != 0) ? 1 : 0;
-    condition.fMetaChars = options.expression ? 1 : 0;
-    return Confirm(session, error);
-}
-
-void ApplyRequest(const CliOptions& options, const CliRequest& request, CSearchPlan& plan) {
-    plan.condition.m_nKindMask = request.kindMask;
-    plan.condition.m_dateFrom = request.dateFrom;
-    plan.condition.m_dateTo = request.dateTo;
-    plan.method = request.method;
-    // The window's list limit (iMaxLines) is not the command line's: every
-    // hit is listed unless --max-lines asks for a limit.
-    plan.settings.iMaxLines = options.maxLines.value_or(std::numeric_limits<std::uint32_t>::max());
-    if (options.readSizeKb) {
-        plan.readSize = *options.readSizeKb * 1024u;
-    }
-    if (options.threads) {
-        plan.settings.threads = static_cast<int>(*options.threads);
-    }
+    search.narrowing = narrowing;
+    search.subDirs = options.subDirs.value_or(condition.fSubDir != 0);
+    search.archives = options.archives.value_or(condition.fArc != 0);
+    search.expression = options.expression;
+    TakeRunOptions(options, search);
+    return true;
 }

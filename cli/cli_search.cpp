@@ -11,7 +11,6 @@
 #include "cli_terminal.h"
 #include "cli_test_pause.h"
 #include "engine/hit_spans.h"
-#include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
 #include "results/list_entry_format.h"
@@ -20,6 +19,7 @@
 #include "search/hit_finder.h"
 #include "search/search_session.h"
 #include "search/search_shell.h"
+#include "settings/find_condition.h"
 
 namespace {
 
@@ -39,6 +39,18 @@ CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep,
     return rowOptions;
 }
 
+// The condition a tag file keeps with the results of this run.
+CFindCondition TagCondition(const CFindRunCondition& search) {
+    CFindCondition condition;
+    condition.m_strKeyword = search.m_strKeyword;
+    condition.fSubDir = search.fSubDir ? 1 : 0;
+    condition.fArc = search.fArc ? 1 : 0;
+    condition.m_typeList = search.m_typeList.c_str();
+    condition.m_area.SetPath(search.m_area);
+    condition.m_fNoKeyword = search.NoKeyword() ? 1 : 0;
+    return condition;
+}
+
 GrepStyle GrepStyleOf(const CliOptions& options, const COutputStream& out) {
     GrepStyle style;
     style.colour = options.colour == CliOptions::Colour::Always ||
@@ -54,8 +66,9 @@ GrepStyle GrepStyleOf(const CliOptions& options, const COutputStream& out) {
 // while it ran), the tag file saved unless the search was cut short, the
 // text output written, the log on stderr. Returns the exit status.
 int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProgramSettings& settings,
-                 CListEntryStore& store, bool streamed, COutputStream& out) {
-    const bool noKeyword = settings.m_condition.m_fNoKeyword != 0;
+                 const CConfirmedSearch& search, CListEntryStore& store, bool streamed, COutputStream& out) {
+    const CFindRunCondition& condition = search.Plan().condition;
+    const bool noKeyword = condition.NoKeyword();
     CListEntryArray& entries = store.Entries();
     std::vector<uint32_t> rows;
     if (!streamed) {
@@ -66,7 +79,7 @@ int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProg
         if (StopRequested() || !out.Ok()) {
             PrintCliError("the search was interrupted; the results were not saved to \"" + *keep.save + "\"");
         } else {
-            ok = SaveTagFile(keep, store, settings.m_condition);
+            ok = SaveTagFile(keep, store, TagCondition(condition));
         }
     }
     if (keep.output) {
@@ -103,7 +116,6 @@ int FinalStatus(int status, const COutputStream& out) {
 
 int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings,
                  COutputStream& out) {
-    const CDesktopChoicesKeeper desktopChoices(settings.m_condition);
     CCliShellUi ui(options.encoding);
     CSearchShell shell(ui);
     ui.SetShell(shell);
@@ -135,30 +147,34 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     // Declared before the session, so it goes after it: at the end of the
     // search it removes every extraction folder it made.
     CDArchiveManager archives;
-    CKeyExpression expression;
-    CSearchSession session(shell, store,
-                           {settings.m_options, settings.m_condition, settings.m_registry, expression,
-                            settings.m_kinds, &archives});
+    CSearchSession session(shell, store, {settings.m_options, settings.m_registry, &archives});
 
     CliRequest request;
     std::string error;
-    if (!PrepareRequest(options, settings, session, request, error, keep.narrow.has_value())) {
+    if (!ReadRequest(options, settings, request, error, keep.narrow.has_value())) {
         PrintCliError(error);
         return kExitError;
     }
+    const CConfirmResult confirmed = session.Confirm(request.search);
+    if (!confirmed.Ok()) {
+        PrintCliError(SearchErrorText(confirmed.Error()));
+        return kExitError;
+    }
+    const CConfirmedSearch& search = confirmed.Search();
+    // The command line shares the desktop program's histories, not its
+    // other choices.
+    const CFindRunCondition& condition = search.Plan().condition;
+    settings.m_condition.PushHistories(condition.m_strKeyword, condition.m_typeList, condition.m_area);
     StartArchiveManager(archives, settings.m_options, request.workDir);
     if (keep.narrow && !LoadNarrowEntries(keep, store)) {
         return kExitError;
     }
-    CSearchPlan plan = session.Plan();
-    ApplyRequest(options, request, plan);
     std::unique_ptr<CHitSpanFinder> finder;
     if (grepStyle && style.colour) {
-        finder = MakeHitFinder(plan.method, plan.expression, settings.m_condition.m_strKeyword,
-                               settings.m_options.metaChars, settings.m_registry);
+        finder = MakeHitFinder(search);
         grepView.SetFinder(finder.get());
     }
-    if (!session.Prepare(plan)) {
+    if (!session.Prepare(search)) {
         return kExitError;
     }
     const CSearchSummary summary = session.Run();
@@ -170,5 +186,5 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     } else if (streaming) {
         streamView.Finish();
     }
-    return FinalStatus(WriteResults(options, keep, settings, store, streaming, out), out);
+    return FinalStatus(WriteResults(options, keep, settings, search, store, streaming, out), out);
 }

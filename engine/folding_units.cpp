@@ -2,6 +2,7 @@
 #include "engine/folding_units.h"
 
 #include "engine/folding.h"
+#include "engine/kana_folding.h"
 #include "engine/key_string.h"
 
 using namespace folding;
@@ -107,15 +108,92 @@ void AppendWidthUnits(const std::vector<KeyUnit>& units, bool ignoreCase, std::v
     }
 }
 
+// Character units without width folding (kana folding alone): each
+// character itself and, with ignore case, its other case.
+void AppendCharacterUnits(const std::vector<KeyUnit>& units, bool ignoreCase, std::vector<FoldedUnit>& out) {
+    for (const KeyUnit& unit : units) {
+        if (unit.kind != KeyUnit::kLiteral) {
+            out.push_back(FlagUnit(unit.kind == KeyUnit::kLineBreak ? uint16_t{kUnitFlagLineBreak}
+                                                                     : WildcardFlags(unit.kind)));
+            continue;
+        }
+        const unsigned c = unit.code;
+        const unsigned other = !ignoreCase ? c : c < 256 ? AsciiOtherCase(c) : FullWidthOtherCase(c);
+        out.push_back(other != c ? FormsUnit(c, other) : FormsUnit(c));
+    }
+}
+
+bool IsHalfKanaLetter(unsigned code) { return IsHalfKatakanaLetter(code) && code != 0xB0; }  // not ｰ
+
+// The full-width kana letter a form stands for, 0 when it is none: a
+// full-width hiragana or katakana letter, or with width folding a
+// half-width kana letter or voiced half-width sequence.
+unsigned FullKanaOfForm(unsigned code, bool widths) {
+    if (IsHiragana(code) || IsFullKatakanaLetter(code)) return code;
+    if (!widths) return 0;
+    const bool half = code < 256 ? IsHalfKanaLetter(code) : IsHalfKanaLetter(code >> 8) && IsVoicingMark(code & 0xFF);
+    return half && IsFullKatakanaLetter(ToFull(code)) ? ToFull(code) : 0;
+}
+
+void AddForm(FoldedUnit& unit, unsigned code) {
+    const uint16_t value = FormValue(code);
+    for (uint16_t& row : unit.rows) {
+        if (row == value) return;
+        if (row == 0) {
+            row = value;
+            return;
+        }
+    }
+}
+
+// Kana folding: a unit whose forms hold a kana letter also takes every
+// variant of that letter (hiragana/katakana, small/full size), and with
+// width folding their half-width forms.
+void AddKanaForms(FoldedUnit& unit, bool widths) {
+    if (unit.flags != kUnitFlagNone) return;
+    const auto forms = unit.rows;
+    for (const uint16_t value : forms) {
+        const unsigned kana = value != 0 ? FullKanaOfForm(CodeOfForm(value), widths) : 0;
+        if (kana == 0) continue;
+        const KanaVariants variants = KanaVariantsOf(kana);
+        for (std::size_t i = 0; i < variants.count; ++i) {
+            AddForm(unit, variants.codes[i]);
+            if (widths && ToHalf(variants.codes[i]) != variants.codes[i]) AddForm(unit, ToHalf(variants.codes[i]));
+        }
+    }
+}
+
 }  // namespace
+
+bool HasKanaLetter(const std::vector<KeyUnit>& units) {
+    for (const KeyUnit& unit : units) {
+        if (unit.kind == KeyUnit::kLiteral && FullKanaOfForm(unit.code, true) != 0) return true;
+    }
+    return false;
+}
+
+int UsedFormRows(const std::vector<FoldedUnit>& units) {
+    int rows = 1;
+    for (const FoldedUnit& unit : units) {
+        for (int r = rows; r < kMaxUnitForms; ++r) {
+            if (unit.rows[r] != 0) rows = r + 1;
+        }
+    }
+    return rows;
+}
 
 std::vector<FoldedUnit> FoldKeyUnits(const std::vector<KeyUnit>& units, const KeyMatchOptions& options) {
     std::vector<FoldedUnit> out;
     out.reserve(units.size() * 2);
     if (options.WidthFolding()) {
         AppendWidthUnits(units, options.ignoreCase, out);
+    } else if (options.KanaFolding()) {
+        AppendCharacterUnits(units, options.ignoreCase, out);
     } else {
         for (const KeyUnit& unit : units) AppendByteUnits(unit, options, out);
+    }
+    if (options.KanaFolding()) {
+        for (FoldedUnit& unit : out) AddKanaForms(unit, options.WidthFolding());
     }
     return out;
 }

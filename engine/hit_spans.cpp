@@ -47,12 +47,13 @@ private:
 
 }  // namespace
 
-CHitSpanFinder::CHitSpanFinder(const KeyMatchOptions& options, std::string_view keyword, const CMetaCharTable* meta,
-                               const CKeywordRegistry* registry) {
+CHitSpanFinder::CHitSpanFinder(const KeyMatchOptions& options, std::string_view keyword,
+                               const CKeyExpression* expression, const CMetaCharTable* meta,
+                               std::shared_ptr<const void> owner)
+    : m_owner(std::move(owner)) {
     if (keyword.empty()) return;
     try {
-        if (meta != nullptr && !m_expression.Compile(keyword, *meta, registry).Ok()) return;
-        auto matcher = std::make_unique<CKeyMatcher>(options, keyword, meta != nullptr ? &m_expression : nullptr, meta);
+        auto matcher = std::make_unique<CKeyMatcher>(options, keyword, expression, expression ? meta : nullptr);
         if (!matcher->Build()) return;
         m_matcher = std::move(matcher);
     } catch (const std::bad_alloc&) {

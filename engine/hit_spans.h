@@ -2,16 +2,17 @@
 // painting them (the window's rows, the preview, the command line's colour).
 //
 // The spans come from the search's own scanner: the finder builds a
-// CKeyMatcher from the same keyword, method and metacharacters and scans
-// the text as a file of its own, recording every hit with its length. So
+// CKeyMatcher from the same keyword, method and compiled expression (read
+// only: the matcher scans with its own copy of the states) and scans the
+// text as a file of its own, recording every hit with its length. So
 // wildcards, alternatives, expressions, case and width folding and the
 // ignored characters mark exactly what the search matched. Every keyword
 // hit of an expression is marked, as the search lists them, whatever the
 // expression decides for the text alone; a hit the scanner withdraws (an
 // exclusion block) is not.
 //
-// The finder keeps its own matcher and compiled expression, so it may scan
-// while a search run uses its matcher (the window paints during a search).
+// The finder keeps its own matcher, so it may scan while a search run uses
+// the run's matcher (the window paints during a search).
 #pragma once
 
 #include <cstddef>
@@ -20,11 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/key_expression.h"
 #include "engine/key_matcher_options.h"
 
+class CKeyExpression;
 class CKeyMatcher;
-class CKeywordRegistry;
 class CMetaCharTable;
 class CScanBuffer;
 
@@ -37,17 +37,17 @@ struct HitSpan {
 
 class CHitSpanFinder {
 public:
-    // `meta` null: the keyword is one literal string. Otherwise it is
-    // compiled as an expression with `meta` and `registry` (may be null).
-    // Neither is owned; both must outlive the finder.
-    CHitSpanFinder(const KeyMatchOptions& options, std::string_view keyword, const CMetaCharTable* meta,
-                   const CKeywordRegistry* registry);
+    // `expression` null: the keyword is one literal string. Otherwise it is
+    // the keyword compiled with `meta`. Both must outlive the finder, unless
+    // `owner` holds them.
+    CHitSpanFinder(const KeyMatchOptions& options, std::string_view keyword, const CKeyExpression* expression,
+                   const CMetaCharTable* meta, std::shared_ptr<const void> owner = nullptr);
     ~CHitSpanFinder();
     CHitSpanFinder(const CHitSpanFinder&) = delete;
     CHitSpanFinder& operator=(const CHitSpanFinder&) = delete;
 
-    // False when the keyword does not compile or memory runs out: Find
-    // then finds nothing.
+    // False without a keyword or when memory runs out: Find then finds
+    // nothing.
     bool Ok() const { return m_matcher != nullptr; }
 
     // Every hit in `text`, in order, overlapping or touching hits joined.
@@ -59,7 +59,7 @@ public:
     std::vector<HitSpan> FindInLine(std::string_view text, std::size_t lineLength);
 
 private:
-    CKeyExpression m_expression;
+    std::shared_ptr<const void> m_owner;
     std::unique_ptr<CKeyMatcher> m_matcher;
     std::unique_ptr<CScanBuffer> m_buffer;
 };

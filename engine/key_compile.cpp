@@ -42,6 +42,22 @@ std::vector<std::string_view> CutWords(std::string_view text) {
 CKeyExpression::CKeyExpression() = default;
 CKeyExpression::~CKeyExpression() = default;
 
+CKeyExpression::CKeyExpression(const CKeyExpression& other)
+    : m_lengths(other.m_lengths),
+      m_strStates(other.m_strStates),
+      m_strSaved(other.m_strSaved),
+      m_nResult(other.m_nResult),
+      m_nCurPos(other.m_nCurPos),
+      m_chCur(other.m_chCur),
+      m_nCursor(other.m_nCursor) {
+    m_nodes.reserve(other.m_nodes.size());
+    for (const CKeyNode& node : other.m_nodes) m_nodes.push_back(node.Clone());
+}
+
+std::unique_ptr<CKeyExpression> CKeyExpression::Copy() const {
+    return std::unique_ptr<CKeyExpression>(new CKeyExpression(*this));
+}
+
 void CKeyExpression::Clear() {
     m_lengths.clear();
     m_strStates.clear();
@@ -70,6 +86,7 @@ KeyCompileResult CKeyExpression::Compile(std::string_view text, const CMetaCharT
             m_nResult = kKeyError;
             result.m_nMessageId = KeyCompileResult::kSyntaxError;
             result.m_strDetail = CDString(word);
+            if (expanded == text) result.m_nOffset = static_cast<int>(word.data() - expanded.data());
             return result;
         }
     }

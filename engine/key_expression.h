@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,10 @@ struct KeyCompileResult {
 
     unsigned m_nMessageId = kOk;
     CDString m_strDetail;  // the word or the text that failed
+    // Where the failing word starts in the text as given, in bytes; -1 when
+    // the failure is not one word of that text (the whole expression, an
+    // entry reference, a word that an entry expanded to).
+    int m_nOffset = -1;
 
     bool Ok() const { return m_nMessageId == kOk; }
 };
@@ -77,8 +82,11 @@ class CKeyExpression {
 public:
     CKeyExpression();
     virtual ~CKeyExpression();
-    CKeyExpression(const CKeyExpression&) = delete;
     CKeyExpression& operator=(const CKeyExpression&) = delete;
+
+    // A copy with states of its own, to scan with: a compiled expression
+    // shared by searches is never changed by them.
+    std::unique_ptr<CKeyExpression> Copy() const;
 
     // --- Compiling -------------------------------------------------------
 
@@ -160,6 +168,9 @@ public:
     void SetLength(int pos, int32_t length) { m_lengths[pos] = length; }
 
 protected:
+    // Deep: every phrase and string is copied.
+    CKeyExpression(const CKeyExpression& other);
+
     // The grammar, in slot order; CKeyPhrase overrides all three.
     virtual int ParseExpr();
     virtual int ParsePrimary();

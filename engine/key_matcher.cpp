@@ -22,13 +22,13 @@ bool ContainsByteIgnoringCase(std::string_view text, char c) {
 
 }  // namespace
 
-CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
-                         const CMetaCharTable* meta)
+CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword,
+                         const CKeyExpression* expression, const CMetaCharTable* meta)
     : m_options(options),
       m_keyword(keyword),
-      m_expression(meta != nullptr ? expression : nullptr),
+      m_compiled(meta != nullptr ? expression : nullptr),
       m_meta(meta),
-      m_expressionMode(m_expression != nullptr) {}
+      m_expressionMode(m_compiled != nullptr) {}
 
 CKeyMatcher::~CKeyMatcher() = default;
 
@@ -40,7 +40,7 @@ bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
         const auto count = static_cast<int32_t>(units.size());
         form.unitCount = count;
         form.sourceLength = std::max<int32_t>(static_cast<int32_t>(string.GetText().GetLength()), count);
-        form.rowCount = m_options.WidthFolding() ? 4 : 2;
+        form.rowCount = m_options.CharacterUnits() ? UsedFormRows(units) : 2;
         form.flags.assign(form.sourceLength + 1, kUnitFlagNone);
         form.rows.assign(static_cast<std::size_t>(form.rowCount) * form.sourceLength, 0);
         form.lastWildcard = -1;
@@ -50,7 +50,7 @@ bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
             if (units[u].flags == kUnitFlagAnyChar || units[u].flags == kUnitFlagAnyString) form.lastWildcard = u;
         }
         // Counted in text bytes: the fewest the tail can take.
-        form.tailLength = MinTailBytes(form, m_options.WidthFolding());
+        form.tailLength = MinTailBytes(form, m_options.CharacterUnits());
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -64,7 +64,6 @@ bool CKeyMatcher::Build() {
             const auto last = static_cast<unsigned char>(m_keyword.back());
             if (WordClass(first, true) == 2 || WordClass(last, true) == 2) m_options.wordSearch = false;
         }
-        m_comparer = std::make_unique<CKeyComparer>(m_options);
         return BuildStrings();
     } catch (const std::bad_alloc&) {
         return false;
@@ -72,23 +71,34 @@ bool CKeyMatcher::Build() {
 }
 
 bool CKeyMatcher::BuildStrings() {
-    std::vector<const KeyPreparedForm*> forms;
+    std::vector<CKeyString*> strings;
     if (m_expressionMode) {
+        m_expression = m_compiled->Copy();
         m_match = std::make_unique<CExpressionMatch>(*m_expression);
-        for (CKeyString* string : m_match->Strings()) {
-            if (!PrepareString(*string, true)) return false;
-            forms.push_back(&string->m_prepared);
-        }
-        if (SwitchToSingleString()) m_singleForm = forms.front();
+        strings = m_match->Strings();
     } else {
         m_single = std::make_unique<CKeyString>(m_keyword);
-        if (!PrepareString(*m_single, false)) return false;
-        m_singleForm = &m_single->m_prepared;
-        forms.push_back(m_singleForm);
+        strings.push_back(m_single.get());
     }
+    // Kana folding changes nothing for strings without kana; searching
+    // them by bytes keeps the fast paths.
+    if (m_options.KanaFolding() && !AnyKanaLetter(strings, m_expressionMode)) m_options.foldKana = false;
+    m_comparer = std::make_unique<CKeyComparer>(m_options);
+    std::vector<const KeyPreparedForm*> forms;
+    for (CKeyString* string : strings) {
+        if (!PrepareString(*string, m_expressionMode)) return false;
+        forms.push_back(&string->m_prepared);
+    }
+    if (!m_expressionMode || SwitchToSingleString()) m_singleForm = forms.front();
     m_skip = BuildSkipTable(forms, m_options, *m_comparer);
     if (!m_expressionMode) m_rare = PlanRareByte(*m_singleForm, m_options, *m_comparer);
     return true;
+}
+
+bool CKeyMatcher::AnyKanaLetter(const std::vector<CKeyString*>& strings, bool metaRules) const {
+    return std::any_of(strings.begin(), strings.end(), [&](const CKeyString* string) {
+        return HasKanaLetter(DecodeKeyString(string->GetText().View(), metaRules ? m_meta : nullptr));
+    });
 }
 
 // An expression of one plain string (no NOT, no exclusion, no prefix or

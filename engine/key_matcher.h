@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/find_matcher.h"
 #include "engine/key_matcher_compare.h"
@@ -44,8 +45,10 @@ public:
     // `keyword` is the text as typed. With the metacharacter flag on,
     // `expression` is the keyword as compiled successfully from that text
     // and `meta` the metacharacter table; with it off both are null.
-    // Neither is owned; both must outlive the matcher.
-    CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, CKeyExpression* expression,
+    // Neither is owned; both must outlive the matcher. The matcher scans
+    // with a copy of the expression (its states, marks and prepared
+    // strings), so `expression` itself is never changed.
+    CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, const CKeyExpression* expression,
                 const CMetaCharTable* meta);
     ~CKeyMatcher() override;
 
@@ -62,6 +65,7 @@ private:
     enum class Verdict { kAccept, kReject };
 
     bool BuildStrings();
+    bool AnyKanaLetter(const std::vector<CKeyString*>& strings, bool metaRules) const;
     bool SwitchToSingleString();
     int ScanSingle(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
@@ -79,7 +83,8 @@ private:
 
     KeyMatchOptions m_options;
     std::string m_keyword;
-    CKeyExpression* m_expression;
+    const CKeyExpression* m_compiled;
+    std::unique_ptr<CKeyExpression> m_expression;  // the scan's copy of m_compiled
     const CMetaCharTable* m_meta;
     bool m_expressionMode;
     std::unique_ptr<CKeyString> m_single;  // the single string when the flag is off

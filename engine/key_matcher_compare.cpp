@@ -21,6 +21,7 @@ inline unsigned PairAt(const unsigned char* data, std::ptrdiff_t t) { return dat
 CKeyComparer::CKeyComparer(const KeyMatchOptions& options)
     : m_japanese(options.japanese),
       m_widthFolding(options.WidthFolding()),
+      m_characterUnits(options.CharacterUnits()),
       m_ignoreCase(options.ignoreCase),
       m_ignoreLineBreaks(options.ignoreLineBreaks) {
     if (options.ignoreLineBreaks) m_ignoredByte[kLineFeed] = m_ignoredByte[kCarriageReturn] = true;
@@ -71,7 +72,7 @@ int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer
         return (!m_widthFolding && m_ignoreCase && c == kCarriageReturn) ? 1 : 0;
     }
     if (flags != kUnitFlagNone) return 0;
-    if (!m_widthFolding) {
+    if (!m_characterUnits) {
         // Units are bytes here: a trail byte is taken only as the second
         // byte of a double-byte character of the keyword, whose lead byte
         // the unit before it must then take.

@@ -59,6 +59,7 @@ private:
 
     bool m_japanese;
     bool m_widthFolding;
+    bool m_characterUnits;  // units are characters (width or kana folding), not bytes
     bool m_ignoreCase;
     bool m_ignoreLineBreaks;
     std::array<bool, 256> m_ignoredByte{};

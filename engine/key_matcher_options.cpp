@@ -7,6 +7,7 @@ KeyMatchOptions MatchOptionsFrom(const CMethodAttributes& attributes) {
     options.japanese = attributes.IsJapanese();
     options.ignoreCase = attributes.ignoreCase;
     options.foldWidths = attributes.ignoreWidth;
+    options.foldKana = attributes.katakanaVariants;
     options.ignoreSpaces = attributes.ignoreSpaces;
     options.ignoreLineBreaks = attributes.ignoreLineBreaks;
     options.wordSearch = attributes.wordSearch;

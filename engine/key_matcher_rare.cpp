@@ -10,10 +10,7 @@
 #include "engine/key_matcher_compare.h"
 #include "engine/key_string.h"
 
-namespace {
-
-// A rough frequency rank of a byte in Japanese text (higher: more common).
-int FrequencyRank(unsigned char b) {
+int ByteFrequencyRank(unsigned char b) {
     if (b >= 0x81 && b <= 0x83) return 100;  // leads of kana and punctuation
     switch (b) {
     case ' ': case '\n': case '\r': case 'e': case 't': case 'a': case 'o': case 'i': case 'n': case 's': case 'r':
@@ -27,6 +24,8 @@ int FrequencyRank(unsigned char b) {
     if (b >= 0xE0 && b <= 0xEA) return 30;
     return 20;
 }
+
+namespace {
 
 bool HasIgnoredCharacters(const CKeyComparer& comparer) {
     const auto& bytes = comparer.IgnoredBytes();
@@ -45,12 +44,12 @@ UnitProbe ProbeOfUnit(const KeyPreparedForm& form, const KeyMatchOptions& option
     const unsigned other = options.ignoreCase ? form.Row(1, u) : byte;
     if (byte > 0xFF || other > 0xFF) return {};
     if (other == byte) {
-        return {true, {static_cast<unsigned char>(byte), 0}, FrequencyRank(static_cast<unsigned char>(byte))};
+        return {true, {static_cast<unsigned char>(byte), 0}, ByteFrequencyRank(static_cast<unsigned char>(byte))};
     }
     const unsigned lower = byte | 0x20;
     if ((byte ^ other) != 0x20 || lower < 'a' || lower > 'z') return {};
     // Both cases occur in the text: rank above the lower-case letter alone.
-    return {true, {static_cast<unsigned char>(lower), 0x20}, FrequencyRank(static_cast<unsigned char>(lower)) + 5};
+    return {true, {static_cast<unsigned char>(lower), 0x20}, ByteFrequencyRank(static_cast<unsigned char>(lower)) + 5};
 }
 
 }  // namespace
@@ -59,6 +58,8 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
     if (form.unitCount == 0 || form.lastWildcard >= 0 || options.WidthFolding() || HasIgnoredCharacters(comparer)) {
         return {};
     }
+    RareBytePlan sets;
+    if (options.CharacterUnits()) return PlanByteSets(form, sets) ? sets : RareBytePlan{};
     int best = -1, runnerUp = -1;
     UnitProbe bestProbe, runnerUpProbe;
     for (int u = form.unitCount - 1; u >= 0; --u) {
@@ -96,6 +97,7 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
 std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from, std::ptrdiff_t last,
                                  const RareBytePlan& plan) {
     if (from >= last) return -1;
+    if (plan.sets) return FindSetCandidate(data, from, last, plan);
     if (!plan.caseless) {
         const void* found = std::memchr(data + from, plan.first.want, static_cast<size_t>(last - from));
         return found ? static_cast<const unsigned char*>(found) - data : -1;

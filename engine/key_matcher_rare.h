@@ -18,6 +18,7 @@
 #include <cstddef>
 
 #include "engine/key_matcher_options.h"
+#include "engine/key_matcher_sets.h"
 
 struct KeyPreparedForm;
 class CKeyComparer;
@@ -36,7 +37,15 @@ struct RareBytePlan {
     int distance = 0;   // from the first probe's byte to the end of the match
     int gap = 0;        // from the first probe's byte to the second's
     bool caseless = false;
+    // Character units (kana folding): the probes are byte sets
+    // (engine/key_matcher_sets.h) instead of first and second.
+    bool sets = false;
+    ByteSetProbe firstSet;
+    ByteSetProbe secondSet;
 };
+
+// A rough frequency rank of a byte in Japanese text (higher: more common).
+int ByteFrequencyRank(unsigned char b);
 
 RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& options, const CKeyComparer& comparer);
 

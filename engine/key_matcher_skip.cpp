@@ -12,8 +12,8 @@ constexpr int kMaxSkip = 255;
 
 }  // namespace
 
-int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding) {
-    if (form.flags[u] != kUnitFlagNone || !widthFolding) return 1;
+int MinUnitWidth(const KeyPreparedForm& form, int u, bool characterUnits) {
+    if (form.flags[u] != kUnitFlagNone || !characterUnits) return 1;
     int width = 2;
     for (int r = 0; r < form.rowCount; ++r) {
         const unsigned value = form.Row(r, u);
@@ -22,9 +22,9 @@ int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding) {
     return width;
 }
 
-int MinTailBytes(const KeyPreparedForm& form, bool widthFolding) {
+int MinTailBytes(const KeyPreparedForm& form, bool characterUnits) {
     int bytes = 0;
-    for (int u = form.lastWildcard + 1; u < form.unitCount; ++u) bytes += MinUnitWidth(form, u, widthFolding);
+    for (int u = form.lastWildcard + 1; u < form.unitCount; ++u) bytes += MinUnitWidth(form, u, characterUnits);
     return bytes;
 }
 
@@ -55,6 +55,7 @@ public:
 
     void AddTail(const KeyPreparedForm& form) {
         const bool widthFolding = m_options.WidthFolding();
+        const bool characterUnits = m_options.CharacterUnits();
         int distance = 0;
         for (int u = form.unitCount - 1; u >= TailStart(form); --u) {
             if (form.flags[u] == kUnitFlagLineBreak) {
@@ -63,7 +64,7 @@ public:
                 // case row; otherwise it stands before the line feed.
                 const bool loneReturn = !widthFolding && m_options.ignoreCase;
                 Lower('\r', loneReturn ? distance : distance + 1);
-            } else if (!widthFolding) {
+            } else if (!characterUnits) {
                 Lower(form.Row(0, u), distance);
                 if (m_options.ignoreCase) Lower(form.Row(1, u), distance);
             } else {
@@ -71,7 +72,7 @@ public:
                     if (form.Row(r, u) != 0) LowerForm(form.Row(r, u), distance);
                 }
             }
-            distance += MinUnitWidth(form, u, widthFolding);
+            distance += MinUnitWidth(form, u, characterUnits);
         }
     }
 

@@ -25,9 +25,9 @@ class CKeyComparer;
 using SkipTable = std::array<uint8_t, 256>;
 
 // The fewest text bytes unit u can take (ignored bytes only add to it).
-int MinUnitWidth(const KeyPreparedForm& form, int u, bool widthFolding);
+int MinUnitWidth(const KeyPreparedForm& form, int u, bool characterUnits);
 // The fewest text bytes the units after the last wildcard can take.
-int MinTailBytes(const KeyPreparedForm& form, bool widthFolding);
+int MinTailBytes(const KeyPreparedForm& form, bool characterUnits);
 
 // Strings whose prepared tail length is the value of MinTailBytes.
 SkipTable BuildSkipTable(const std::vector<const KeyPreparedForm*>& strings, const KeyMatchOptions& options,

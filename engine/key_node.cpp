@@ -21,3 +21,10 @@ CKeyNode CKeyNode::MakePhrase(std::unique_ptr<CKeyPhrase> phrase) {
 }
 
 CKeyNode CKeyNode::MakeNone() { return CKeyNode(kNone); }
+
+CKeyNode CKeyNode::Clone() const {
+    CKeyNode node(m_nKind);
+    if (m_pString) node.m_pString = std::make_unique<CKeyString>(*m_pString);
+    if (m_pPhrase) node.m_pPhrase = m_pPhrase->Copy();
+    return node;
+}

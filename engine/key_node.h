@@ -20,6 +20,8 @@ public:
     static CKeyNode MakeString(std::string_view text);
     static CKeyNode MakePhrase(std::unique_ptr<CKeyPhrase> phrase);
     static CKeyNode MakeNone();
+    // A deep copy: the owned string or phrase is copied too.
+    CKeyNode Clone() const;
 
     CKeyNode(CKeyNode&&) noexcept;
     CKeyNode& operator=(CKeyNode&&) noexcept;

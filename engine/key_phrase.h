@@ -7,10 +7,17 @@
 // keyword match x or y. Layout and invariants: engine/key_expression.h.
 #pragma once
 
+#include <memory>
+
 #include "engine/key_expression.h"
 
 class CKeyPhrase : public CKeyExpression {
 public:
+    CKeyPhrase() = default;
+
+    // A copy with its own states, strings and prepared forms.
+    std::unique_ptr<CKeyPhrase> Copy() const { return std::unique_ptr<CKeyPhrase>(new CKeyPhrase(*this)); }
+
     // Clears the phrase, tokenizes `token` at level 2 and evaluates it with
     // every string undecided. Returns that value (2 for a valid keyword).
     int CompileToken(std::string_view token, const CMetaCharTable& meta);
@@ -31,6 +38,8 @@ public:
     int32_t FoundLengthRightOf(int pos) const;
 
 protected:
+    CKeyPhrase(const CKeyPhrase&) = default;
+
     int ParseExpr() override;
     int ParsePrimary() override;
     int Combine3(int a, int b) override;

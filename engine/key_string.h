@@ -31,7 +31,7 @@ enum KeyUnitFlag : uint16_t {
 struct KeyPreparedForm {
     std::vector<uint16_t> flags;  // one per source byte, plus one
     std::vector<uint16_t> rows;   // rowCount rows of sourceLength entries
-    int32_t rowCount = 0;         // 2, or 4 with width folding
+    int32_t rowCount = 0;         // 2 for byte units, else the rows in use (up to 6)
     int32_t unitCount = 0;
     int32_t sourceLength = 0;     // bytes of the source text; the row stride
     int32_t lastWildcard = -1;    // index of the last wildcard unit, -1 if none

@@ -17,8 +17,10 @@ EMethodPage MethodPageFor(std::string_view attributes) {
 }
 
 bool MethodPageShows(EMethodPage page, Flag flag) {
-    if (flag == &CMethodAttributes::katakanaVariants || flag == &CMethodAttributes::ignoreTabs) return false;
-    if (flag == &CMethodAttributes::ignoreWidth) return page == EMethodPage::kJapanese;
+    if (flag == &CMethodAttributes::ignoreTabs) return false;
+    if (flag == &CMethodAttributes::ignoreWidth || flag == &CMethodAttributes::katakanaVariants) {
+        return page == EMethodPage::kJapanese;
+    }
     if (flag == &CMethodAttributes::nonBreaking) return page == EMethodPage::kEnglish;
     return true;
 }

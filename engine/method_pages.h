@@ -19,8 +19,8 @@ EMethodPage MethodPageFor(std::string_view attributes);
 
 // Whether `page` shows the check box of `flag`. Both show ignore case,
 // word search, spaces and line breaks; only the Japanese page ignore
-// width, only the English page non-breaking; neither katakana variants
-// nor tabs.
+// width and katakana variants (kana folding), only the English page
+// non-breaking; neither tabs.
 bool MethodPageShows(EMethodPage page, bool CMethodAttributes::*flag);
 
 // Takes the page's text type, the flags it shows and the other

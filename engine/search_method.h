@@ -21,7 +21,7 @@ struct CMethodAttributes {
     char textType = '1';  // '1' Japanese, '0' English
     bool ignoreCase = false;
     bool ignoreWidth = false;       // full-width/half-width, Japanese text only
-    bool katakanaVariants = false;  // kept and edited, no effect on matching
+    bool katakanaVariants = false;  // kana folding: hiragana/katakana, small/full-size kana
     bool wordSearch = false;
     bool ignoreSpaces = false;
     bool ignoreTabs = false;        // kept and edited; tabs go with spaces

@@ -24,10 +24,16 @@ void CSearchMethodList::SetDefaults() {
 }
 
 const CMethodAttributes& CSearchMethodList::GetAttributes() {
-    if (m_nSelected >= 0 && m_nSelected < GetCount()) {
-        CMethodAttributes::Parse(m_attributes[static_cast<std::size_t>(m_nSelected)].View(), m_current);
-    }
+    m_current = AttributesOf(m_nSelected);
     return m_current;
+}
+
+CMethodAttributes CSearchMethodList::AttributesOf(int index) const {
+    CMethodAttributes attributes = m_current;
+    if (index >= 0 && index < GetCount()) {
+        CMethodAttributes::Parse(m_attributes[static_cast<std::size_t>(index)].View(), attributes);
+    }
+    return attributes;
 }
 
 void CSearchMethodList::SetEntries(std::vector<CDString> names, std::vector<CDString> attributes,

@@ -19,6 +19,9 @@ public:
     // attribute string shorter than 9 bytes, the current attributes stay
     // as they were.
     const CMethodAttributes& GetAttributes();
+    // The attributes that entry `index` gives, the same way, without
+    // selecting it.
+    CMethodAttributes AttributesOf(int index) const;
 
     int GetSelected() const { return m_nSelected; }
     void SetSelected(int index) { m_nSelected = index; }

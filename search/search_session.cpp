@@ -3,9 +3,9 @@
 #include "engine/key_matcher_options.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/dir_helpers.h"
-#include "fileaccess/file_kind_flags.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
+#include "settings/find_condition.h"
 #include "settings/options.h"
 
 void StartArchiveManager(CDArchiveManager& archives, const COptions& options, const CDString& workDir) {
@@ -23,57 +23,86 @@ CSearchSession::CSearchSession(CSearchShell& shell, CListEntryStore& store,
 
 CSearchSession::~CSearchSession() = default;
 
-CFindCondition::ConfirmResult CSearchSession::Confirm(KeyCompileResult& failure) {
-    failure = KeyCompileResult();
-    return m_env.condition.Confirm([this, &failure](const CDString& keyword) {
-        failure = m_env.expression.Compile(keyword.View(), m_env.options.metaChars, &m_env.registry);
-        return failure.Ok();
-    });
+namespace {
+
+CSearchError CompileError(const KeyCompileResult& result) {
+    CSearchError error;
+    error.kind = result.m_nMessageId == KeyCompileResult::kEntryError ? CSearchError::EKind::kEntryError
+                                                                      : CSearchError::EKind::kSyntaxError;
+    error.offset = result.m_nOffset;
+    error.word = result.m_strDetail;
+    error.messageId = result.m_nMessageId;
+    return error;
 }
 
-CSearchPlan CSearchSession::Plan() {
-    CFindCondition& condition = m_env.condition;
-    const COptions& options = m_env.options;
+// The run as the request and the live settings give it.
+CSearchPlan PlanOf(const CSearchRequest& request, const COptions& options) {
     CSearchPlan plan;
     CFindRunCondition& run = plan.condition;
-    run.m_strKeyword = condition.m_strKeyword;
-    run.m_typeList = condition.m_typeList.Text();
-    run.m_area = condition.m_area.GetPath();
-    run.fSubDir = condition.fSubDir != 0;
-    run.fArc = condition.fArc != 0;
-    run.m_nKindMask = m_env.kinds.GetKindMask();
-    run.m_dateFrom = condition.m_dates.GetDateFrom();
-    run.m_dateTo = condition.m_dates.GetDateTo();
+    run.m_strKeyword = request.keyword;
+    const std::string_view types = request.types.IsEmpty() ? std::string_view("*.*") : request.types.View();
+    run.m_typeList = CDString(std::string_view(LowerCaseName(types)));
+    // Paths reach files on a case-sensitive file system: the area keeps its
+    // case. Without an area the files of the current results are searched.
+    run.m_area = request.narrowing ? CDString() : request.area;
+    run.fSubDir = request.subDirs;
+    run.fArc = request.archives;
+    run.m_nKindMask = request.kindMask;
+    run.m_dateFrom = request.dateFrom;
+    run.m_dateTo = request.dateTo;
     run.m_fNarrow = run.m_area.IsEmpty();
 
-    plan.settings.iMaxLines = static_cast<std::uint32_t>(options.iMaxLines);
+    plan.settings.iMaxLines = request.maxLines.value_or(static_cast<std::uint32_t>(options.iMaxLines));
     plan.settings.fNoErrDsp = options.fNoErrDsp != 0;
     plan.settings.fSound = options.fSound != 0;
     plan.settings.optFTRemain = options.optFTRemain;
-    plan.settings.threads = options.iThreads;
+    plan.settings.threads = request.threads.value_or(options.iThreads);
 
-    plan.method = condition.m_methodEnt.GetAttributes();
-    plan.expression = condition.fMetaChars != 0;
-    plan.readSize = static_cast<std::uint32_t>(options.iReadSize);
+    plan.method = request.method;
+    plan.expression = request.expression;
+    plan.readSize = request.readSize.value_or(static_cast<std::uint32_t>(options.iReadSize));
     return plan;
 }
 
-bool CSearchSession::Prepare() { return Prepare(Plan()); }
+}  // namespace
 
-bool CSearchSession::Prepare(const CSearchPlan& plan) {
+CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options,
+                             const CKeywordRegistry& registry) {
+    if (request.keyword.CharCount() > CFindCondition::kMaxKeywordChars) {
+        return CSearchError{CSearchError::EKind::kKeywordTooLong, -1, CDString(), 0};
+    }
+    std::shared_ptr<CCompiledKeyword> keyword;
+    if (request.expression && !request.keyword.IsEmpty()) {
+        keyword = std::make_shared<CCompiledKeyword>();
+        keyword->meta = options.metaChars;
+        const KeyCompileResult result = keyword->expression.Compile(request.keyword.View(), keyword->meta, &registry);
+        if (!result.Ok()) {
+            return CompileError(result);
+        }
+    }
+    return CConfirmedSearch(PlanOf(request, options), std::move(keyword));
+}
+
+CConfirmResult CSearchSession::Confirm(const CSearchRequest& request) const {
+    return ConfirmSearch(request, m_env.options, m_env.registry);
+}
+
+bool CSearchSession::Prepare(const CConfirmedSearch& search) {
     if (m_running) {
         return false;  // asked from inside the running search's event pump
     }
     m_prepared = false;
     m_shell.StartSearch();
-    const CFindRunCondition& condition = plan.condition;
+    const CFindRunCondition& condition = search.Plan().condition;
     if (!condition.m_fNarrow && !DirExists(condition.m_area)) {
         m_shell.StopSearch();
         m_shell.ShowMessage(kMsgAreaMissing, kMbIconInformation, false, true, false);
         return false;
     }
-    m_plan = plan;
-    if (!m_run.Setup(m_plan.condition, m_plan.settings)) {
+    // The last run's matcher reads the keyword of the last search: both go.
+    m_matcher.reset();
+    m_search.emplace(search);
+    if (!m_run.Setup(m_search->Plan().condition, m_search->Plan().settings)) {
         m_shell.StopSearch();
         return false;
     }
@@ -97,21 +126,22 @@ CSearchSummary CSearchSession::Run() {
 }
 
 ESearchEnd CSearchSession::Execute() {
-    const CFindRunCondition& condition = m_plan.condition;
+    const CSearchPlan& plan = m_search->Plan();
+    const CFindRunCondition& condition = plan.condition;
     if (condition.NoKeyword()) {
         return m_run.Run(nullptr, 0, 0) ? ESearchEnd::kFinished : ESearchEnd::kStopped;
     }
     // The matcher of the previous run goes first; this one stays until the next.
     m_matcher.reset();
-    const bool expression = m_plan.expression;
-    m_matcher = std::make_unique<CKeyMatcher>(MatchOptionsFrom(m_plan.method), condition.m_strKeyword.View(),
-                                              expression ? &m_env.expression : nullptr,
-                                              expression ? &m_env.options.metaChars : nullptr);
+    const CCompiledKeyword* keyword = plan.expression ? m_search->Keyword() : nullptr;
+    m_matcher = std::make_unique<CKeyMatcher>(MatchOptionsFrom(plan.method), condition.m_strKeyword.View(),
+                                              keyword ? &keyword->expression : nullptr,
+                                              keyword ? &keyword->meta : nullptr);
     if (!m_matcher->Build()) {
         m_shell.ShowMessage(kMsgNoMatcher, kMbIconInformation, false, true, false);
         return ESearchEnd::kNotRun;
     }
-    return m_run.Run(m_matcher.get(), m_plan.readSize, 1) ? ESearchEnd::kFinished : ESearchEnd::kStopped;
+    return m_run.Run(m_matcher.get(), plan.readSize, 1) ? ESearchEnd::kFinished : ESearchEnd::kStopped;
 }
 
 CSearchSummary CSearchSession::Summary(ESearchEnd end) const {

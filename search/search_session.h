@@ -1,23 +1,22 @@
-// CSearchSession: the one way from the search condition to the run, for the
+// CSearchSession: the one way from a search request to the run, for the
 // desktop program and for pelmor-cli alike. It holds the search run and the
 // matcher from one run to the next and works on the program-wide objects
-// its caller owns (CSearchEnvironment): the live settings, the search
-// condition with its histories, the keyword entries, the compiled keyword,
-// the file kinds and the archive manager.
+// its caller owns (CSearchEnvironment): the live settings, the keyword
+// entries and the archive manager. It never writes the search condition,
+// its histories or the stored choices: the front end that owns them
+// updates them after a confirmed search.
 //
 // A search goes through four steps:
 //   Confirm  the search dialog's OK without the dialog: checks the keyword
-//            length, compiles an expression into the program's keyword
-//            expression, fixes the file types and the area, pushes the
-//            histories;
-//   Plan     the run as the settings and the confirmed condition give it
-//            (a caller may change a copy: one-run options);
-//   Prepare  sets the searching flag and sets the run up; a failure is
-//            shown through the shell and leaves the results untouched;
+//            length, compiles an expression, fixes the file types and the
+//            area and gives the confirmed search (search/search_request.h)
+//            or the error to show;
+//   Prepare  takes a confirmed search, sets the searching flag and sets
+//            the run up; a failure is shown through the shell and leaves
+//            the results untouched;
 //   Run      builds the matcher, clears the results (or takes them away for
-//            a narrowing search: an area that is the narrowing pseudo-area),
-//            walks, writes the summary into the log and status pane 0, and
-//            clears the searching flag.
+//            a narrowing search), walks, writes the summary into the log
+//            and status pane 0, and clears the searching flag.
 // Everything runs on the caller's thread; the run takes user-interface
 // events through the shell's pump (CSearchShell, IShellUi) and shows rows
 // through the store's view (CListEntryStore, IListEntryView).
@@ -26,29 +25,23 @@
 // store live as long as the window):
 //
 //     CSearchSession session(shell, document.Store(),
-//                            {settings.m_options, settings.m_condition, settings.m_registry,
-//                             expression, settings.m_kinds, &archives});
+//                            {settings.m_options, settings.m_registry, &archives});
 //     // search dialog OK, after the controls were read into the condition:
-//     KeyCompileResult failure;
-//     switch (session.Confirm(failure)) {
-//         case CFindCondition::ConfirmResult::kOk: accept(); break;
-//         case CFindCondition::ConfirmResult::kCompileFailed:  // show failure.m_nMessageId
-//         case CFindCondition::ConfirmResult::kKeywordTooLong: // and keep the dialog open
-//             ...
-//     }
-//     // command 100, the dialog accepted:
-//     if (session.Prepare() && settings.m_options.fIcon) showMinimized();
+//     const CConfirmResult result = session.Confirm(SearchRequestFrom(condition, kinds));
+//     if (!result.Ok()) { /* show result.Error(), keep the dialog open */ }
+//     KeepConfirmedChoices(condition, result.Search());  // histories, stored choices
+//     if (session.Prepare(result.Search()) && settings.m_options.fIcon) showMinimized();
 //     // idle handler:
 //     if (session.IsPending()) { session.Run(); /* end-of-search step */ }
 //
-// pelmor-cli (runs to the end at once; one-run options change the plan):
+// pelmor-cli (runs to the end at once; one-run options are in the request):
 //
 //     StartArchiveManager(archives, settings.m_options, workDir);
-//     CSearchSession session(shell, store, {..., &archives});
-//     if (session.Confirm(failure) != CFindCondition::ConfirmResult::kOk) return kExitError;
-//     CSearchPlan plan = session.Plan();
-//     plan.settings.iMaxLines = maxLines;
-//     if (!session.Prepare(plan)) return kExitError;
+//     CSearchSession session(shell, store, {settings.m_options, settings.m_registry, &archives});
+//     CSearchRequest request = ...;  // from the command line
+//     request.maxLines = maxLines;
+//     const CConfirmResult result = session.Confirm(request);
+//     if (!result.Ok() || !session.Prepare(result.Search())) return kExitError;
 //     const CSearchSummary summary = session.Run();
 //
 // The session must be destroyed before the archive manager it was given.
@@ -56,37 +49,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "engine/key_expression.h"
 #include "engine/key_matcher.h"
-#include "engine/search_method.h"
 #include "search/find_run.h"
-#include "settings/find_condition.h"
+#include "search/search_request.h"
 
 class CDArchiveManager;
 class CKeywordRegistry;
 class COptions;
 class CSearchShell;
-struct CFileKindFlags;
 
 // The program-wide objects a search works with, owned by the caller and
 // outliving the session.
 struct CSearchEnvironment {
-    COptions& options;                 // read size, line limit, error boxes, metacharacters
-    CFindCondition& condition;         // the search condition, its histories and method entries
+    const COptions& options;           // read size, line limit, error boxes, metacharacters
     const CKeywordRegistry& registry;  // entries that [[name]] expands to
-    CKeyExpression& expression;        // the program's compiled keyword
-    const CFileKindFlags& kinds;       // the file kinds of the file conditions
     CDArchiveManager* archives;        // archives to enter; null reads them as plain files
-};
-
-// Everything one run takes.
-struct CSearchPlan {
-    CFindRunCondition condition;
-    CFindRunSettings settings;
-    CMethodAttributes method;     // the matching options
-    bool expression = false;      // the keyword is the compiled expression
-    std::uint32_t readSize = 0;   // read buffer in bytes
 };
 
 enum class ESearchEnd {
@@ -114,6 +93,11 @@ enum : unsigned {
 // `workDir`. `options` must outlive the manager's use.
 void StartArchiveManager(CDArchiveManager& archives, const COptions& options, const CDString& workDir);
 
+// What CSearchSession::Confirm does, with the settings and keyword entries
+// given here: for a front end that has no session yet.
+CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options,
+                             const CKeywordRegistry& registry);
+
 class CSearchSession {
 public:
     // Points the shell's log at the store's search log.
@@ -122,21 +106,18 @@ public:
     CSearchSession(const CSearchSession&) = delete;
     CSearchSession& operator=(const CSearchSession&) = delete;
 
-    // The search dialog's OK on the texts and flags the caller put into the
-    // condition. kCompileFailed leaves the compiler's message id (613 or
-    // 656) and the failing text in `failure`; nothing is shown and nothing
-    // is pushed unless the result is kOk.
-    CFindCondition::ConfirmResult Confirm(KeyCompileResult& failure);
+    // The search dialog's OK on a request: the confirmed search, or why
+    // it cannot be searched. Nothing is shown and nothing is changed.
+    CConfirmResult Confirm(const CSearchRequest& request) const;
 
-    // The run as the live settings and the confirmed condition give it.
-    CSearchPlan Plan();
+    // Sets the searching flag and sets the run of `search` up. False when
+    // the run cannot start: an area that is not an existing directory
+    // (message 663, shown), or a run already going on; the flag is cleared
+    // again and the results stay as they were.
+    bool Prepare(const CConfirmedSearch& search);
 
-    // Sets the searching flag and sets the run up. False when the run
-    // cannot start: an area that is not an existing directory (message
-    // 663, shown), or a run already going on; the flag is cleared again and
-    // the results stay as they were.
-    bool Prepare();
-    bool Prepare(const CSearchPlan& plan);
+    // The search prepared last; none before the first.
+    const CConfirmedSearch* LastSearch() const { return m_search ? &*m_search : nullptr; }
 
     // A prepared run is waiting and no stop request came since.
     bool IsPending() const;
@@ -153,7 +134,7 @@ private:
     CListEntryStore& m_store;
     CSearchEnvironment m_env;
     CFindRun m_run;
-    CSearchPlan m_plan;
+    std::optional<CConfirmedSearch> m_search;  // the prepared (or last) search
     std::unique_ptr<CKeyMatcher> m_matcher;  // the last run's, kept until the next
     bool m_prepared = false;
     bool m_running = false;

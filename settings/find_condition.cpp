@@ -6,34 +6,22 @@
 #include "engine/metachar_table.h"
 #include "text/serial_archive.h"
 
-namespace {
-
-CDString LowerCase(const CDString& text) { return CDString(std::string_view(LowerCaseName(text.View()))); }
-
-}  // namespace
-
 CFindCondition::CFindCondition() { m_pseudoArea.LoadString(kPseudoAreaTextId); }
 
-CFindCondition::ConfirmResult CFindCondition::Confirm(const KeywordCompiler& compile) {
-    if (m_strKeyword.CharCount() > kMaxKeywordChars) return ConfirmResult::kKeywordTooLong;
+void CFindCondition::TakeConfirmed(const CDString& typeList, const CDString& area, bool noKeyword) {
     m_methodEnt.SetSelected(m_iMethod);
-    m_fNoKeyword = m_strKeyword.IsEmpty() ? 1 : 0;
-    if (!m_strKeyword.IsEmpty() && fMetaChars && compile && !compile(m_strKeyword)) {
-        return ConfirmResult::kCompileFailed;
-    }
-    if (m_strType.IsEmpty()) m_strType = "*.*";
-    m_typeList = LowerCase(m_strType).c_str();
-    // Paths reach files on a case-sensitive file system: the area keeps its
-    // case.
-    m_area.SetPath(IsPseudoArea(m_strArea) ? CDString() : m_strArea);
+    m_fNoKeyword = noKeyword ? 1 : 0;
+    m_typeList = typeList.c_str();
+    m_area.SetPath(area);
     PushHistories();
-    return ConfirmResult::kOk;
 }
 
-void CFindCondition::PushHistories() {
-    PushKeyword(m_strKeyword);
-    PushType(m_typeList.Text());
-    PushArea(m_area.GetPath());
+void CFindCondition::PushHistories() { PushHistories(m_strKeyword, m_typeList.Text(), m_area.GetPath()); }
+
+void CFindCondition::PushHistories(const CDString& keyword, const CDString& typeList, const CDString& area) {
+    PushKeyword(keyword);
+    PushType(typeList);
+    PushArea(area);
 }
 
 void CFindCondition::PushKeyword(const CDString& text) {

@@ -5,11 +5,12 @@
 // stored in the settings file (section "FindDlg", plus the search method
 // entries) and is serialised into tag files.
 //
-// The dialog copies its controls into the public text and flag members,
-// then calls Confirm; the widgets themselves live in the user interface.
+// The dialog copies its controls into the public text and flag members;
+// once the search session has confirmed a search of them, TakeConfirmed
+// keeps what it confirmed. The widgets themselves live in the user
+// interface.
 #pragma once
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,16 +34,6 @@ public:
     static constexpr int kMaxKeywordChars = 255;
     static constexpr unsigned kPseudoAreaTextId = 637;  // "絞り込み検索"
 
-    enum class ConfirmResult {
-        kOk,
-        kKeywordTooLong,  // more than kMaxKeywordChars characters
-        kCompileFailed,   // the compiler has told the user why
-    };
-    // Compiles the keyword into the program's keyword expression; false
-    // (after showing its message) when the keyword is not a valid
-    // expression.
-    using KeywordCompiler = std::function<bool(const CDString& keyword)>;
-
     CFindCondition();
 
     // The section "FindDlg" and the search method entries. `currentDir` is
@@ -50,14 +41,16 @@ public:
     void LoadProfile(const platform::CIniFile& ini, std::string_view currentDir);
     void SaveProfile(platform::CIniFile& ini) const;
 
-    // The OK step, on the texts and flags already read from the controls:
-    // checks the keyword length, selects the method, compiles the keyword
-    // when it is an expression, fixes the file type list and the area and
-    // pushes the histories. Nothing is pushed unless the result is kOk.
-    ConfirmResult Confirm(const KeywordCompiler& compile);
+    // A confirmed search of this condition's texts and flags: selects the
+    // chosen method, takes the file type list (lower case) and the area
+    // (empty for narrowing) as the search confirmed them, and pushes the
+    // histories.
+    void TakeConfirmed(const CDString& typeList, const CDString& area, bool noKeyword);
 
     // Pushes the keyword, the file type list text and the area path.
     void PushHistories();
+    // Pushes these texts; the file type text also becomes m_strType.
+    void PushHistories(const CDString& keyword, const CDString& typeList, const CDString& area);
 
     // The expression flag that a keyword text implies: 1 for a single entry
     // reference (the block-open metacharacter twice at the start and the

@@ -1,11 +1,13 @@
 // The spans of the hits in a listed text, found by the search's scanner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/hit_spans.h"
+#include "engine/key_expression.h"
 #include "engine/metachar_table.h"
 #include "scan_support.h"
 
@@ -13,6 +15,21 @@
 void PrintTo(const HitSpan& span, std::ostream* out) { *out << "[" << span.begin << ", " << span.end << ")"; }
 
 namespace {
+
+// A finder over `keyword` compiled with the Standard metacharacters, or
+// literal.
+struct CompiledFinder {
+    CompiledFinder(const KeyMatchOptions& options, const std::string& keyword, bool asExpression) {
+        if (asExpression) {
+            const KeyCompileResult compiled = expression.Compile(keyword, meta, static_cast<const CKeywordRegistry*>(nullptr));
+            EXPECT_TRUE(compiled.Ok()) << keyword;
+        }
+        finder = std::make_unique<CHitSpanFinder>(options, keyword, asExpression ? &expression : nullptr, &meta);
+    }
+    CMetaCharTable meta;
+    CKeyExpression expression;
+    std::unique_ptr<CHitSpanFinder> finder;
+};
 
 KeyMatchOptions IgnoringSpaces() {
     KeyMatchOptions options = Japanese();
@@ -61,17 +78,17 @@ TEST(HitSpansTest, SpansAreWhatTheScannerMatched) {
         {"hits up to a cut", "aaaa", false, Japanese(), longLine, {{0, 126}}},
         {"after an ellipsis", "a", false, Japanese(), Sjis("…") + "xa", {{3, 4}}},
     };
-    const CMetaCharTable meta;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        CHitSpanFinder finder(row.options, row.keyword, row.expression ? &meta : nullptr, nullptr);
-        ASSERT_TRUE(finder.Ok());
-        EXPECT_EQ(finder.Find(row.text), row.spans);
+        CompiledFinder compiled(row.options, row.keyword, row.expression);
+        ASSERT_TRUE(compiled.finder->Ok());
+        EXPECT_EQ(compiled.finder->Find(row.text), row.spans);
     }
 }
 
 TEST(HitSpansTest, AHitRunningOnPastItsLineIsMarkedToTheLineEnd) {
     CHitSpanFinder finder(IgnoringLineBreaks(), "abcd", nullptr, nullptr);
+    ASSERT_TRUE(finder.Ok());
     const std::string text = "x ab\r\ncd ab\ncd";
     // The first line ("x ab\r"), then the second ("cd ab").
     EXPECT_EQ(finder.FindInLine(text, 5), (std::vector<HitSpan>{{2, 5}}));
@@ -84,13 +101,20 @@ TEST(HitSpansTest, AHitRunningOnPastItsLineIsMarkedToTheLineEnd) {
     EXPECT_EQ(SpansWithin(all, 6, 11), (std::vector<HitSpan>{{0, 2}, {3, 5}}));
 }
 
-TEST(HitSpansTest, AKeywordThatDoesNotCompileFindsNothing) {
-    const CMetaCharTable meta;
-    CHitSpanFinder broken(Japanese(), "(abc", &meta, nullptr);
-    EXPECT_FALSE(broken.Ok());
-    EXPECT_TRUE(broken.Find("abc").empty());
+TEST(HitSpansTest, NoKeywordFindsNothing) {
     CHitSpanFinder empty(Japanese(), "", nullptr, nullptr);
     EXPECT_FALSE(empty.Ok());
+    EXPECT_TRUE(empty.Find("abc").empty());
+}
+
+TEST(HitSpansTest, TheCompiledKeywordIsLeftAsItWas) {
+    CompiledFinder compiled(English(), "cat || dog", true);
+    const std::string before = compiled.expression.Dump(true);
+    EXPECT_EQ(compiled.finder->Find("a dog"), (std::vector<HitSpan>{{2, 5}}));
+    EXPECT_EQ(compiled.expression.Dump(true), before);
+    // And a second finder over the same keyword finds the same.
+    CHitSpanFinder second(English(), "cat || dog", &compiled.expression, &compiled.meta);
+    EXPECT_EQ(second.Find("cat, dog"), (std::vector<HitSpan>{{0, 3}, {5, 8}}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(MethodPages, StoredPageParsesBackToItsValues) {
         CMethodAttributes shown;
         shown.ignoreCase = true;
         shown.ignoreWidth = true;
+        shown.katakanaVariants = true;
         shown.wordSearch = true;
         shown.ignoreLineBreaks = true;
         shown.nonBreaking = true;
@@ -32,12 +33,13 @@ TEST(MethodPages, StoredPageParsesBackToItsValues) {
         EXPECT_EQ(parsed.IsJapanese(), japanese);
         EXPECT_TRUE(parsed.ignoreCase);
         EXPECT_EQ(parsed.ignoreWidth, japanese);
+        EXPECT_EQ(parsed.katakanaVariants, japanese);
         EXPECT_EQ(parsed.nonBreaking, !japanese);
         EXPECT_TRUE(parsed.wordSearch);
         EXPECT_FALSE(parsed.ignoreSpaces);
         EXPECT_TRUE(parsed.ignoreLineBreaks);
         EXPECT_EQ(parsed.otherChars.ToStdString(), "-_");
-        EXPECT_EQ(text.ToStdString(), japanese ? "111010010-_" : "010010011-_");
+        EXPECT_EQ(text.ToStdString(), japanese ? "111110010-_" : "010010011-_");
     }
 }
 
@@ -47,7 +49,7 @@ TEST(MethodPages, HiddenFlagsKeepTheirValues) {
     const CMethodAttributes cleared;  // every flag off
     EXPECT_EQ(StoreMethodPage(EMethodPage::kEnglish, cleared, record).ToStdString(), "001100100");
     CMethodAttributes::Parse("111111111", record);
-    EXPECT_EQ(StoreMethodPage(EMethodPage::kJapanese, cleared, record).ToStdString(), "100100101");
+    EXPECT_EQ(StoreMethodPage(EMethodPage::kJapanese, cleared, record).ToStdString(), "100000101");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "app/file_cond_dlg.h"
 #include "app/find_dlg.h"
+#include "search/condition_request.h"
+#include "search/search_session.h"
 #include "app/path_dlg.h"
 #include "app/qt_text.h"
 #include "engine/keyword_registry.h"
@@ -43,7 +45,10 @@ private:
             condition.m_strArea = condition.m_histArea[0];
         }
         void Open(bool results) {
-            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, nullptr);
+            const auto confirm = [this](const CFindCondition& confirmed) {
+                return ConfirmSearch(SearchRequestFrom(confirmed, kinds), options, registry);
+            };
+            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, confirm);
             dialog->SetFileKinds(kinds);
             dialog->SetResultsPresent(results);
             dialog->show();

@@ -11,12 +11,13 @@
 #include <QTest>
 
 #include "app/find_dlg.h"
-#include "app/keyword_compile.h"
 #include "app/qt_text.h"
 #include "settings/keyword_entry_file.h"
 #include "settings/options.h"
-#include "engine/key_expression.h"
 #include "engine/keyword_registry.h"
+#include "fileaccess/file_kind_flags.h"
+#include "search/condition_request.h"
+#include "search/search_session.h"
 #include "platform/ini_file.h"
 #include "support/gui_support.h"
 
@@ -29,16 +30,16 @@ private:
         COptions options;
         CKeywordRegistry registry;
         CFindCondition condition;
-        CKeyExpression expression;
+        CFileKindFlags kinds;
         std::unique_ptr<CFindDlg> dialog;
 
         Fixture() {
             condition.LoadProfile(platform::CIniFile("/nonexistent/PELMOR.INI"), "/work/area/");
             LoadKeywordEntries({}, options.metaChars, registry);
-            const auto compile = [this](const CDString& keyword) {
-                return CompileKeywordOrTell(expression, keyword, options.metaChars, registry, dialog.get());
+            const auto confirm = [this](const CFindCondition& confirmed) {
+                return ConfirmSearch(SearchRequestFrom(confirmed, kinds), options, registry);
             };
-            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, compile);
+            dialog = std::make_unique<CFindDlg>(condition, registry, options, true, confirm);
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         }

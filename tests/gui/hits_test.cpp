@@ -50,7 +50,9 @@ int ColumnsOf(CFindList& list, int row, const QColor& colour) {
     return count;
 }
 
-bool SearchCatWildcard(CPelMorApp& app, const TempDir& tree, bool archives = false) {
+// Starts the window and searches `tree` for the wildcard c?t.
+bool StartAndSearch(CPelMorApp& app, const TempDir& tree, bool archives = false) {
+    if (!app.Start({}) || !QTest::qWaitForWindowActive(&app.Frame())) return false;
     WindowSearch search{QStringLiteral("c?t"), QStringLiteral("*.txt;*.zip"), tree.Path()};
     search.expression = true;
     search.archives = archives;
@@ -71,9 +73,7 @@ private slots:
         TempDir tree;
         WriteTree(tree);
         CPelMorApp app;
-        QVERIFY(app.Start({}));
-        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        QVERIFY(SearchCatWildcard(app, tree));
+        QVERIFY(StartAndSearch(app, tree));
         CFindList& list = app.List();
         app.List().ClearSelection();
         const int two = RowOf(list, QStringLiteral("2: | two cat"));
@@ -92,9 +92,7 @@ private slots:
         TempDir tree;
         WriteTree(tree);
         CPelMorApp app;
-        QVERIFY(app.Start({}));
-        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        QVERIFY(SearchCatWildcard(app, tree));
+        QVERIFY(StartAndSearch(app, tree));
         const QStringList rows = ShownRowsWithoutDates(app.List());
         QVERIFY2(rows.value(0).startsWith(QStringLiteral("3 | ")), qPrintable(rows.value(0)));
         QVERIFY2(rows.value(1).startsWith(QStringLiteral("a.txt | 2 | ")), qPrintable(rows.value(1)));
@@ -106,9 +104,7 @@ private slots:
         WriteTree(tree);
         {
             CPelMorApp app;
-            QVERIFY(app.Start({}));
-            QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-            QVERIFY(SearchCatWildcard(app, tree));
+            QVERIFY(StartAndSearch(app, tree));
             CPreviewPane& pane = *app.View().Preview();
             QVERIFY(!pane.isVisible());
             QTest::keyClick(&app.Frame(), Qt::Key_F4);
@@ -154,9 +150,7 @@ private slots:
         big += "the cat at the end\r\n";
         tree.WriteFile("big.txt", big);
         CPelMorApp app;
-        QVERIFY(app.Start({}));
-        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        QVERIFY(SearchCatWildcard(app, tree));
+        QVERIFY(StartAndSearch(app, tree));
         QTest::keyClick(&app.Frame(), Qt::Key_F4);
         QTest::keyClick(&app.Frame(), Qt::Key_F3);
         CPreviewPane& pane = *app.View().Preview();
@@ -171,9 +165,7 @@ private slots:
         TempDir tree;
         WriteStoredZip(tree.Path() / "docs.zip", {{"in/m.txt", "first\r\nsecond cat\r\n"}});
         CPelMorApp app;
-        QVERIFY(app.Start({}));
-        QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        QVERIFY(SearchCatWildcard(app, tree, true));
+        QVERIFY(StartAndSearch(app, tree, true));
         QTest::keyClick(&app.Frame(), Qt::Key_F4);
         QTest::keyClick(&app.Frame(), Qt::Key_F3);
         CPreviewPane& pane = *app.View().Preview();

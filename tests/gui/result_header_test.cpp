@@ -60,19 +60,20 @@ private slots:
         const int byFile = static_cast<int>(EDisplayType::ByFile);
         // Default widths: cxDown 25, cxTreePath 25, cxTreeFile 33, cxTreeLine 49, cxListLine 25,
         // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 75, cxSize 75,
-        // cxDate 110, cxAttr 50, cxPath 125, cxLine 37.
+        // cxDate 110, cxAttr 50, cxPath 125, cxLine 37, cxCount 45.
         QTest::newRow("tree, nothing selected") << tree << -1 << QStringList{""} << QList<int>{25};
-        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
-        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "Size", "Date", "Attr"}
-                                    << QList<int>{33, 75, 75, 110, 50};
+        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "件数", "Path"} << QList<int>{25, 45, 5000};
+        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "件数", "Size", "Date", "Attr"}
+                                    << QList<int>{33, 75, 45, 75, 110, 50};
         QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 37, 5000};
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
                                        << QList<int>{41, 75, 37, 5000};
         QTest::newRow("list, nothing selected") << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"}
                                                 << QList<int>{25, 125, 75, 37, 5000};
-        QTest::newRow("by file, file") << byFile << 0 << QStringList{"", "Name", "Path", "Size", "Date", "Attr"}
-                                       << QList<int>{25, 75, 125, 75, 110, 50};
+        QTest::newRow("by file, file") << byFile << 0
+                                       << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
+                                       << QList<int>{25, 75, 45, 125, 75, 110, 50};
         QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 37, 5000};
     }
 
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(fixture.list->Header()->isHidden());
         fixture.ClickRow(1);
         fixture.list->SetHeaderVisible(true);
-        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "Size", "Date", "Attr"}));
+        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "件数", "Size", "Date", "Attr"}));
         QCOMPARE(fixture.list->Header()->geometry().height(), CResultHeader::kHeight);
     }
 
@@ -147,10 +148,12 @@ private slots:
         const CListEntryArray& entries = fixture.store.Entries();
         CResultHeader& header = *fixture.list->Header();
 
-        fixture.ClickRow(1);  // tree, file: Name Size Date Attr
-        ClickItem(header, 4);  // Attr never sorts
+        fixture.ClickRow(1);  // tree, file: Name 件数 Size Date Attr
+        ClickItem(header, 5);  // Attr never sorts
         QCOMPARE(entries.m_nSortKey, kSortNone);
-        ClickItem(header, 3);
+        ClickItem(header, 2);
+        QCOMPARE(entries.m_nSortKey, kSortCount);
+        ClickItem(header, 4);
         QCOMPARE(entries.m_nSortKey, kSortDate);
 
         fixture.list->SetDisplayType(EDisplayType::List);

@@ -31,6 +31,7 @@
 #include "editors/plain_entry_dlgs.h"
 #include "engine/key_expression.h"
 #include "engine/search_method.h"
+#include "search/search_session.h"
 #include "settings/settings_files.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -115,7 +116,9 @@ private slots:
             QVERIFY2(rows.contains(QStringLiteral("a.txt")) && rows.contains(QStringLiteral("b.txt")) &&
                          !rows.contains(QStringLiteral("c.txt")),
                      qPrintable(rows));
-            const std::string compiled = app.Expression().Dump();
+            const CConfirmedSearch* search = app.Session().LastSearch();
+            QVERIFY(search != nullptr && search->Keyword() != nullptr);
+            const std::string compiled = search->Keyword()->expression.Dump();
             QVERIFY2(compiled.find("canon") != std::string::npos && compiled.find("epson") != std::string::npos,
                      compiled.c_str());
 
@@ -235,6 +238,10 @@ private slots:
                     [&](CSearchMethodDlg& methods) {
                         ignoreCaseBefore = ignoreCase()->isChecked();
                         ignoreCase()->click();
+                        // The Japanese page offers kana folding.
+                        QCheckBox* kana = Child<QCheckBox>(*methods.Page(), "c361");
+                        QVERIFY(kana->isVisible() && kana->isEnabled() && !kana->isChecked());
+                        kana->click();
                         Click(methods, "ok");
                     },
                     false);
@@ -267,6 +274,7 @@ private slots:
         CMethodAttributes parsed;
         CMethodAttributes::Parse(changedAttribute, parsed);
         QCOMPARE(parsed.ignoreCase, !ignoreCaseBefore);
+        QVERIFY(parsed.katakanaVariants);
         QCOMPARE(keywordAfter, QStringLiteral("[[") + ToQString(app.Settings().m_registry.GetEntry(1).name) +
                                    QStringLiteral("]]"));
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/key_expression.h"
 #include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "keep/entry_table.h"
@@ -39,7 +40,9 @@ protected:
         fs::create_directories(dir / "work");
         dir.WriteFile("area/a.txt", "one\ntwo cat\nthree\nfour cat\nfive\r\nsix\n");
         request.around = 1;
-        request.finder = &finder;
+        ASSERT_TRUE(expression.Compile("c?t", meta, static_cast<const CKeywordRegistry*>(nullptr)).Ok());
+        finder = std::make_unique<CHitSpanFinder>(KeyMatchOptions{}, "c?t", &expression, &meta);
+        request.finder = finder.get();
     }
     std::string Area() const { return (dir / "area").string() + "/"; }
     PreviewContent Read(std::vector<EntryRow> rows, uint32_t index) {
@@ -50,7 +53,8 @@ protected:
 
     TempDir dir;
     CMetaCharTable meta;
-    CHitSpanFinder finder{KeyMatchOptions{}, "c?t", &meta, nullptr};
+    CKeyExpression expression;
+    std::unique_ptr<CHitSpanFinder> finder;
     CListEntryArray entries;
     PreviewRequest request;
 };

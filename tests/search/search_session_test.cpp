@@ -1,12 +1,13 @@
-// The search session as a program without the command line uses it: the
-// condition confirmed, the run prepared, carried out later, narrowed.
+// The search session as the desktop program uses it: the dialog's condition
+// as a request, confirmed, its choices kept, the run prepared, carried out
+// later, narrowed; and what a confirmed search holds.
 #include "search/search_session.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>
 
 #include <ctime>
-
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
 #include "results/list_entry_format.h"
+#include "search/condition_request.h"
 #include "search_fixture.h"
+#include "settings/find_condition.h"
 #include "settings/options.h"
 #include "support/recording_view.h"
 
@@ -42,7 +45,19 @@ protected:
     }
     std::string Area() const { return dir.Path().string() + "/"; }
 
-    CFindCondition::ConfirmResult Confirm() { return session.Confirm(failure); }
+    // The dialog's OK: the condition confirmed as a request; a confirmed
+    // search leaves its choices in the condition and is kept for Prepare.
+    bool Confirm() {
+        CConfirmResult result = session.Confirm(SearchRequestFrom(condition, kinds));
+        if (!result.Ok()) {
+            error = result.Error();
+            return false;
+        }
+        confirmed.emplace(result.Search());
+        KeepConfirmedChoices(condition, *confirmed);
+        return true;
+    }
+    bool Prepare() { return session.Prepare(*confirmed); }
 
     // Line rows (relative to the folder) in store order.
     std::vector<std::string> LineRows() const {
@@ -73,10 +88,10 @@ protected:
     COptions options;
     CFindCondition condition;
     CKeywordRegistry registry;
-    CKeyExpression expression;
     CFileKindFlags kinds;
-    CSearchSession session{shell, store, {options, condition, registry, expression, kinds, nullptr}};
-    KeyCompileResult failure;
+    CSearchSession session{shell, store, {options, registry, nullptr}};
+    std::optional<CConfirmedSearch> confirmed;
+    CSearchError error;
 };
 
 TEST_F(SearchSessionTest, PreparedRunCarriedOutLaterGivesTheEntriesAndSummary) {
@@ -94,11 +109,11 @@ TEST_F(SearchSessionTest, PreparedRunCarriedOutLaterGivesTheEntriesAndSummary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Enter(c.keyword, "*.TXT", Area(), c.expression);
-        ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
+        ASSERT_TRUE(Confirm());
         EXPECT_EQ(condition.m_histKeyword[0].ToStdString(), c.keyword);
         EXPECT_EQ(condition.m_typeList.Text().ToStdString(), "*.txt");
 
-        ASSERT_TRUE(session.Prepare());
+        ASSERT_TRUE(Prepare());
         EXPECT_TRUE(session.IsPending());
         EXPECT_TRUE(shell.IsSearching());
 
@@ -119,29 +134,71 @@ TEST_F(SearchSessionTest, PreparedRunCarriedOutLaterGivesTheEntriesAndSummary) {
     }
 }
 
-TEST_F(SearchSessionTest, ConfirmReportsWhatTheDialogMustShowAndPushesNothing) {
-    Enter("alpha &&", "*.txt", Area(), true);
-    EXPECT_EQ(Confirm(), CFindCondition::ConfirmResult::kCompileFailed);
-    EXPECT_EQ(failure.m_nMessageId, KeyCompileResult::kSyntaxError);
-    EXPECT_EQ(failure.m_strDetail.ToStdString(), "alpha &&");
-
-    Enter(std::string(256, 'k').c_str(), "*.txt", Area());
-    EXPECT_EQ(Confirm(), CFindCondition::ConfirmResult::kKeywordTooLong);
+TEST_F(SearchSessionTest, RefusedRequestsTellWhatFailedAndChangeNothing) {
+    registry.Add({CDString("bad"), CDString("M[JK")});
+    struct Case {
+        const char* name;
+        std::string keyword;
+        CSearchError::EKind kind;
+        int offset;
+        const char* word;
+        unsigned messageId;
+    } cases[] = {
+        {"a word that is not valid", "alpha && M[JK", CSearchError::EKind::kSyntaxError, 9, "M[JK", 613},
+        {"words that do not fit together", "alpha &&", CSearchError::EKind::kSyntaxError, -1, "alpha &&", 613},
+        {"an entry that names nothing", "[[nosuch]]", CSearchError::EKind::kEntryError, -1, "[[nosuch]]", 656},
+        {"a word that an entry expanded to", "alpha || [[bad]]", CSearchError::EKind::kSyntaxError, -1, "(M[JK)", 613},
+        {"more than 255 characters", std::string(256, 'k'), CSearchError::EKind::kKeywordTooLong, -1, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(c.keyword.c_str(), "*.txt", Area(), true);
+        ASSERT_FALSE(Confirm());
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.offset, c.offset);
+        EXPECT_EQ(error.word.ToStdString(), c.word);
+        EXPECT_EQ(error.messageId, c.messageId);
+    }
     EXPECT_TRUE(condition.m_histKeyword[0].IsEmpty());
+    EXPECT_TRUE(condition.m_typeList.Text().IsEmpty());
     EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(session.LastSearch(), nullptr);
+
+    // The limit counts characters: 255 double-byte characters are accepted.
+    std::string wide;
+    for (int i = 0; i < 255; ++i) wide += "\x82\xA0";
+    Enter(wide.c_str(), "*.txt", Area());
+    EXPECT_TRUE(Confirm());
+}
+
+TEST_F(SearchSessionTest, RunsLeaveTheCompiledKeywordAsConfirmed) {
+    Enter("alpha && gamma", "*.txt", Area(), true);
+    ASSERT_TRUE(Confirm());
+    const CCompiledKeyword* keyword = confirmed->Keyword();
+    ASSERT_NE(keyword, nullptr);
+    const std::string compiled = keyword->expression.Dump(true);
+    const std::vector<std::string> expected{"a.txt(1):alpha beta", "a.txt(2):gamma"};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Prepare());
+        EXPECT_EQ(session.Run().end, ESearchEnd::kFinished);
+        EXPECT_EQ(LineRows(), expected);
+        EXPECT_EQ(keyword->expression.Dump(true), compiled);
+    }
+    EXPECT_EQ(session.LastSearch()->Keyword(), keyword);
 }
 
 TEST_F(SearchSessionTest, SetupFailureIsShownAndLeavesTheResults) {
     Enter("alpha", "*.txt", Area());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    ASSERT_TRUE(session.Prepare());
+    ASSERT_TRUE(Confirm());
+    ASSERT_TRUE(Prepare());
     session.Run();
     const std::vector<std::string> before = LineRows();
     ASSERT_EQ(before.size(), 2u);
 
     Enter("alpha", "*.txt", Area() + "missing/");
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    EXPECT_FALSE(session.Prepare());
+    ASSERT_TRUE(Confirm());
+    EXPECT_FALSE(Prepare());
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0], LoadText(kMsgAreaMissing));
     EXPECT_FALSE(shell.IsSearching());
@@ -153,8 +210,8 @@ TEST_F(SearchSessionTest, SetupFailureIsShownAndLeavesTheResults) {
 
 TEST_F(SearchSessionTest, StopBeforeTheIdleRunLeavesNothingToRun) {
     Enter("alpha", "*.txt", Area());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    ASSERT_TRUE(session.Prepare());
+    ASSERT_TRUE(Confirm());
+    ASSERT_TRUE(Prepare());
     shell.StopSearch();  // Esc before the idle handler came
     EXPECT_FALSE(session.IsPending());
     EXPECT_EQ(session.Run().end, ESearchEnd::kNotRun);
@@ -164,8 +221,8 @@ TEST_F(SearchSessionTest, StopBeforeTheIdleRunLeavesNothingToRun) {
 
 TEST_F(SearchSessionTest, StopDuringTheRunEndsItInterrupted) {
     Enter("alpha", "*.txt", Area());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    ASSERT_TRUE(session.Prepare());
+    ASSERT_TRUE(Confirm());
+    ASSERT_TRUE(Prepare());
     ui.stopAtPump = 1;
     const CSearchSummary summary = session.Run();
     EXPECT_EQ(summary.end, ESearchEnd::kStopped);
@@ -175,14 +232,16 @@ TEST_F(SearchSessionTest, StopDuringTheRunEndsItInterrupted) {
 
 TEST_F(SearchSessionTest, NarrowingSearchesOnlyTheFilesOfTheCurrentResults) {
     Enter("alpha", "*.txt", Area());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    ASSERT_TRUE(session.Prepare());
+    ASSERT_TRUE(Confirm());
+    ASSERT_TRUE(Prepare());
     ASSERT_EQ(session.Run().files, 2u);  // a.txt and sub/b.txt; d.txt has no alpha
 
     Enter("gamma", "*.txt", condition.PseudoAreaText().ToStdString());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
+    ASSERT_TRUE(Confirm());
     EXPECT_TRUE(condition.m_area.GetPath().IsEmpty());
-    ASSERT_TRUE(session.Prepare());
+    EXPECT_EQ(condition.m_histArea[0].ToStdString(), Area());  // the pseudo-area is not remembered
+    EXPECT_TRUE(condition.m_histArea[1].IsEmpty());
+    ASSERT_TRUE(Prepare());
     const CSearchSummary summary = session.Run();
     EXPECT_EQ(summary.end, ESearchEnd::kFinished);
     EXPECT_EQ(summary.filesSearched, 2u);
@@ -191,23 +250,81 @@ TEST_F(SearchSessionTest, NarrowingSearchesOnlyTheFilesOfTheCurrentResults) {
     EXPECT_TRUE(EveryEntryShownOnce());
 }
 
-TEST_F(SearchSessionTest, PlanTakesTheLiveSettingsAndTheSelectedMethod) {
+TEST_F(SearchSessionTest, PlanTakesTheLiveSettingsUnlessTheRequestSetsThem) {
     options.iMaxLines = 1;
     options.iReadSize = 2048;
+    options.iThreads = 2;
     condition.m_methodEnt.SetDefaults();
     condition.m_iMethod = 1;  // "ファジー": ignore case among others
+    kinds.fDocFile = 0;
+    const int selected = condition.m_methodEnt.GetSelected();
     Enter("ALPHA", "*.txt", Area());
-    ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-    const CSearchPlan plan = session.Plan();
+    CSearchRequest request = SearchRequestFrom(condition, kinds);
+    const CConfirmResult live = session.Confirm(request);
+    ASSERT_TRUE(live.Ok());
+    const CSearchPlan& plan = live.Search().Plan();
     EXPECT_EQ(plan.readSize, 2048u);
+    EXPECT_EQ(plan.settings.iMaxLines, 1u);
+    EXPECT_EQ(plan.settings.threads, 2);
     EXPECT_TRUE(plan.method.ignoreCase);
     EXPECT_EQ(plan.condition.m_nKindMask, kinds.GetKindMask());
+    EXPECT_EQ(condition.m_methodEnt.GetSelected(), selected);  // Confirm selects nothing
 
-    ASSERT_TRUE(session.Prepare(plan));
-    const CSearchSummary summary = session.Run();
+    ASSERT_TRUE(session.Prepare(live.Search()));
+    CSearchSummary summary = session.Run();
     EXPECT_EQ(summary.end, ESearchEnd::kStopped);  // the line limit
-    EXPECT_EQ(summary.lines, 1u);
     EXPECT_EQ(LineRows(), (std::vector<std::string>{"a.txt(1):alpha beta"}));
+
+    request.maxLines = 10;
+    request.readSize = 4096;
+    request.threads = 1;
+    const CConfirmResult once = session.Confirm(request);
+    ASSERT_TRUE(once.Ok());
+    EXPECT_EQ(once.Search().Plan().readSize, 4096u);
+    EXPECT_EQ(once.Search().Plan().settings.threads, 1);
+    ASSERT_TRUE(session.Prepare(once.Search()));
+    summary = session.Run();
+    EXPECT_EQ(summary.end, ESearchEnd::kFinished);
+    EXPECT_EQ(summary.lines, 2u);
+}
+
+TEST_F(SearchSessionTest, ConfirmedChoicesStayInTheCondition) {
+    struct Case {
+        const char* name;
+        const char* keyword;
+        bool expression;
+        const char* type;
+        int method;
+        const char* typeList;
+        bool compiled;
+        std::vector<std::string> histKeyword;
+    } cases[] = {
+        {"empty keyword lists files without compiling", "", true, "", 0, "*.*", false, {}},
+        {"file types lowered, the keyword not", "Alpha && Beta", true, "*.TXT;*.Doc", 1, "*.txt;*.doc", true,
+         {"Alpha && Beta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        condition.m_histKeyword = CFindHistory();
+        condition.m_methodEnt.SetEntries({CDString("a"), CDString("b")},
+                                         {CDString("110000000"), CDString("010000000")}, 0);
+        Enter(c.keyword, c.type, "/Home/U/Docs/", c.expression);
+        condition.m_iMethod = c.method;
+        ASSERT_TRUE(Confirm());
+        EXPECT_EQ(confirmed->Keyword() != nullptr, c.compiled);
+        EXPECT_EQ(condition.m_fNoKeyword, c.keyword[0] == '\0' ? 1 : 0);
+        EXPECT_EQ(condition.m_methodEnt.GetSelected(), c.method);
+        EXPECT_EQ(condition.m_typeList.Text().ToStdString(), c.typeList);
+        EXPECT_EQ(condition.m_strType.ToStdString(), c.typeList);
+        EXPECT_EQ(condition.m_histType[0].ToStdString(), c.typeList);
+        EXPECT_EQ(condition.m_area.GetPath().ToStdString(), "/Home/U/Docs/");  // paths keep their case
+        EXPECT_EQ(condition.m_histArea[0].ToStdString(), "/Home/U/Docs/");
+        std::vector<std::string> keywords;
+        for (const CDString& text : condition.m_histKeyword.Slots()) {
+            if (!text.IsEmpty()) keywords.push_back(text.ToStdString());
+        }
+        EXPECT_EQ(keywords, c.histKeyword);
+    }
 }
 
 TEST_F(SearchSessionTest, DateChoiceOfTheFileConditionsReachesTheRun) {
@@ -231,8 +348,8 @@ TEST_F(SearchSessionTest, DateChoiceOfTheFileConditionsReachesTheRun) {
         ASSERT_TRUE(condition.m_dates.Confirm(now).Ok());
         condition.m_dates.choice = c.choice;
         Enter("alpha", "*.txt", Area());
-        ASSERT_EQ(Confirm(), CFindCondition::ConfirmResult::kOk);
-        ASSERT_TRUE(session.Prepare());
+        ASSERT_TRUE(Confirm());
+        ASSERT_TRUE(Prepare());
         session.Run();
         EXPECT_EQ(LineRows(), c.rows);
     }

@@ -61,77 +61,19 @@ TEST(FindHistory, FullHistoryDropsTheOldest) {
     EXPECT_EQ(history[20], "k18");
 }
 
-class FindConditionTest : public ::testing::Test {
-protected:
-    CFindCondition::KeywordCompiler Compiler(bool ok) {
-        return [this, ok](const CDString& keyword) {
-            compiled.push_back(keyword.ToStdString());
-            return ok;
-        };
-    }
+TEST(FindConditionConfirmed, NarrowingSearchHasNoAreaAndIsNotRemembered) {
     CFindCondition condition;
-    std::vector<std::string> compiled;
-};
-
-TEST_F(FindConditionTest, EmptyKeywordListsFilesWithoutCompiling) {
-    condition.m_histKeyword.Push("older");
-    condition.fMetaChars = 1;
-    condition.m_strType = "";
-    condition.m_strArea = "/home/u/Docs/";
-    ASSERT_EQ(condition.Confirm(Compiler(true)), CFindCondition::ConfirmResult::kOk);
-    EXPECT_EQ(condition.m_fNoKeyword, 1);
-    EXPECT_TRUE(compiled.empty());
-    EXPECT_EQ(Filled(condition.m_histKeyword), (std::vector<std::string>{"older"}));
-    EXPECT_EQ(condition.m_typeList.Text(), "*.*");
-    EXPECT_EQ(condition.m_histType[0], "*.*");
-    EXPECT_EQ(condition.m_area.GetPath(), "/home/u/Docs/");  // paths keep their case
-    EXPECT_EQ(condition.m_histArea[0], "/home/u/Docs/");
-}
-
-TEST_F(FindConditionTest, ConfirmLowersFileTypesButNotTheKeyword) {
-    condition.m_strKeyword = "Alpha Beta";
-    condition.fMetaChars = 1;
-    condition.m_strType = "*.TXT;*.Doc";
-    condition.m_strArea = "/data/";
-    condition.m_iMethod = 1;
-    condition.m_methodEnt.SetEntries({CDString("a"), CDString("b")}, {CDString("110000000"), CDString("010000000")}, 0);
-    ASSERT_EQ(condition.Confirm(Compiler(true)), CFindCondition::ConfirmResult::kOk);
-    EXPECT_EQ(compiled, (std::vector<std::string>{"Alpha Beta"}));
-    EXPECT_EQ(condition.m_fNoKeyword, 0);
-    EXPECT_EQ(condition.m_methodEnt.GetSelected(), 1);
-    EXPECT_EQ(condition.m_typeList.Text(), "*.txt;*.doc");
-    EXPECT_EQ(condition.m_strType, "*.txt;*.doc");
-    EXPECT_EQ(condition.m_histType[0], "*.txt;*.doc");
-    EXPECT_EQ(condition.m_histKeyword[0], "Alpha Beta");
-}
-
-TEST_F(FindConditionTest, RefusedKeywordsChangeNoHistory) {
-    condition.m_strType = "*.c";
-    condition.m_strKeyword = "bad (";
-    condition.fMetaChars = 1;
-    EXPECT_EQ(condition.Confirm(Compiler(false)), CFindCondition::ConfirmResult::kCompileFailed);
-    condition.fMetaChars = 0;
-    condition.m_strKeyword = std::string(256, 'x').c_str();
-    EXPECT_EQ(condition.Confirm(Compiler(true)), CFindCondition::ConfirmResult::kKeywordTooLong);
-    EXPECT_TRUE(Filled(condition.m_histKeyword).empty());
-    EXPECT_TRUE(Filled(condition.m_histType).empty());
-    EXPECT_EQ(compiled.size(), 1u);
-
-    // The limit counts characters: 255 double-byte characters are accepted.
-    std::string wide;
-    for (int i = 0; i < 255; ++i) wide += "\x82\xA0";
-    condition.m_strKeyword = wide.c_str();
-    EXPECT_EQ(condition.Confirm(Compiler(true)), CFindCondition::ConfirmResult::kOk);
-}
-
-TEST_F(FindConditionTest, NarrowingSearchHasNoAreaAndIsNotRemembered) {
     condition.m_histArea.Push("/old/");
     condition.m_strArea = condition.PseudoAreaText();
     condition.m_strKeyword = "x";
+    condition.m_iMethod = 1;
     EXPECT_EQ(condition.PseudoAreaText().ToStdString(), Cp932("絞り込み検索"));
-    ASSERT_EQ(condition.Confirm(Compiler(true)), CFindCondition::ConfirmResult::kOk);
+    condition.TakeConfirmed(CDString("*.txt"), CDString(), false);
     EXPECT_TRUE(condition.m_area.GetPath().IsEmpty());
+    EXPECT_EQ(condition.m_methodEnt.GetSelected(), 1);
     EXPECT_EQ(Filled(condition.m_histArea), (std::vector<std::string>{"/old/"}));
+    EXPECT_EQ(Filled(condition.m_histKeyword), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(Filled(condition.m_histType), (std::vector<std::string>{"*.txt"}));
 }
 
 TEST(FindConditionFlag, ExpressionFlagFollowsTheKeyword) {
