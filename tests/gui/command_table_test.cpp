@@ -159,6 +159,10 @@ private slots:
         row("sort by extension", kCmdSortExt, "", "拡張子順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by size", kCmdSortSize, "", "ｻｲｽﾞ順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by date", kCmdSortDate, "", "日付順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("sort by count", kCmdSortCount, "", "ﾋｯﾄ行の多い順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("preview", kCmdPreview, "F4", "選択したﾋｯﾄ行の前後をﾌﾟﾚﾋﾞｭｰ表示/非表示", always);
+        row("next hit line", kCmdNextHit, "F3", "次のﾋｯﾄ行を選択", entries);
+        row("previous hit line", kCmdPreviousHit, "Shift+F3", "前のﾋｯﾄ行を選択", entries);
         row("drag server", kCmdDragServer, "", "ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ･ｻｰﾊﾞｰ機能のON/OFF", always);
     }
     void commandRules() {
@@ -195,6 +199,9 @@ private slots:
         Action(kCmdTreeType)->trigger();
         QVERIFY(Action(kCmdTreeType)->isChecked());
         QVERIFY(!Action(kCmdSortSize)->isChecked());
+        Action(kCmdSortCount)->trigger();
+        QVERIFY(Action(kCmdSortCount)->isChecked());
+        Action(kCmdTreeType)->trigger();
         const bool onTop = Action(kCmdAlwaysTop)->isChecked();
         Action(kCmdAlwaysTop)->trigger();
         QCOMPARE(Action(kCmdAlwaysTop)->isChecked(), !onTop);
