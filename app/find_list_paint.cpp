@@ -8,14 +8,14 @@
 #include <QStyleOptionFocusRect>
 #include <string>
 
-#include "app/qt_text.h"
 #include "app/find_list.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
 #include "engine/hit_spans.h"
-#include "settings/options.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
+#include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

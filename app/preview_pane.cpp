@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_text.h"
+#include "widgets/qt_text.h"
 #include "opening/preview_lines.h"
 
 namespace {
