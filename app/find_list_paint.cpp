@@ -14,6 +14,7 @@
 #include "engine/hit_spans.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
+#include "search/search_shell.h"
 #include "settings/options.h"
 #include "widgets/qt_text.h"
 
@@ -54,7 +55,9 @@ const CDString& TextOf(const CColumnTexts& texts, EColumn column, const CDString
 CDString CFindList::CountText(uint32_t entry) const {
     const CListEntryArray& entries = m_store.Entries();
     if (entries.GetEntryKind(entry) == kEntryLine) return CDString();
-    return CDString(std::string_view(std::to_string(m_counts.Of(entries, entry))));
+    // While a search runs the entries after those offered may still go.
+    const uint32_t settled = m_shell.IsSearching() ? m_nOffered : entries.GetCount();
+    return CDString(std::string_view(std::to_string(m_counts.Of(entries, entry, settled))));
 }
 
 QStringList CFindList::RowTexts(int row) const {
