@@ -289,13 +289,14 @@ TEST_F(PelmorCliOutputTest, TheInstalledProgramHasNoTestPause) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
-TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSavedFile) {
+TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSavedFiles) {
     // A nested archive is extracted to a file (small members are read from
     // memory), so the run is stopped with an extraction folder in place.
     WriteStoredZip(dir / "inner.zip", {{"x.txt", "abc in a member\n"}});
     const FixtureMember inner{"inner.zip", dir.ReadFile("inner.zip")};
     WriteStoredZip(dir / "area" / "b.zip", {inner, {"y.txt", "abc again\n"}});
     dir.WriteFile("r.tax", "the previous results");
+    dir.WriteFile("o.txt", "the previous text output");
     const struct {
         int signal;
         int status;
@@ -306,7 +307,7 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
         CliStart start;
         start.environment = {TestPause("files", 1, marker)};
         const pid_t pid = Start({"abc", "area", "-t", "*.txt", "--archives", "--work-dir",
-                                 (dir / "work").string(), "--save", "r.tax"},
+                                 (dir / "work").string(), "--save", "r.tax", "--output", "o.txt"},
                                 start);
         ASSERT_TRUE(Paused(pid, marker));
         EXPECT_FALSE(fs::is_empty(dir / "work"));  // the nested archive is extracted
@@ -317,7 +318,12 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
         EXPECT_NE(result.err.find("pelmor-cli: the search was interrupted; the results were not saved to \"r.tax\""),
                   std::string::npos)
             << result.err;
+        EXPECT_NE(result.err.find("pelmor-cli: the search was interrupted; the text output was not written to "
+                                  "\"o.txt\""),
+                  std::string::npos)
+            << result.err;
         EXPECT_EQ(dir.ReadFile("r.tax"), "the previous results");
+        EXPECT_EQ(dir.ReadFile("o.txt"), "the previous text output");
         EXPECT_TRUE(fs::is_empty(dir / "work"));
     }
 }
