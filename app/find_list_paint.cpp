@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QTextLayout>
 #include <string>
 
 #include "app/find_list.h"
@@ -178,40 +177,35 @@ void CFindList::PaintColumn(QPainter& painter, const QRect& rect, const QString&
 }
 
 // Spans are found for the rows painted only, by the search's own scanner
-// over the row's text: nothing is kept per entry. The text is laid out
-// once with the hits as format ranges (one shaping per row, as drawText).
+// over the row's text: nothing is kept per entry.
 void CFindList::PaintHitText(QPainter& painter, const QRect& rect, const CDString& text, const QColor& colour) {
     if (rect.width() <= 0 || text.IsEmpty()) {
         return;
     }
-    const std::string_view bytes = text.View();
-    QString shown;
-    QList<QTextLayout::FormatRange> hits;
-    std::size_t from = 0;
-    for (const HitSpan& span : m_hitFinder->Find(bytes)) {
-        shown += ToQString(bytes.substr(from, span.begin - from));
-        QTextLayout::FormatRange hit;
-        hit.start = static_cast<int>(shown.size());
-        shown += ToQString(bytes.substr(span.begin, span.end - span.begin));
-        hit.length = static_cast<int>(shown.size()) - hit.start;
-        hit.format.setBackground(m_crHitBack);
-        hit.format.setForeground(m_crHitText);
-        hits << hit;
-        from = span.end;
-    }
-    shown += ToQString(bytes.substr(from));
-    QTextLayout layout(shown, painter.font());
-    layout.setFormats(hits);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setNumColumns(static_cast<int>(shown.size()));
-    layout.endLayout();
     painter.save();
     painter.setClipRect(rect);
-    painter.setPen(colour);
     const QFontMetrics metrics = painter.fontMetrics();
     const int baseline = rect.top() + m_nItemHeight - m_nTextHeight + metrics.ascent();
-    layout.draw(&painter, QPointF(rect.left(), baseline - line.ascent()));
+    const std::string_view bytes = text.View();
+    int x = rect.left();
+    std::size_t from = 0;
+    const auto draw = [&](std::size_t end, bool hit) {
+        if (end <= from) return;
+        const QString part = ToQString(bytes.substr(from, end - from));
+        const int width = metrics.horizontalAdvance(part);
+        if (hit) {
+            painter.fillRect(QRect(x, rect.top(), width, rect.height()), m_crHitBack);
+        }
+        painter.setPen(hit ? m_crHitText : colour);
+        painter.drawText(x, baseline, part);
+        x += width;
+        from = end;
+    };
+    for (const HitSpan& span : m_hitFinder->Find(bytes)) {
+        draw(span.begin, false);
+        draw(span.end, true);
+    }
+    draw(bytes.size(), false);
     painter.restore();
 }
 

@@ -3,7 +3,6 @@
 // the preview pane (F4) that follows the selection and F3 / Shift+F3, shows
 // a hit deep in a large file and a member of an archive.
 #include <QPlainTextEdit>
-#include <cstdlib>
 #include <QSplitter>
 #include <QTest>
 
@@ -80,13 +79,10 @@ private slots:
         const int two = RowOf(list, QStringLiteral("2: | two cat"));
         const int five = RowOf(list, QStringLiteral("5: | five cut"));
         QVERIFY2(two >= 0 && five >= 0, qPrintable(ShownRows(list).join(QLatin1Char('\n'))));
-        // Exactly the matched words are painted, "cat" and "cut" (to two pixels:
-        // the glyphs stand at fractional positions).
+        // Exactly the matched words are painted: "cat", "cut".
         const QFontMetrics metrics(list.font());
-        const int cat = ColumnsOf(list, two, kYellow);
-        const int cut = ColumnsOf(list, five, kYellow);
-        QVERIFY2(std::abs(cat - metrics.horizontalAdvance(QStringLiteral("cat"))) <= 2, qPrintable(QString::number(cat)));
-        QVERIFY2(std::abs(cut - metrics.horizontalAdvance(QStringLiteral("cut"))) <= 2, qPrintable(QStringLiteral("%1 %2").arg(cut).arg(metrics.horizontalAdvance(QStringLiteral("cut")))));
+        QCOMPARE(ColumnsOf(list, two, kYellow), metrics.horizontalAdvance(QStringLiteral("cat")));
+        QCOMPARE(ColumnsOf(list, five, kYellow), metrics.horizontalAdvance(QStringLiteral("cut")));
         const int file = RowOf(list, QStringLiteral("a.txt"));
         QVERIFY(file >= 0);
         QCOMPARE(ColumnsOf(list, file, kYellow), 0);
