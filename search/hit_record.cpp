@@ -7,7 +7,7 @@ void CHitRecord::Clear() {
 }
 
 void CHitRecord::Add(Kind kind, HitEntryMode mode, bool flag) {
-    m_calls.push_back(Call{kind, mode, flag, 0, 0, 0, 0});
+    m_calls.push_back(Call{kind, mode, flag, 0, 0, 0, 0, 0});
 }
 
 void CHitRecord::AddReadError(int error) {
@@ -33,6 +33,7 @@ bool CHitRecord::AddLine(const HitLine& line, HitEntryMode mode) {
     call.offset = line.offset;
     call.textStart = static_cast<std::uint32_t>(m_texts.size());
     call.textLength = static_cast<std::uint32_t>(line.text.size());
+    call.hitLength = line.length;
     m_texts.append(line.text);
     m_entries = true;
     return true;
@@ -69,6 +70,7 @@ bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& re
                 line.lineNumber = call.lineNumber;
                 line.text = std::string_view(m_texts).substr(call.textStart, call.textLength);
                 line.elided = call.flag;
+                line.length = call.hitLength;
                 if (!sink.AddLine(line, call.mode)) return abandon();
                 break;
             }

@@ -50,6 +50,7 @@ private:
         std::uint32_t lineNumber;
         std::int64_t offset;  // kLine: the hit's offset; kReadError: the error
         std::uint32_t textStart, textLength;
+        std::int32_t hitLength;  // kLine: the hit's length in bytes
     };
 
     void Add(Kind kind, HitEntryMode mode = HitEntryMode::kVisible, bool flag = false);
