@@ -116,15 +116,9 @@ CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t
     }
     if (m_state.encoding == EJapaneseEncoding::kUtf8) return DecodeUtf8Run(in, size, final, out);
     if (m_state.encoding == EJapaneseEncoding::kEucJp) return DecodeEucJpRun(in, size, final, out);
-    // Bytes below 0x80 stand for themselves in UTF-8 and EUC-JP.
-    const bool asciiRuns = m_state.encoding == EJapaneseEncoding::kUtf8 || m_state.encoding == EJapaneseEncoding::kEucJp;
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < size) {
-        if (asciiRuns && in[i] < 0x80) {
-            out[o++] = in[i++];
-            continue;
-        }
         std::size_t written = 0;
         const std::size_t n = DecodeOne(in + i, size - i, final, out + o, written);
         if (n == 0) break;
