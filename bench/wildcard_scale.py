@@ -13,8 +13,8 @@ method 111111111, so line breaks, spaces and tabs are ignored):
   to the start of the block;
 - tail: `debian*package` over English lines where "debian" is frequent
   and "package" rare;
-- blanks: `a*b` over long runs of spaces and line feeds with few letters:
-  the ignored bytes the comparison skips at every candidate;
+- blanks: `a*b` over long runs of spaces and line feeds between b's and
+  never an a: the ignored bytes the comparison skips at every candidate;
 - fuzz: `a?b*ab*?` over seeded random bytes of a small alphabet (the
   keyword's bytes, ignored bytes, line breaks, a double-byte character).
 """
@@ -58,7 +58,7 @@ def make_tail(size):
 
 
 def make_blanks(size):
-    return pieces_text([b" " * 200, b"\n" * 100, b"a", b"\r\n" * 50, b"\t" * 30], size, 3)
+    return pieces_text([b" " * 200, b"\n" * 100, b"b", b"\r\n" * 50, b"\t" * 30, b"b"], size, 3)
 
 
 def make_fuzz(size):

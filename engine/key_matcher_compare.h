@@ -59,6 +59,7 @@ public:
 private:
     KeySegmentEnd RunSegment(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t,
                              std::ptrdiff_t& chainLow) const;
+    const std::array<bool, 256>& FirstBytesBefore(const KeyPreparedForm& form, int star) const;
     KeySegmentEnd SearchStar(const KeyPreparedForm& form, int star, CScanBuffer& buffer, std::ptrdiff_t from) const;
     // Whether one byte at t, or the two bytes ending at t, may be taken as
     // a character (with Japanese text: not split from its other byte).

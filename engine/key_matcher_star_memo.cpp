@@ -26,7 +26,7 @@ CStarMemo::Searches& CStarMemo::SearchesOf(const KeyPreparedForm& form, int star
     for (Searches& searches : m_searches) {
         if (searches.form == &form && searches.star == star) return searches;
     }
-    return m_searches.emplace_back(Searches{&form, star, {}});
+    return m_searches.emplace_back(Searches{&form, star, {}, false, {}});
 }
 
 bool CStarMemo::FindSearch(const KeyPreparedForm& form, int star, std::ptrdiff_t from, KeySegmentEnd& outcome,
@@ -54,6 +54,13 @@ void CStarMemo::AddSearch(const KeyPreparedForm& form, int star, std::ptrdiff_t 
     }
     intervals.insert(it, Interval{low, high, outcome});
     if (intervals.size() > kMaxIntervals) intervals.erase(intervals.begin());
+}
+
+std::array<bool, 256>& CStarMemo::FirstBytes(const KeyPreparedForm& form, int star, bool& fresh) {
+    Searches& searches = SearchesOf(form, star);
+    fresh = !searches.firstBytesMade;
+    searches.firstBytesMade = true;
+    return searches.firstBytes;
 }
 
 bool CStarMemo::FindStart(const KeyPreparedForm& form, std::ptrdiff_t end, KeySegmentEnd& outcome) const {

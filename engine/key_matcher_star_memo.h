@@ -15,6 +15,7 @@
 // Everything is forgotten when the buffer reads another block.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     void AddSearch(const KeyPreparedForm& form, int star, std::ptrdiff_t low, std::ptrdiff_t high,
                    const KeySegmentEnd& outcome);
 
+    // The bytes at which the units before unit `star` may make a first step
+    // (take the byte, or skip it as ignored); `fresh` is set when the table
+    // was just made and must be filled.
+    std::array<bool, 256>& FirstBytes(const KeyPreparedForm& form, int star, bool& fresh);
+
     // The result of a comparison ending in a remembered run of ignored bytes.
     bool FindStart(const KeyPreparedForm& form, std::ptrdiff_t end, KeySegmentEnd& outcome) const;
     void SetStart(const KeyPreparedForm& form, std::ptrdiff_t low, std::ptrdiff_t high, const KeySegmentEnd& outcome);
@@ -64,6 +70,8 @@ private:
         const KeyPreparedForm* form;
         int star;
         std::vector<Interval> intervals;  // ordered by position
+        bool firstBytesMade = false;
+        std::array<bool, 256> firstBytes{};
     };
     struct Start {
         const KeyPreparedForm* form;
