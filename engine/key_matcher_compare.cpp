@@ -126,13 +126,18 @@ KeySegmentEnd CKeyComparer::RunSegment(const KeyPreparedForm& form, int u, CScan
 }
 
 KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer& buffer, std::ptrdiff_t end) const {
-    m_memo.Validate(buffer);
+    std::ptrdiff_t chainLow = end;
     KeySegmentEnd segment;
-    if (!m_memo.FindStart(form, end, segment)) {
-        std::ptrdiff_t chainLow = end;
+    if (form.lastWildcard < 0) {
+        // Without wildcards one segment is the whole comparison: nothing to remember.
         segment = RunSegment(form, form.unitCount - 1, buffer, end, chainLow);
-        while (segment.kind == KeySegmentEnd::kStar) segment = SearchStar(form, segment.star, buffer, segment.t);
-        if (chainLow < end) m_memo.SetStart(form, chainLow, end, segment);
+    } else {
+        m_memo.Validate(buffer);
+        if (!m_memo.FindStart(form, end, segment)) {
+            segment = RunSegment(form, form.unitCount - 1, buffer, end, chainLow);
+            while (segment.kind == KeySegmentEnd::kStar) segment = SearchStar(form, segment.star, buffer, segment.t);
+            if (chainLow < end) m_memo.SetStart(form, chainLow, end, segment);
+        }
     }
     switch (segment.kind) {
     case KeySegmentEnd::kDone:
