@@ -49,7 +49,7 @@ const std::vector<OptionRule>& Options() {
         {"work-dir", 0, [](CliOptions& o, const std::string& v, std::string&) { o.workDir = v; return true; }, {}},
         {"kinds", 0,
          [](CliOptions& o, const std::string& v, std::string& e) {
-             return NumberOption("kinds", 1, 31, v, o.kinds, e);
+             return NumberOption("kinds", 1, 63, v, o.kinds, e);
          },
          {}},
         {"date-from", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateFrom = v; return true; }, {}},
@@ -222,13 +222,15 @@ const char* CliUsageText() {
            "      --subdirs          search subdirectories too\n"
            "      --no-subdirs       search AREA only (default: the desktop program's\n"
            "                         choice; options apply to this run only)\n"
-           "      --archives         search inside LHA, ZIP and ARJ archives, nested too\n"
+           "      --archives         search inside LHA, ZIP, ARJ, 7z, tar (also .tgz and the\n"
+           "                         like), .gz, .bz2, .xz, CAB and RAR archives, nested\n"
            "      --no-archives      read archives as files (default: the desktop\n"
            "                         program's choice)\n"
            "      --work-dir DIR     folder for extracted members, this run only\n"
            "                         (default: the setting, else ~/.cache/pelmor/work)\n"
            "      --kinds MASK       file kinds: 1 system, 2 hidden, 4 program,\n"
-           "                         8 document, 16 other (sum; default from settings)\n"
+           "                         8 document, 16 other, 32 office documents,\n"
+           "                         books and PDFs (sum; default from settings)\n"
            "      --date-from TEXT   only files written at or after \"YY/MM/DD [HH:MM]\"\n"
            "      --date-to TEXT     only files written at or before \"YY/MM/DD [HH:MM]\"\n"
            "  -e, --expr             KEYWORD is an expression (and, or, wildcards...);\n"

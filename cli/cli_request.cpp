@@ -206,5 +206,6 @@ bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, Cl
     search.archives = options.archives.value_or(condition.fArc != 0);
     search.expression = options.expression;
     TakeRunOptions(options, search);
+    search.workDir = request.workDir;  // --work-dir keeps the document texts too
     return true;
 }

@@ -1,5 +1,7 @@
 #include "opening/document_opener.h"
 
+#include "fileaccess/document_kind.h"
+
 #include <unistd.h>
 
 #include <memory>
@@ -85,8 +87,11 @@ void CDocumentOpener::OpenEntry(CListEntryArray& entries, uint32_t index, bool f
     const int kind = entries.GetEntryKind(index);
     if (kind == kEntryNone || kind == kEntryPath) return;
     const CDString path = DocumentPath(entries, index, forced ? kDocumentForEditor : kDocumentForApplication);
-    const uint32_t line = kind == kEntryLine ? entries[index].m_nOpenOrLine : 0;
-    if (!path.IsEmpty()) OpenDocument(path, line, forced);
+    // The hit lines of an office document, a book or a PDF are lines of its
+    // extracted text, which no editor shows: it opens with its application.
+    const bool document = IsDocumentName(path.View());
+    const uint32_t line = kind == kEntryLine && !document ? entries[index].m_nOpenOrLine : 0;
+    if (!path.IsEmpty()) OpenDocument(path, line, forced && !document);
 }
 
 bool CDocumentOpener::OpenDocument(const CDString& path, uint32_t line, bool forced) {

@@ -44,8 +44,10 @@ public:
     // status text and the wait cursor of a re-extraction.
     CDString DocumentPath(CListEntryArray& entries, uint32_t index, int mode);
     // The document of a file or line entry in the editor (forced) or with
-    // its application, a line entry at its line. Nothing happens, and no
-    // message is shown, when the entry has no document.
+    // its application, a line entry at its line. An office document, a
+    // book or a PDF always goes the application's way, without a line.
+    // Nothing happens, and no message is shown, when the entry has no
+    // document.
     void OpenEntry(CListEntryArray& entries, uint32_t index, bool forced);
     // Starts the program for `path` (CP932). True when it started;
     // otherwise message 630 has been shown.

@@ -37,6 +37,7 @@
 #include <ctime>
 #include <memory>
 
+#include "documents/document_text.h"
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
@@ -77,6 +78,11 @@ struct CFindRunSettings {
     // Threads of the walk (iThreads): 0 one per processor core, 1 this
     // thread only; at most two are used (search/read_ahead.h).
     int threads = 1;
+    // The work folder (CP932) whose subfolder "doctext" keeps the text of
+    // documents from one search to the next, up to documentCacheLimit bytes
+    // (0 keeps none); empty: no cache.
+    CDString documentWorkDir;
+    std::uint64_t documentCacheLimit = std::uint64_t{1} << 30;
 };
 
 // String ids of the run's messages.
@@ -86,6 +92,7 @@ enum : unsigned {
     kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
+    kMsgDocumentErrorLog = 673,  // "：文書ﾃｷｽﾄ抽出･ｴﾗｰ"
 };
 
 // Archive members up to this size are scanned from memory.
@@ -170,6 +177,10 @@ private:
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
+    // A document (search/find_run_documents.cpp): its text is scanned, from
+    // the cache or extracted now; one that cannot be read is logged.
+    int ScanDocument(const CDString& item, EDocumentKind kind);
+    void ConfigureDocuments();
     // The file the reading thread opened for `name`, when it did: true,
     // with m_file holding it (or its open error).
     bool TakeReadAhead(const CDString& name);
@@ -202,4 +213,5 @@ private:
     std::unique_ptr<CDArchiveWalker> m_walker;
     CDArchiveItem m_item;
     CDFile m_itemFile;  // what the walker hands out: the found file or a member
+    CDocumentReader m_documents;
 };

@@ -43,6 +43,7 @@ struct CSearchRequest {
     std::optional<std::uint32_t> maxLines;
     std::optional<std::uint32_t> readSize;  // bytes
     std::optional<int> threads;
+    std::optional<CDString> workDir;  // keeps the text of documents (CP932)
 };
 
 // Everything one run takes.

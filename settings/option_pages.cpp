@@ -114,15 +114,22 @@ CArchivePageValues CArchivePageValues::From(const COptions& options) {
     values.lha = options.fFTLha != 0;
     values.zip = options.fFTZip != 0;
     values.arj = options.fFTArj != 0;
+    values.sevenZip = options.fFT7z != 0;
+    values.tar = options.fFTTar != 0;
+    values.cab = options.fFTCab != 0;
+    values.rar = options.fFTRar != 0;
     values.remain = options.optFTRemain == 1 ? 1 : 0;
     values.workPath = options.strFTWorkPath;
     values.maxMemberMb = std::to_string(options.iFTMaxMember);
+    values.docCacheMb = std::to_string(options.iDocCacheMb);
     return values;
 }
 
 CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     int megabytes = 0;
     if (!ParseIntInRange(maxMemberMb, kMaxMemberMbRange, megabytes)) return OutOfRange(kMaxMemberMbRange);
+    int cacheMegabytes = 0;
+    if (!ParseIntInRange(docCacheMb, kDocCacheMbRange, cacheMegabytes)) return OutOfRange(kDocCacheMbRange);
     if (!DirExists(workPath.c_str())) {
         CPageRefusal refusal;
         refusal.kind = CPageRefusal::kNoSuchFolder;
@@ -131,8 +138,13 @@ CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     options.fFTLha = Flag(lha);
     options.fFTZip = Flag(zip);
     options.fFTArj = Flag(arj);
+    options.fFT7z = Flag(sevenZip);
+    options.fFTTar = Flag(tar);
+    options.fFTCab = Flag(cab);
+    options.fFTRar = Flag(rar);
     options.optFTRemain = remain;
     options.strFTWorkPath = workPath;
     options.iFTMaxMember = megabytes;
+    options.iDocCacheMb = cacheMegabytes;
     return {};
 }

@@ -22,6 +22,7 @@ struct CIntRange {
 inline constexpr CIntRange kReadSizeKbRange{1, 500};
 inline constexpr CIntRange kMaxLinesRange{50, 10000};
 inline constexpr CIntRange kMaxMemberMbRange{1, 1048576};  // 1 MB to 1 TB
+inline constexpr CIntRange kDocCacheMbRange{0, 1048576};   // none to 1 TB
 
 // The integer written in `text` (blanks around it and a sign allowed),
 // when it lies in `range`. False for anything else.
@@ -94,9 +95,14 @@ struct CArchivePageValues {
     bool lha = false;
     bool zip = false;
     bool arj = false;
+    bool sevenZip = false;
+    bool tar = false;
+    bool cab = false;
+    bool rar = false;
     int remain = 0;  // optFTRemain: 0 small work area, 1 speed
     CDString workPath;
     std::string maxMemberMb;
+    std::string docCacheMb;  // iDocCacheMb: the text of documents kept, in MB
 
     static CArchivePageValues From(const COptions& options);
     CPageRefusal StoreTo(COptions& options) const;

@@ -17,6 +17,7 @@ constexpr const char* kGeneral = "General";
 
 constexpr int kDefaultReadKb = 100;
 constexpr int kDefaultMaxMemberMb = 2048;  // 2 GB
+constexpr int kDefaultDocCacheMb = 1024;   // 1 GB
 constexpr int kMinReadSize = 1024;
 constexpr int kMaxReadSize = 500 * 1024;
 constexpr int kDefaultWidth = 520;
@@ -85,9 +86,14 @@ constexpr IntKey kFindMore[] = {
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
     {kFind, "fFTArj", &COptions::fFTArj, 1},
+    {kFind, "fFT7z", &COptions::fFT7z, 1},
+    {kFind, "fFTTar", &COptions::fFTTar, 1},
+    {kFind, "fFTCab", &COptions::fFTCab, 1},
+    {kFind, "fFTRar", &COptions::fFTRar, 1},
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -227,6 +233,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);
@@ -292,6 +299,10 @@ int COptions::IsArcTypeEnabled(int arcType) const {
         case kArcLha: return fFTLha;
         case kArcZip: return fFTZip;
         case kArcArj: return fFTArj;
+        case kArc7z: return fFT7z;
+        case kArcTar: return fFTTar;
+        case kArcCab: return fFTCab;
+        case kArcRar: return fFTRar;
         default: return 0;
     }
 }

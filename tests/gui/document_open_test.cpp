@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(record.args, (std::vector<std::string>{"--new-window", f.text}));
     }
 
-    void ctrlEnterOpensTheAssociatedViewer() {
+    void ctrlEnterOrADocumentOpensTheAssociatedViewer() {
         OpenFixture f;
         const RecordingProgram viewer(f.dir / "bin", "pdf-viewer");
         const RecordingProgram editor(f.dir / "bin", "gedit");
@@ -139,9 +139,10 @@ private slots:
         QVERIFY(viewer.TakeRecord(record));
         QCOMPARE(record.args, (std::vector<std::string>{"--page", "1", f.pdf}));
 
-        f.Enter(4);  // without Ctrl the editor
-        QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+3", f.pdf}));
+        f.Enter(4);  // a PDF's hit is a line of its text, not of the file: the viewer without Ctrl too
+        QVERIFY(viewer.TakeRecord(record));
+        QCOMPARE(record.args, (std::vector<std::string>{"--page", "1", f.pdf}));
+        QVERIFY(!editor.HasRecord());
         f.Enter(2, Qt::ControlModifier);  // a text file always goes to the editor
         QVERIFY(editor.TakeRecord(record));
         QCOMPARE(record.args, (std::vector<std::string>{"+120", f.text}));

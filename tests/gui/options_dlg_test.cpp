@@ -40,7 +40,11 @@ struct Fixture {
     COptions options;
     CArchiveBackends backends{{{QStringLiteral("libarchive"), true},
                                {QStringLiteral("libarchive"), true},
-                               {QStringLiteral("7zz"), false}}};
+                               {QStringLiteral("7zz"), false},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true}}};
     std::unique_ptr<COptionsDlg> dialog;
 
     bool Open() {
@@ -248,10 +252,19 @@ private slots:
 
         f.Type("workPath", QString::fromStdString(work.Path().string()));
         f.Type("maxMember", QStringLiteral("64"));
+        f.Type("docCache", QStringLiteral("2000000"));  // over 1 TB: refused in its own field
+        f.PressEnter();
+        QCOMPARE(f.dialog->focusWidget(), f.Find<QLineEdit>("docCache"));
+        QVERIFY(f.dialog->isVisible());
+        f.Type("docCache", QStringLiteral("0"));
+        f.Find<QCheckBox>("rar")->click();
         f.PressEnter();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.options.optFTRemain, 1);
         QCOMPARE(f.options.iFTMaxMember, 64);
+        QCOMPARE(f.options.iDocCacheMb, 0);
+        QCOMPARE(f.options.fFTRar, 0);
+        QCOMPARE(f.options.fFT7z, 1);
         QCOMPARE(f.options.fFTArj, 1);  // kept while its backend is missing
     }
 

@@ -208,6 +208,35 @@ TEST_F(DocumentOpenerTest, TheAssociatedApplicationOpensAllButTextDocuments) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(DocumentOpenerTest, ADocumentsHitOpensWithItsApplicationWithoutALine) {
+    const std::string area = Doc("report.docx").substr(0, Doc("report.docx").rfind('/') + 1);
+    associations.types = {{"docx", "application/docx"}, {"txt", "text/plain"}};
+    associations.applications["application/docx"] = Application("office %f");
+    options.Editer = "editor";
+    options.ExeParam = {CDString("office -p"), CDString("editor +")};
+    CListEntryArray entries;
+    FillEntries(entries, {Path(area.c_str()), File("report.docx"), Line(2, 9, "hit"), File("a.txt"), Line(3, 0, "hit")});
+    CDocumentOpener opener = Opener(recorder);
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        bool forced;
+        Words argv;
+    };
+    const Case cases[] = {
+        {"Enter on a document's line", 2, true, {"office", area + "report.docx"}},
+        {"Enter on a document's row", 1, true, {"office", area + "report.docx"}},
+        {"Ctrl+Enter on a document's line", 2, false, {"office", area + "report.docx"}},
+        {"a text file's line still goes to the editor", 4, true, {"editor", "+3", area + "a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.starts.clear();
+        opener.OpenEntry(entries, c.entry, c.forced);
+        EXPECT_EQ(recorder.starts, std::vector<Words>{c.argv});
+    }
+}
+
 TEST_F(DocumentOpenerTest, AnApplicationThatCannotStartShowsMessage630) {
     associations.types = {{"pdf", "application/pdf"}};
     associations.applications["application/pdf"] = Application("pdf-viewer %f", true);  // no terminal
