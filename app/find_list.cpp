@@ -36,6 +36,7 @@ CFindList::CFindList(CListEntryStore& store, COptions& options, CSearchShell& sh
     connect(m_header, &CResultHeader::widthsStored, viewport(), qOverload<>(&QWidget::update));
     connect(m_header, &CResultHeader::sortRequested, this, &CFindList::Sort);
     connect(m_header, &CResultHeader::menuRequested, this, [this](const QPoint& pos) { m_popup->popup(pos); });
+    m_header->SetFitter([this](int COptions::*key) { return FitColumnWidth(key); });
     BuildPopupMenu();
 
     SetListFont(ListFontFromSettings(options));
@@ -253,14 +254,14 @@ void CFindList::SetColours(const QColor& text, const QColor& back, bool refresh)
 
 void CFindList::SetHeaderVisible(bool shown) {
     m_header->setVisible(shown);
-    setViewportMargins(0, shown ? CResultHeader::kHeight : 0, 0, 0);
+    setViewportMargins(0, shown ? m_header->height() : 0, 0, 0);
     LayoutHeader();
     UpdateHeader();
 }
 
 void CFindList::LayoutHeader() {
     const QRect area = contentsRect();
-    m_header->setGeometry(area.left(), area.top(), area.width(), CResultHeader::kHeight);
+    m_header->setGeometry(area.left(), area.top(), area.width(), m_header->height());
 }
 
 void CFindList::UpdateHeader() {

@@ -90,6 +90,9 @@ public:
     uint32_t RowEntry(int row) const { return m_rows.at(static_cast<size_t>(row)); }
     // The texts of the row's text columns, left to right, as drawn (uncut).
     QStringList RowTexts(int row) const;
+    // The width that shows the widest text of the column sized by `key`
+    // in the rows now in view whole; 0 when no row in view has the column.
+    int FitColumnWidth(int COptions::*key) const;
     // The row's rectangle in viewport coordinates.
     QRect RowRect(int row) const;
     int RowHeight() const { return m_nItemHeight; }
@@ -177,6 +180,8 @@ private:
     // Enter, Space, double-click (find_list_input.cpp).
     void ActivateRow(bool ctrlUp, bool space, Qt::KeyboardModifiers modifiers);
     void ToggleRow(int row);
+    void ShowPopupAtSelection();
+    void CopySelectedRow();
     // Dragging a row out (find_list_input.cpp).
     void StartDrag();
 

@@ -61,6 +61,28 @@ QStringList CFindList::RowTexts(int row) const {
     return out;
 }
 
+int CFindList::FitColumnWidth(int COptions::*key) const {
+    const CListEntryArray& entries = m_store.Entries();
+    const QFontMetrics metrics(font());
+    int widest = -1;
+    const int last = std::min(RowCount(), TopRow() + VisibleRowCount());
+    for (int row = TopRow(); row < last; ++row) {
+        const uint32_t entry = RowEntry(row);
+        if (entry >= entries.GetCount()) {
+            continue;
+        }
+        const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
+        const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+        for (const CColumn& column : layout.columns) {
+            if (column.width == key) {
+                widest = std::max(widest, metrics.horizontalAdvance(ToQString(TextOf(texts, column.what))));
+            }
+        }
+    }
+    // The gap before the text, and one pixel so that the cell's end stays clear.
+    return widest < 0 ? 0 : widest + kColumnGap + 1;
+}
+
 void CFindList::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font());

@@ -13,6 +13,7 @@
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
+#include "app/qt_translations.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
@@ -46,6 +47,7 @@ CPelMorApp::~CPelMorApp() {
 }
 
 bool CPelMorApp::Start(const QStringList& arguments) {
+    InstallQtJapanese();
     m_settings = std::make_unique<CProfileSettings>();
     std::string error;
     if (!m_settings->Load(Environment(), error)) {
@@ -63,7 +65,11 @@ bool CPelMorApp::Start(const QStringList& arguments) {
 
     BuildWindow();
     m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
-    m_frame->show();
+    if (options.fMaximized) {
+        m_frame->showMaximized();
+    } else {
+        m_frame->show();
+    }
     m_view->ClearSelection();
     m_view->setFocus();
     OpenStartFile(arguments);
@@ -156,6 +162,7 @@ void CPelMorApp::SaveSettings() {
 
 bool CPelMorApp::CanClose() {
     if (m_shell.IsSearching()) {
+        m_ui.ShowNotice(QString::fromUtf8("検索中は終了できません。Esc で検索を中止してから終了してください。"));
         return false;
     }
     COptions& options = m_settings->m_options;
@@ -167,7 +174,12 @@ bool CPelMorApp::CanClose() {
         options.top = m_frame->pos().y();
         options.width = m_frame->width();
         options.hight = m_frame->height();
+    } else if (m_frame->isMaximized() && m_frame->normalGeometry().isValid()) {
+        // The size it had before it was maximized, to come back to.
+        options.width = m_frame->normalGeometry().width();
+        options.hight = m_frame->normalGeometry().height();
     }
+    options.fMaximized = m_frame->isMaximized() ? 1 : 0;
     return m_document->SaveModified([this] { return m_fileCommands->Save(m_autoTag); });
 }
 

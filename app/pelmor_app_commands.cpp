@@ -108,7 +108,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         options.fDragServer = options.fDragServer ? 0 : 1;
         break;
     case kCmdHelp:
-        ShowHelpPage(m_frame.get());
+        ShowHelpPage(m_frame.get(), m_opener->Associations());
         break;
     case kCmdAbout:
         ShowAboutBox(m_frame.get());

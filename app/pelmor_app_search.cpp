@@ -34,6 +34,9 @@ void CPelMorApp::Zelk() {
         EndSearch();
         return;
     }
+    // The new results are a result set of their own, not the tag file
+    // shown before: Save asks for a name.
+    m_document->SetPathName(std::string());
     // Rows appended from now on follow the new condition.
     List().SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
     RefreshCommands();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "text/japanese_encoding.h"
+
 namespace {
 
 // Reads a whole decimal number in [low, high].
@@ -62,9 +64,20 @@ const std::vector<OptionRule>& Options() {
              } else if (v == "cp932") {
                  o.encoding = CliOptions::Encoding::Cp932;
              } else {
-                 e = "--encoding must be utf-8 or cp932, not \"" + v + "\"";
+                 e = "--encoding (the output encoding) must be utf-8 or cp932, not \"" + v +
+                     "\"; the files' encoding is --file-encoding";
                  return false;
              }
+             return true;
+         },
+         {}},
+        {"file-encoding", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             if (v != "auto" && !text::EncodingFromName(v)) {
+                 e = "--file-encoding must be auto, " + text::EncodingKeyList() + ", not \"" + v + "\"";
+                 return false;
+             }
+             o.fileEncoding = v;
              return true;
          },
          {}},
@@ -250,6 +263,9 @@ const char* CliUsageText() {
            "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
            "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
            "      --encoding ENC     output encoding: utf-8 (default) or cp932\n"
+           "      --file-encoding E  the files' encoding: auto (each file's own, the\n"
+           "                         default), cp932, euc-jp, iso-2022-jp, utf-8,\n"
+           "                         utf-16le or utf-16be\n"
            "  -h, --help             show this text\n"
            "  -V, --version          show the version\n"
            "  --                     end of options\n"

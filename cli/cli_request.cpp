@@ -6,6 +6,7 @@
 #include "fileaccess/date_text.h"
 #include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ void TakeRunOptions(const CliOptions& options, CSearchRequest& request) {
     }
     if (options.threads) {
         request.threads = static_cast<int>(*options.threads);
+    }
+    if (options.fileEncoding) {
+        const std::optional<text::EJapaneseEncoding> encoding = text::EncodingFromName(*options.fileEncoding);
+        request.fileEncoding = encoding ? static_cast<int>(*encoding) + 1 : 0;  // "auto": 0
     }
 }
 

@@ -310,6 +310,7 @@ int CFindRun::MemoryFailure() {
 void CFindRun::TakeItem(const CDString& item) {
     m_context.path = item;
     m_context.inArchive = m_item.fMember;
+    m_context.encoding = text::EJapaneseEncoding::kCp932;  // until a scan reads it
     if (!m_item.fMember) {
         m_context.SetFindData(m_currentFind, !m_findPending);
         return;
@@ -349,7 +350,7 @@ int CFindRun::ScanItem(const CDString& item) {
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();
         CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
-        return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+        return ScanDecoded(reader);
     }
     switch (OpenFile(item)) {
         case kOpenOk:
@@ -360,7 +361,7 @@ int CFindRun::ScanItem(const CDString& item) {
             return 0;
     }
     DescribeFromOpenFile();
-    const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
+    const int result = ScanDecoded(*this);
     CloseFile();
     return result;
 }

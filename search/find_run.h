@@ -36,14 +36,17 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "documents/document_text.h"
+#include "engine/decoding_block_reader.h"
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
 #include "text/dstring.h"
+#include "text/japanese_encoding.h"
 #include "fileaccess/finder.h"
 #include "results/list_file_context.h"
 #include "search/find_walk.h"
@@ -83,6 +86,9 @@ struct CFindRunSettings {
     // (0 keeps none); empty: no cache.
     CDString documentWorkDir;
     std::uint64_t documentCacheLimit = std::uint64_t{1} << 30;
+    // The encoding every file is read in; none: each file's own, detected
+    // from its first block (engine/decoding_block_reader.h).
+    std::optional<text::EJapaneseEncoding> fileEncoding;
 };
 
 // String ids of the run's messages.
@@ -93,6 +99,7 @@ enum : unsigned {
     kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
     kMsgDocumentErrorLog = 673,  // "：文書ﾃｷｽﾄ抽出･ｴﾗｰ"
+    kMsgInvalidBytesLog = 674,  // "：文字ｺｰﾄﾞにないﾊﾞｲﾄを〓に置換" (encoding, count)
 };
 
 // Archive members up to this size are scanned from memory.
@@ -181,6 +188,9 @@ private:
     // the cache or extracted now; one that cannot be read is logged.
     int ScanDocument(const CDString& item, EDocumentKind kind);
     void ConfigureDocuments();
+    // Scans the file `source` reads, converted to CP932 from its encoding
+    // (search/find_run_decoding.cpp).
+    int ScanDecoded(IBlockReader& source);
     // The file the reading thread opened for `name`, when it did: true,
     // with m_file holding it (or its open error).
     bool TakeReadAhead(const CDString& name);
@@ -209,6 +219,7 @@ private:
     CListFileContext m_context;          // the file the store is told about
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
+    CDecodingBlockReader m_decoding;
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
     CDArchiveItem m_item;

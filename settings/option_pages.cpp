@@ -4,6 +4,7 @@
 
 #include "fileaccess/dir_helpers.h"
 #include "settings/options.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ bool ParseIntInRange(std::string_view text, CIntRange range, int& value) {
     return true;
 }
 
+std::vector<std::string> FileEncodingChoices() {
+    std::vector<std::string> choices = {"自動判別"};
+    for (int i = 0; i < text::kJapaneseEncodingCount; ++i) {
+        choices.emplace_back(text::EncodingName(static_cast<text::EJapaneseEncoding>(i)));
+    }
+    return choices;
+}
+
 CFindPageValues CFindPageValues::From(const COptions& options) {
     CFindPageValues values;
     values.sound = options.fSound != 0;
@@ -44,6 +53,7 @@ CFindPageValues CFindPageValues::From(const COptions& options) {
     values.icon = options.fIcon != 0;
     values.metaHelp = options.fMetaHelp != 0;
     values.noErrorBoxes = options.fNoErrDsp != 0;
+    values.fileEncoding = options.iFileEncoding;
     values.readKb = std::to_string(options.iReadSize / kBytesPerKb);
     values.fileTypes = options.FindFileEnt;
     return values;
@@ -58,6 +68,7 @@ CPageRefusal CFindPageValues::StoreTo(COptions& options) const {
     options.fIcon = Flag(icon);
     options.fMetaHelp = Flag(metaHelp);
     options.fNoErrDsp = Flag(noErrorBoxes);
+    options.iFileEncoding = fileEncoding >= 0 && fileEncoding <= text::kJapaneseEncodingCount ? fileEncoding : 0;
     options.FindFileEnt = fileTypes;
     return {};
 }

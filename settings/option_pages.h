@@ -20,7 +20,7 @@ struct CIntRange {
 
 // The ranges the pages accept.
 inline constexpr CIntRange kReadSizeKbRange{1, 500};
-inline constexpr CIntRange kMaxLinesRange{50, 10000};
+inline constexpr CIntRange kMaxLinesRange{50, 1000000};
 inline constexpr CIntRange kMaxMemberMbRange{1, 1048576};  // 1 MB to 1 TB
 inline constexpr CIntRange kDocCacheMbRange{0, 1048576};   // none to 1 TB
 
@@ -42,13 +42,19 @@ struct CPageRefusal {
     bool Refused() const { return kind != kNone; }
 };
 
-// "ｾﾞﾙｸ": end-of-search actions, the read buffer, the file type entries.
+// The choices of "文字コード", in iFileEncoding order: "自動判別", then the
+// encodings by name.
+std::vector<std::string> FileEncodingChoices();
+
+// "ｾﾞﾙｸ": end-of-search actions, the read buffer, the file type entries,
+// the encoding files are read in.
 struct CFindPageValues {
     bool sound = false;
     bool toTop = false;
     bool icon = false;
     bool metaHelp = false;
     bool noErrorBoxes = false;
+    int fileEncoding = 0;  // iFileEncoding: 0 detected, 1-6 one encoding (FileEncodingChoices)
     std::string readKb;  // iReadSize in KB
     std::vector<CDString> fileTypes;
 

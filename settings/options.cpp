@@ -8,6 +8,7 @@
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
 #include "settings/metachar_profile.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -60,12 +61,12 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxPathLine", &COptions::cxPathLine, 41},
     {kDisp, "cxFileFile", &COptions::cxFileFile, 25},
     {kDisp, "cxFileLine", &COptions::cxFileLine, 41},
-    {kDisp, "cxName", &COptions::cxName, 75},
-    {kDisp, "cxSize", &COptions::cxSize, 75},
+    {kDisp, "cxName", &COptions::cxName, 200},
+    {kDisp, "cxSize", &COptions::cxSize, 95},
     {kDisp, "cxDate", &COptions::cxDate, 110},  // "yy/mm/dd hh:mm" whole in the default font
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
-    {kDisp, "cxPath", &COptions::cxPath, 125},
-    {kDisp, "cxLine", &COptions::cxLine, 37},
+    {kDisp, "cxPath", &COptions::cxPath, 280},
+    {kDisp, "cxLine", &COptions::cxLine, 70},
     {kDisp, "lfHeight", &COptions::lfHeight, 13},
     {kDisp, "lfCharSet", &COptions::lfCharSet, 128},
     {kDisp, "lfPitchAndFamily", &COptions::lfPitchAndFamily, 50},
@@ -81,7 +82,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "OptDispNum", &COptions::OptDispNum, 1},
     {kFind, "fDispDoc", &COptions::fDispDoc, 1},
     {kFind, "fDragServer", &COptions::fDragServer, 1},
-    {kFind, "iMaxLines", &COptions::iMaxLines, 5000},
+    {kFind, "iMaxLines", &COptions::iMaxLines, 100000},
     {kFind, "fDefTagAuto", &COptions::fDefTagAuto, 1},
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
@@ -94,6 +95,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
     {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
+    {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -101,12 +103,20 @@ constexpr IntKey kWindowSize[] = {
     {kGeneral, "width", &COptions::width, kDefaultWidth},
     {kGeneral, "hight", &COptions::hight, kDefaultHeight},
     {kGeneral, "HeaderBar", &COptions::HeaderBar, 1},
+    {kGeneral, "fMaximized", &COptions::fMaximized, 0},
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
-// Common editors with the option that makes them open at a line; the line
-// number follows the parameter directly.
-const char* const kDefaultJumpParams[] = {"gedit +", "kate --line=", "vim +", "emacs +"};
+// Common editors with the options that make them read the document in its
+// encoding (%E its name, %e its key: opening/document_opener.h) and open it
+// at a line; the line number follows the parameter directly.
+const char* const kDefaultJumpParams[] = {
+    "gedit --encoding=%E +",
+    "kate --encoding=%E --line=",
+    "mousepad --encoding=%E --line=",
+    "vim -c \"e ++enc=%e\" +",
+    "emacs --eval \"(setq coding-system-for-read '%e)\" +",
+};
 
 template <typename Keys>
 void SetDefaults(COptions& options, const Keys& keys) {
@@ -234,6 +244,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
     if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
+    if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);
     iLineTextMax = kLineTextMax;
     LoadMetaCharTable(ini, metaChars);

@@ -102,6 +102,10 @@ public:
     // search thread alone, 2 a second thread that walks and reads ahead;
     // a negative value loads as 0.
     int iThreads;
+    // The encoding files are read in: 0 each file's own (detected), 1-6
+    // CP932, EUC-JP, ISO-2022-JP, UTF-8, UTF-16LE, UTF-16BE for every file
+    // (text::EJapaneseEncoding + 1); other values load as 0.
+    int iFileEncoding;
     int fDragServer;
     int fDefTagAuto;
     // --- General
@@ -111,6 +115,9 @@ public:
     int width;
     int hight;  // the key is spelled "hight"
     int HeaderBar;
+    // The window was maximized when the program ended (left to hight then
+    // hold its normal rectangle).
+    int fMaximized;
     // --- FindOption: archives
     int fFTLha;
     int fFTZip;

@@ -108,12 +108,12 @@ private slots:
         f.Enter(2);
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+120", f.text}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+120", f.text}));
         QCOMPARE(record.workDir, fs::canonical(f.docs).string());
 
-        f.Enter(3, Qt::ShiftModifier);  // a file row: no line
+        f.Enter(3, Qt::ShiftModifier);  // a file row: its first line, in its encoding
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{f.pdf}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+1", f.pdf}));
         QVERIFY(f.list.ui.messages.isEmpty());
     }
 
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(!editor.HasRecord());
         f.Enter(2, Qt::ControlModifier);  // a text file always goes to the editor
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+120", f.text}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+120", f.text}));
         QVERIFY(!viewer.HasRecord());
     }
 
@@ -234,7 +234,7 @@ private slots:
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
         const std::string output = app.Settings().ProfileDir() + "/_tagtxt_.txt";
-        QCOMPARE(record.args, std::vector<std::string>{output});  // no line
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+1", output}));  // CP932, no line
         QVERIFY(ReadBytes(output).find("/doc/a.txt(12):abc") != std::string::npos);
 
         app.Frame().Action(kCmdLaunchEditor)->trigger();
