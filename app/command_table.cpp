@@ -39,12 +39,15 @@ constexpr CCommandEntry kCommands[] = {
     {kCmdStop, EMenu::Action, "ｾﾞﾙｸ中止", 'S', "Esc", "", 4, "検索を中止します", "検索を中止", "tool_stop.svg", E::Searching, C::None, 0, true},
     {kCmdDocumentView, EMenu::Action, "文書ﾋﾞｭｰ", 'O', "", "", 0, "関連ｱﾌﾟﾘｹｰｼｮﾝでｵｰﾌﾟﾝ", "", "", E::FileOrLineSelected, C::None, 0, false},
     {kCmdEditorView, EMenu::Action, "ｴﾃﾞｨﾀ強制ﾋﾞｭｰ", 'E', "", "", 6, "ｴﾃﾞｨﾀでｵｰﾌﾟﾝ", "ｴﾃﾞｨﾀでｵｰﾌﾟﾝ", "tool_view.svg", E::FileOrLineSelected, C::None, 0, false},
+    {kCmdNextHit, EMenu::Action, "次のﾋｯﾄ行", 'N', "F3", "F3", 0, "次のﾋｯﾄ行を選択", "", "", E::Entries, C::None, 0, false},
+    {kCmdPreviousHit, EMenu::Action, "前のﾋｯﾄ行", 'P', "Shift+F3", "Shift+F3", 0, "前のﾋｯﾄ行を選択", "", "", E::Entries, C::None, 0, false},
     {kCmdClearSelection, EMenu::Action, "ﾘｽﾄ選択ｸﾘｱ", 'C', "", "", 5, "ﾘｽﾄ項目を未選択状態にする", "ﾘｽﾄ選択ｸﾘｱ", "tool_pickup.svg", E::RowSelected, C::None, 0, true},
     {kCmdTextOutput, EMenu::Action, "ﾃｷｽﾄ出力", 'T', "Ctrl+T", "Ctrl+T", 0, "ﾀｸﾞﾃｷｽﾄ出力＆編集する", "ﾃｷｽﾄ出力", "", E::IdleEntries, C::None, 0, false},
 
     {kCmdFoldPaths, EMenu::View, "ﾊﾟｽ格納", 'P', "Ctrl+P", "Ctrl+P", 7, "検索結果を、ﾊﾟｽへ格納", "ﾊﾟｽへ格納", "tool_fold_path.svg", E::IdleEntries, C::None, 0, false},
     {kCmdFoldFiles, EMenu::View, "ﾌｧｲﾙ格納", 'L', "Ctrl+A", "Ctrl+A", 8, "検索結果を、ﾌｧｲﾙへ格納", "ﾌｧｲﾙへ格納", "tool_fold_file.svg", E::IdleEntries, C::None, 0, false},
     {kCmdShowAll, EMenu::View, "全て表示", 'A', "", "", 9, "検索結果を、全て表示", "全て表示", "tool_all.svg", E::IdleEntries, C::None, 0, true},
+    {kCmdPreview, EMenu::View, "ﾌﾟﾚﾋﾞｭｰ", 'V', "F4", "F4", 0, "選択したﾋｯﾄ行の前後をﾌﾟﾚﾋﾞｭｰ表示/非表示", "", "", E::Always, C::Preview, 0, false},
     {kCmdHeaderBar, EMenu::View, "ﾍｯﾀﾞｰﾊﾞｰ", 'H', "", "", 0, "ﾍｯﾀﾞｰ ﾊﾞｰの表示/非表示", "", "", E::Always, C::HeaderBar, 0, false},
     {kCmdToolBar, EMenu::View, "ﾂｰﾙﾊﾞｰ", 'T', "", "", 0, "ﾂｰﾙ ﾊﾞｰの表示/非表示", "", "", E::Always, C::ToolBar, 0, false},
     {kCmdStatusBar, EMenu::View, "ｽﾃｰﾀｽﾊﾞｰ", 'S', "", "", 0, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示", "", "", E::Always, C::StatusBar, 0, true},
@@ -67,6 +70,7 @@ constexpr CCommandEntry kCommands[] = {
     {kCmdSortExt, EMenu::ListPopup, "拡張子順", 'K', "", "", 0, "拡張子順に、検索結果を並べ変える [Esc]で中止", "", "", E::IdleEntries, C::SortKey, 2, false},
     {kCmdSortSize, EMenu::ListPopup, "ｻｲｽﾞ順", 'S', "", "", 0, "ｻｲｽﾞ順に、検索結果を並べ変える [Esc]で中止", "", "", E::IdleEntries, C::SortKey, 3, false},
     {kCmdSortDate, EMenu::ListPopup, "日付順", 'D', "", "", 0, "日付順に、検索結果を並べ変える [Esc]で中止", "", "", E::IdleEntries, C::SortKey, 4, false},
+    {kCmdSortCount, EMenu::ListPopup, "件数順", 'C', "", "", 0, "ﾋｯﾄ行の多い順に、検索結果を並べ変える [Esc]で中止", "", "", E::IdleEntries, C::SortKey, 5, false},
 
     {kCmdDragServer, EMenu::None, "", 0, "", "", 0, "ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ･ｻｰﾊﾞｰ機能のON/OFF", "", "", E::Always, C::DragServer, 0, false},
 };

@@ -9,6 +9,7 @@
 #include "app/document_commands.h"
 #include "app/document_opener.h"
 #include "app/find_list.h"
+#include "app/list_hit_finder.h"
 #include "app/main_frame.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
@@ -92,6 +93,7 @@ void CPelMorApp::BuildWindow() {
     m_frame->resize(options.width, options.hight);
     m_view = new CPelmorView(options, m_document->Store(), m_shell, m_frame.get());
     m_frame->setCentralWidget(m_view);
+    m_view->SetArchives(m_archives.get());
     CFindList& list = m_view->List();
     list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
     m_document->Relay().SetTarget(&list);
@@ -205,6 +207,7 @@ CCommandContext CPelMorApp::CommandContext() const {
     context.showPaths = options.fDir != 0;
     context.showFiles = options.fFile != 0;
     context.sortKey = entries.m_nSortKey;
+    context.preview = options.fPreview != 0;
     return context;
 }
 
@@ -226,6 +229,7 @@ void CPelMorApp::ShowRecentFiles() {
 void CPelMorApp::ResultsLoaded() {
     CFindList& list = m_view->List();
     list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    GiveListHitFinder(list, *m_settings);
     list.Rebuild(false);
     m_frame->ShowCounter(kPaneSearched, m_document->Store().FilesSearched());
     RefreshCommands();

@@ -72,7 +72,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     case kCmdTextOutput:
         RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
-                      m_settings->ProfileDir(), m_opener->Core());
+                      m_settings->ProfileDir(), m_opener->Core(), options.fTagTxtCount != 0);
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);
@@ -85,6 +85,13 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     case kCmdHeaderBar:
         m_view->ToggleHeaderBar();
+        break;
+    case kCmdPreview:
+        m_view->TogglePreview();
+        break;
+    case kCmdNextHit:
+    case kCmdPreviousHit:
+        m_view->List().SelectNextLineRow(id == kCmdNextHit);
         break;
     case kCmdToolBar:
         m_frame->ToolBar()->setVisible(m_frame->ToolBar()->isHidden());

@@ -67,6 +67,10 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
     {kDisp, "cxPath", &COptions::cxPath, 280},
     {kDisp, "cxLine", &COptions::cxLine, 70},
+    {kDisp, "cxCount", &COptions::cxCount, 45},
+    {kDisp, "fPreview", &COptions::fPreview, 0},
+    {kDisp, "cxPreview", &COptions::cxPreview, 0},
+    {kDisp, "iPreviewLines", &COptions::iPreviewLines, 10},
     {kDisp, "lfHeight", &COptions::lfHeight, 13},
     {kDisp, "lfCharSet", &COptions::lfCharSet, 128},
     {kDisp, "lfPitchAndFamily", &COptions::lfPitchAndFamily, 50},
@@ -77,6 +81,8 @@ constexpr StringKey kDisplayStrings[] = {
     {kDisp, "lfFaceName", &COptions::lfFaceName, "IPAexGothic"},
     {kDisp, "bkColor", &COptions::bkColor, "192,192,192"},
     {kDisp, "frColor", &COptions::frColor, "0,0,0"},
+    {kDisp, "hitBkColor", &COptions::hitBkColor, "255,255,0"},
+    {kDisp, "hitFrColor", &COptions::hitFrColor, "0,0,0"},
 };
 constexpr IntKey kFindMore[] = {
     {kFind, "OptDispNum", &COptions::OptDispNum, 1},
@@ -94,6 +100,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "fTagTxtCount", &COptions::fTagTxtCount, 0},
     {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
     {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
@@ -222,6 +229,7 @@ void COptions::SetCaptions() {
     strColAttr = "Attr";
     strColPath = "Path";
     strColText = "Text";
+    strColCount = "\x8c\x8f\x90\x94";  // 件数
 }
 
 void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& environment) {
@@ -243,6 +251,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iPreviewLines < 0 || iPreviewLines > kPreviewLinesMax) iPreviewLines = 10;
     if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
     if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);

@@ -92,9 +92,10 @@ private slots:
              Utf8("ｴﾃﾞｨﾀ起動(&E)"), Utf8("常に手前に表示(&T)"), "-", Utf8("最新のﾌｧｲﾙ"), "-",
              Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")},
             {Utf8("ｾﾞﾙｸ(&F)\tCtrl+F"), Utf8("ｾﾞﾙｸ中止(&S)\tEsc"), "-", Utf8("文書ﾋﾞｭｰ(&O)"),
-             Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"), Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-", Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
+             Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"), Utf8("次のﾋｯﾄ行(&N)\tF3"), Utf8("前のﾋｯﾄ行(&P)\tShift+F3"),
+             Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-", Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
             {Utf8("ﾊﾟｽ格納(&P)\tCtrl+P"), Utf8("ﾌｧｲﾙ格納(&L)\tCtrl+A"), Utf8("全て表示(&A)"), "-",
-             Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-", Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"),
+             Utf8("ﾌﾟﾚﾋﾞｭｰ(&V)\tF4"), Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-", Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"),
              Utf8("ﾘｽﾄｶﾗｰ変更(&C)")},
             {Utf8("検索時ｱｲｺﾝ(&I)"), Utf8("ｷｰﾜｰﾄﾞ登録編集(&K)"), Utf8("ｵﾌﾟｼｮﾝ設定(&N)\tCtrl+N"), "-",
              Utf8("検索ﾛｸﾞ(&G)\tCtrl+L")},
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(ShownItems(m_app->Frame().ListPopupMenu()),
                  (QStringList{Utf8("ﾂﾘｰﾀｲﾌﾟ(&T)"), Utf8("ﾘｽﾄﾀｲﾌﾟ(&L)"), Utf8("ﾊﾟｽ分類ﾀｲﾌﾟ(&A)"),
                               Utf8("ﾌｧｲﾙ分類ﾀｲﾌﾟ(&E)"), "-", Utf8("名前順(&N)"), Utf8("拡張子順(&K)"),
-                              Utf8("ｻｲｽﾞ順(&S)"), Utf8("日付順(&D)")}));
+                              Utf8("ｻｲｽﾞ順(&S)"), Utf8("日付順(&D)"), Utf8("件数順(&C)")}));
     }
 
     // Every key hint in the menus is the key that carries the command out
@@ -186,6 +187,10 @@ private slots:
         row("sort by extension", kCmdSortExt, "", "拡張子順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by size", kCmdSortSize, "", "ｻｲｽﾞ順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by date", kCmdSortDate, "", "日付順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("sort by count", kCmdSortCount, "", "ﾋｯﾄ行の多い順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("preview", kCmdPreview, "F4", "選択したﾋｯﾄ行の前後をﾌﾟﾚﾋﾞｭｰ表示/非表示", always);
+        row("next hit line", kCmdNextHit, "F3", "次のﾋｯﾄ行を選択", entries);
+        row("previous hit line", kCmdPreviousHit, "Shift+F3", "前のﾋｯﾄ行を選択", entries);
         row("drag server", kCmdDragServer, "", "ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ･ｻｰﾊﾞｰ機能のON/OFF", always);
     }
     void commandRules() {
@@ -222,6 +227,9 @@ private slots:
         Action(kCmdTreeType)->trigger();
         QVERIFY(Action(kCmdTreeType)->isChecked());
         QVERIFY(!Action(kCmdSortSize)->isChecked());
+        Action(kCmdSortCount)->trigger();
+        QVERIFY(Action(kCmdSortCount)->isChecked());
+        Action(kCmdTreeType)->trigger();
         const bool onTop = Action(kCmdAlwaysTop)->isChecked();
         Action(kCmdAlwaysTop)->trigger();
         QCOMPARE(Action(kCmdAlwaysTop)->isChecked(), !onTop);

@@ -83,10 +83,11 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         const QString report = QStringLiteral("報告書_2024年度_最終版.txt");
         QTest::newRow("tree: path row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 0
-                                        << QStringList{QStringLiteral("/home/user/文書")};
+                                        << QStringList{QStringLiteral("3"), QStringLiteral("/home/user/文書")};
         QTest::newRow("tree: file row")
             << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 1
-            << QStringList{report, QStringLiteral("12345"), QStringLiteral("23/11/14 22:13"), QStringLiteral("R  A")};
+            << QStringList{report, QStringLiteral("2"), QStringLiteral("12345"), QStringLiteral("23/11/14 22:13"),
+                           QStringLiteral("R  A")};
         QTest::newRow("tree: line row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 3
                                         << QStringList{QStringLiteral("10:"),
                                                        QStringLiteral("二つ目のヒットがあるかなり長い行の例です")};
@@ -99,7 +100,7 @@ private slots:
                            QStringLiteral("実行ファイルの中の文字列")};
         QTest::newRow("by file: file row carries its path")
             << 126 << QList<uint>{1, 2, 3, 4, 5, 7, 8, 9} << 3
-            << QStringList{QStringLiteral("メモ.txt"), QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
+            << QStringList{QStringLiteral("メモ.txt"), QStringLiteral("1"), QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
                            QStringLiteral("23/11/14 22:13"), QStringLiteral("   A")};
     }
 

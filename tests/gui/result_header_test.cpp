@@ -62,19 +62,20 @@ private slots:
         const int byFile = static_cast<int>(EDisplayType::ByFile);
         // Default widths: cxDown 25, cxTreePath 25, cxTreeFile 33, cxTreeLine 49, cxListLine 25,
         // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 200, cxSize 95,
-        // cxDate 110, cxAttr 50, cxPath 280, cxLine 70.
+        // cxDate 110, cxAttr 50, cxPath 280, cxLine 70, cxCount 45.
         QTest::newRow("tree, nothing selected") << tree << -1 << QStringList{""} << QList<int>{25};
-        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
-        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "Size", "Date", "Attr"}
-                                    << QList<int>{33, 200, 95, 110, 50};
+        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "件数", "Path"} << QList<int>{25, 45, 5000};
+        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "件数", "Size", "Date", "Attr"}
+                                    << QList<int>{33, 200, 45, 95, 110, 50};
         QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 70, 5000};
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
                                        << QList<int>{41, 200, 70, 5000};
         QTest::newRow("list, nothing selected") << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"}
                                                 << QList<int>{25, 280, 200, 70, 5000};
-        QTest::newRow("by file, file") << byFile << 0 << QStringList{"", "Name", "Path", "Size", "Date", "Attr"}
-                                       << QList<int>{25, 200, 280, 95, 110, 50};
+        QTest::newRow("by file, file") << byFile << 0
+                                       << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
+                                       << QList<int>{25, 200, 45, 280, 95, 110, 50};
         QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 70, 5000};
     }
 
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(fixture.list->Header()->isHidden());
         fixture.ClickRow(1);
         fixture.list->SetHeaderVisible(true);
-        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "Size", "Date", "Attr"}));
+        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "件数", "Size", "Date", "Attr"}));
         QVERIFY(fixture.list->Header()->geometry().height() >= CResultHeader::kHeight);
     }
 
@@ -207,10 +208,12 @@ private slots:
         const CListEntryArray& entries = fixture.store.Entries();
         CResultHeader& header = *fixture.list->Header();
 
-        fixture.ClickRow(1);  // tree, file: Name Size Date Attr
-        ClickItem(header, 4);  // Attr never sorts
+        fixture.ClickRow(1);  // tree, file: Name 件数 Size Date Attr
+        ClickItem(header, 5);  // Attr never sorts
         QCOMPARE(entries.m_nSortKey, kSortNone);
-        ClickItem(header, 3);
+        ClickItem(header, 2);
+        QCOMPARE(entries.m_nSortKey, kSortCount);
+        ClickItem(header, 4);
         QCOMPARE(entries.m_nSortKey, kSortDate);
 
         fixture.list->SetDisplayType(EDisplayType::List);
