@@ -135,8 +135,8 @@ void CGrepView::PrintWithContext() {
     std::string error;
     bool readable = !document.IsEmpty();
     if (documentKind == EDocumentKind::kNone) {
-        m_encoding = entries[m_file].m_file.GetTextEncoding();
         readable = readable && file.Open(document.View());
+        if (readable) m_encoding = LineEncoding(file, entries[m_file].m_file.GetTextEncoding());
     } else {
         m_encoding = text::EJapaneseEncoding::kCp932;  // extracted text is CP932
         readable = readable && platform::ToDiskPath(document.View(), disk) &&

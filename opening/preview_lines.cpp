@@ -92,7 +92,7 @@ PreviewContent ReadPreview(CListEntryArray& entries, uint32_t index, const Previ
         const auto encoding = file >= 0 ? constEntries[static_cast<uint32_t>(file)].m_file.GetTextEncoding()
                                         : text::EJapaneseEncoding::kCp932;
         read = source.Open(content.document.View()) &&
-               ReadWindow(source, encoding, constEntries, index, kind, request.around, window);
+               ReadWindow(source, LineEncoding(source, encoding), constEntries, index, kind, request.around, window);
         error = source.Error();
     }
     if (!read) {

@@ -92,3 +92,12 @@ bool ReadTextLineWindow(ILineSource& source, EJapaneseEncoding encoding, std::in
     }
     return ConvertLines(source, encoding, layout, window);
 }
+
+EJapaneseEncoding LineEncoding(ILineSource& source, EJapaneseEncoding recorded) {
+    if (recorded != EJapaneseEncoding::kCp932) return recorded;
+    std::string first(text::kDetectSampleSize, '\0');
+    const std::int64_t got = source.ReadAt(0, first.data(), first.size());
+    if (got <= 0) return recorded;
+    first.resize(static_cast<std::size_t>(got));
+    return text::DetectEncoding(first, first.size() < text::kDetectSampleSize).encoding;
+}

@@ -14,3 +14,9 @@
 
 bool ReadTextLineWindow(ILineSource& source, text::EJapaneseEncoding encoding, std::int64_t hitOffset,
                         std::uint32_t hitLine, unsigned before, unsigned after, LineWindow& window);
+
+// The encoding to read a file's lines in: `recorded` (the one its search
+// read it in) unless that is CP932, which is also what a row without a
+// record (loaded from a tag file) holds; then the file's first bytes
+// decide, as they did for the search.
+text::EJapaneseEncoding LineEncoding(ILineSource& source, text::EJapaneseEncoding recorded);

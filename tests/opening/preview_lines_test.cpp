@@ -129,6 +129,9 @@ TEST_F(PreviewLinesTest, AFileInAnotherEncodingIsShownConvertedAroundItsStoredOf
         entries[1].m_file.SetTextEncoding(c.encoding);
         EXPECT_EQ(Shown(ReadPreview(entries, 2, request)), aroundHit);
         EXPECT_EQ(Shown(ReadPreview(entries, 1, request)), firstLines);
+        // A row loaded from a tag file holds no encoding: the file's bytes tell it.
+        entries[1].m_file.SetTextEncoding(text::EJapaneseEncoding::kCp932);
+        EXPECT_EQ(Shown(ReadPreview(entries, 2, request)), aroundHit);
     }
 }
 
