@@ -18,6 +18,13 @@ void CRowPrinter::Reset() {
     m_namedFile = kNone;
 }
 
+void CRowPrinter::Restart(const CListEntryArray& entries) {
+    Reset();
+    if (entries.GetCount() > 0) {
+        ExtendOwners(entries, 0);
+    }
+}
+
 void CRowPrinter::ExtendOwners(const CListEntryArray& entries, uint32_t index) {
     for (auto i = static_cast<uint32_t>(m_owner.size()); i <= index; ++i) {
         switch (RowLevel(entries, i)) {

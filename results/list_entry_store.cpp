@@ -293,6 +293,24 @@ void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, u
     m_log.SetText(log);
 }
 
+void CListEntryStore::ForgetShownEntries() {
+    CListEntryArray& entries = *m_pEntries;
+    const uint32_t count = entries.GetCount();
+    if (m_nPending != 0 || m_bCommitting != 0 || count <= 1) {
+        return;
+    }
+    const int path = entries.GetEntryKind(count - 1) == kEntryPath
+                         ? static_cast<int>(count - 1)
+                         : entries.FindOwnerPath(static_cast<int>(count - 1));
+    if (path < 0) {
+        return;  // rows without a path (a damaged tag file): kept as they are
+    }
+    if (path > 0) {
+        std::swap(entries[0], entries[static_cast<uint32_t>(path)]);
+    }
+    entries.SetSize(1);
+}
+
 std::unique_ptr<CListEntryArray> CListEntryStore::DetachEntries() {
     auto old = std::move(m_pEntries);
     m_pEntries = std::make_unique<CListEntryArray>();
