@@ -6,7 +6,9 @@
 #include "cli_output.h"
 #include "engine/hit_spans.h"
 #include "opening/document_path.h"
-#include "opening/line_window.h"
+#include "documents/document_text.h"
+#include "opening/text_line_window.h"
+#include "platform/disk_path.h"
 #include "platform/cp932.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
@@ -42,6 +44,8 @@ std::string RowText(std::string_view line) {
 
 CGrepView::CGrepView(COutputStream& out, const GrepStyle& style, CSearchShell& shell)
     : m_out(out), m_style(style), m_shell(shell) {}
+
+CGrepView::~CGrepView() = default;
 
 const CListEntryArray& CGrepView::Entries() const { return m_store->Entries(); }
 
@@ -124,8 +128,22 @@ void CGrepView::PrintPathAlone() {
 void CGrepView::PrintWithContext() {
     CListEntryArray& entries = m_store->Entries();
     const CDString document = GetDocumentPath(entries, m_file, kDocumentForEditor, nullptr, CReExtractUi());
-    CFileLineSource source;
-    const bool readable = !document.IsEmpty() && source.Open(document.View());
+    const EDocumentKind documentKind = DocumentKindOfName(document.View());
+    CFileLineSource file;
+    std::string documentText;
+    std::string disk;
+    std::string error;
+    bool readable = !document.IsEmpty();
+    if (documentKind == EDocumentKind::kNone) {
+        readable = readable && file.Open(document.View());
+        if (readable) m_encoding = LineEncoding(file, entries[m_file].m_file.GetTextEncoding());
+    } else {
+        m_encoding = text::EJapaneseEncoding::kCp932;  // extracted text is CP932
+        readable = readable && platform::ToDiskPath(document.View(), disk) &&
+                   Documents().ReadFile(documentKind, disk, documentText, error);
+    }
+    CMemoryLineSource extracted(documentText);
+    ILineSource& source = documentKind == EDocumentKind::kNone ? static_cast<ILineSource&>(file) : extracted;
     m_lastPrinted = 0;
     std::size_t next = 0;
     while (next < m_lines.size()) {
@@ -144,7 +162,7 @@ void CGrepView::PrintAround(ILineSource& source, int64_t offset, uint32_t lineNu
     const CListEntryArray& entries = Entries();
     uint32_t until = lineNumber + m_style.after;
     LineWindow window;
-    if (!ReadLineWindow(source, offset, lineNumber, m_style.before, m_style.after, window)) return;
+    if (!ReadTextLineWindow(source, m_encoding, offset, lineNumber, m_style.before, m_style.after, window)) return;
     for (;;) {
         for (const LineWindow::Line& line : window.lines) {
             if (line.number <= m_lastPrinted) continue;
@@ -154,17 +172,23 @@ void CGrepView::PrintAround(ILineSource& source, int64_t offset, uint32_t lineNu
                 PrintHitLine(m_lines[next++]);
                 until = std::max(until, line.number + m_style.after);
             } else {
-                PrintContextLine(RowText(window.Text(line)), line.number,
-                                 window.offset + static_cast<int64_t>(line.begin));
+                PrintContextLine(RowText(window.Text(line)), line.number, line.at);
             }
             m_lastPrinted = line.number;
         }
         // A hit line near the window's end: its own lines after it come next.
         if (window.lines.size() < 2 || m_lastPrinted >= until) return;
         const LineWindow::Line last = window.lines.back();
-        const int64_t lastOffset = window.offset + static_cast<int64_t>(last.begin);
-        if (!ReadLineWindow(source, lastOffset, last.number, 0, until - last.number, window)) return;
+        if (!ReadTextLineWindow(source, m_encoding, last.at, last.number, 0, until - last.number, window)) return;
     }
+}
+
+CDocumentReader& CGrepView::Documents() {
+    if (!m_documents) {
+        m_documents = std::make_unique<CDocumentReader>();
+        m_documents->Configure({}, 0);
+    }
+    return *m_documents;
 }
 
 void CGrepView::PrintSeparatorBefore(uint32_t lineNumber) {

@@ -13,18 +13,23 @@
 // a terminal each line is written at once. A file listed without hit lines (a NOT
 // expression) is printed as its path alone, and not at all with --count.
 // Context lines come from the document on disk (a member of an archive
-// only while its extracted copy is there); when it cannot be read its hit
-// lines are printed without them.
+// only while its extracted copy is there), converted from the file's
+// encoding; an office document, book or PDF gives the lines of its
+// extracted text. When it cannot be read its hit lines are printed
+// without them.
 //
 // Used when the rows come in found order: no sort and no fold command.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "results/list_entry_view.h"
+#include "text/japanese_encoding.h"
 
+class CDocumentReader;
 class CHitSpanFinder;
 class CListEntryArray;
 class CListEntryStore;
@@ -47,6 +52,7 @@ struct GrepStyle {
 class CGrepView final : public IListEntryView {
 public:
     CGrepView(COutputStream& out, const GrepStyle& style, CSearchShell& shell);
+    ~CGrepView() override;
     void SetStore(CListEntryStore& store) { m_store = &store; }
     // What marks the hits (null: none is marked); it must outlive the view.
     void SetFinder(CHitSpanFinder* finder) { m_finder = finder; }
@@ -82,6 +88,8 @@ private:
     void PrintRow(const std::string& position, char separator, std::string_view text, bool hits);
     std::string Position(uint32_t line, int64_t offset) const;
     const CListEntryArray& Entries() const;
+    // Reads the text of documents for context lines (made when first needed).
+    CDocumentReader& Documents();
 
     COutputStream& m_out;
     GrepStyle m_style;
@@ -95,4 +103,6 @@ private:
     bool m_printedGroup = false;    // a group of lines went out before (context)
     uint32_t m_lastPrinted = 0;     // the current file's last line printed (context)
     std::string m_row;
+    text::EJapaneseEncoding m_encoding = text::EJapaneseEncoding::kCp932;  // the current file's
+    std::unique_ptr<CDocumentReader> m_documents;
 };

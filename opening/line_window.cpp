@@ -104,7 +104,8 @@ bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t h
         if (!whole) end = window.bytes.size();
         std::size_t textEnd = end;
         if (whole && textEnd > begin && window.bytes[textEnd - 1] == '\r') --textEnd;
-        window.lines.push_back({firstNumber + static_cast<std::uint32_t>(window.lines.size()), begin, textEnd});
+        window.lines.push_back({firstNumber + static_cast<std::uint32_t>(window.lines.size()), begin, textEnd,
+                                window.offset + static_cast<std::int64_t>(begin)});
         begin = whole ? end + 1 : end;
     }
     // What lies after the last line is not needed.

@@ -56,6 +56,7 @@ struct LineWindow {
         std::uint32_t number = 0;  // 1-based
         std::size_t begin = 0;     // in `bytes`
         std::size_t end = 0;       // in `bytes`, before the line break
+        std::int64_t at = 0;       // file offset of the line's first byte
     };
     std::string bytes;         // the document's bytes from `offset` on
     std::int64_t offset = 0;   // file offset of bytes[0]

@@ -3,7 +3,10 @@
 // document's first lines, every hit marked by the search's own scanner.
 // Reading is bounded (opening/line_window.h); a member of an archive is
 // read from its extracted copy, extracted again when it is gone, as
-// opening it in the editor does (opening/document_path.h).
+// opening it in the editor does (opening/document_path.h). A file in
+// another encoding is converted (opening/text_line_window.h); an office
+// document, book or PDF shows the lines of its extracted text, the text
+// its hits were found in.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "text/dstring.h"
 
 class CDArchiveManager;
+class CDocumentReader;
 class CListEntryArray;
 
 struct PreviewLine {
@@ -43,6 +47,7 @@ struct PreviewRequest {
     unsigned around = 10;                  // lines before and after the hit line
     CHitSpanFinder* finder = nullptr;      // null: no hit is marked
     CDArchiveManager* archives = nullptr;  // null: a member is not extracted again
+    CDocumentReader* documents = nullptr;  // its text cache; null: a document is read without one
     CReExtractUi ui;
 };
 

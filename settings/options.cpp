@@ -64,7 +64,7 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxName", &COptions::cxName, 200},
     {kDisp, "cxSize", &COptions::cxSize, 95},
     {kDisp, "cxDate", &COptions::cxDate, 110},  // "yy/mm/dd hh:mm" whole in the default font
-    {kDisp, "cxAttr", &COptions::cxAttr, 50},
+    {kDisp, "cxAttr", &COptions::cxAttr, 120},  // "A [ISO-2022-JP]": attributes and a file's encoding
     {kDisp, "cxPath", &COptions::cxPath, 280},
     {kDisp, "cxLine", &COptions::cxLine, 70},
     {kDisp, "cxCount", &COptions::cxCount, 45},

@@ -3,6 +3,7 @@
 // and byte offset, the line shown as text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "cli_runner.h"
 #include "support/archive_fixtures.h"
+#include "support/document_fixtures.h"
 #include "support/encoded_text.h"
 #include "support/temp_dir.h"
 
@@ -87,6 +89,49 @@ TEST_F(PelmorCliEncodingTest, ArchiveMembersAreReadInTheirOwnEncodings) {
     EXPECT_EQ(result.out, Area() + "docs.zip;euc.txt(23):" + kHitLine + "\n" + Area() + "docs.zip;utf8.txt(34):" +
                               kHitLine + "\n" + Area() + "docs.zip;utf16.txt(26):" + kHitLine + "\n")
         << result.err;
+}
+
+TEST_F(PelmorCliEncodingTest, ContextLinesAreReadInTheFilesEncodingAtTheFilesOffsets) {
+    // 《 is 0x300A: in UTF-16 one of its bytes is 0x0A, which is no line feed there.
+    const char text[] = "前の行《注》\r\n二行目：表示の設定を変更します。\n三行目\n四行目\n";
+    struct File {
+        const char* name;
+        const char* iconvName;
+        std::string bom;
+    };
+    const File files[] = {
+        {"b-eucjp.txt", "EUC-JP", ""},
+        {"c-jis.txt", "ISO-2022-JP", ""},
+        {"d-utf8.txt", "UTF-8", "\xEF\xBB\xBF"},
+        {"f-utf16le.txt", "UTF-16LE", "\xFF\xFE"},
+    };
+    std::string expected;
+    for (const File& file : files) {
+        dir.WriteFile(std::string("area/") + file.name, file.bom + EncodeText(text, file.iconvName));
+        const std::string path = Area() + file.name;
+        expected += (expected.empty() ? "" : "--\n") + path + "(1)-前の行《注》\n" + path + "(2):" +
+                    "二行目：表示の設定を変更します。\n" + path + "(3)-三行目\n";
+    }
+    const CliResult context = Run({"-C", "1", "設定", "area"});
+    EXPECT_EQ(context.status, 0) << context.err;
+    EXPECT_EQ(context.out, expected);
+
+    // By offset a context line is shown at its first byte in the file.
+    const CliResult offsets = Run({"--offsets", "-A", "1", "設定", "area"});
+    for (const File& file : files) {
+        const std::size_t third = file.bom.size() + EncodeText("前の行《注》\r\n二行目：表示の設定を変更します。\n", file.iconvName).size();
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%zX", third);
+        EXPECT_NE(offsets.out.find(Area() + file.name + "(" + hex + ")-三行目\n"), std::string::npos)
+            << file.name << "\n" << offsets.out;
+    }
+}
+
+TEST_F(PelmorCliEncodingTest, ContextLinesOfADocumentAreLinesOfItsText) {
+    WriteStoredZip(dir / "area" / "r.docx", DocxMembers({"最初の段落", "設定の段落", "最後の段落", "余分"}));
+    const CliResult result = Run({"-C", "1", "設定", "area"});
+    const std::string path = Area() + "r.docx";
+    EXPECT_EQ(result.out, path + "(1)-最初の段落\n" + path + "(2):設定の段落\n" + path + "(3)-最後の段落\n") << result.err;
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ bool StartAndSearch(CPelMorApp& app, const TempDir& tree, bool archives = false)
     return QTest::qWaitForWindowActive(&app.Frame());
 }
 
+// The texts of the pane marked as hits (the hit line's own mark selects nothing).
+QStringList MarkedTexts(const CPreviewPane& pane) {
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection& selection : pane.extraSelections()) {
+        if (selection.cursor.hasSelection()) marked << selection.cursor.selectedText();
+    }
+    return marked;
+}
+
 }  // namespace
 
 class HitsTest : public QObject {
@@ -171,6 +180,24 @@ private slots:
         CPreviewPane& pane = *app.View().Preview();
         QCOMPARE(pane.HitLineNumber(), 2u);
         QCOMPARE(pane.toPlainText(), QStringLiteral("1  first\n2  second cat"));
+    }
+
+    // A UTF-8 file is shown converted, its hit marked, its lines numbered as in the file.
+    void previewShowsAUtf8FileInItsOwnText() {
+        TempDir tree;
+        tree.WriteFile("u.txt", "前の行《注》\n二行目の cat です\n三行目\n");
+        CPelMorApp app;
+        QVERIFY(StartAndSearch(app, tree));
+        QTest::keyClick(&app.Frame(), Qt::Key_F4);
+        QTest::keyClick(&app.Frame(), Qt::Key_F3);
+        CPreviewPane& pane = *app.View().Preview();
+        QCOMPARE(pane.HitLineNumber(), 2u);
+        QCOMPARE(pane.toPlainText(), QString::fromUtf8("1  前の行《注》\n2  二行目の cat です\n3  三行目"));
+        QCOMPARE(MarkedTexts(pane), QStringList{QStringLiteral("cat")});
+        // Up to the file row: its first lines, converted as well.
+        QTest::keyClick(&app.List(), Qt::Key_Up);
+        QCOMPARE(pane.HitLineNumber(), 0u);
+        QVERIFY(pane.toPlainText().startsWith(QString::fromUtf8("1  前の行《注》\n2  二行目の cat です")));
     }
 };
 

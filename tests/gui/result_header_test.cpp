@@ -62,11 +62,11 @@ private slots:
         const int byFile = static_cast<int>(EDisplayType::ByFile);
         // Default widths: cxDown 25, cxTreePath 25, cxTreeFile 33, cxTreeLine 49, cxListLine 25,
         // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 200, cxSize 95,
-        // cxDate 110, cxAttr 50, cxPath 280, cxLine 70, cxCount 45.
+        // cxDate 110, cxAttr 120, cxPath 280, cxLine 70, cxCount 45.
         QTest::newRow("tree, nothing selected") << tree << -1 << QStringList{""} << QList<int>{25};
         QTest::newRow("tree, path") << tree << 0 << QStringList{"", "件数", "Path"} << QList<int>{25, 45, 5000};
         QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "件数", "Size", "Date", "Attr"}
-                                    << QList<int>{33, 200, 45, 95, 110, 50};
+                                    << QList<int>{33, 200, 45, 95, 110, 120};
         QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 70, 5000};
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
@@ -75,7 +75,7 @@ private slots:
                                                 << QList<int>{25, 280, 200, 70, 5000};
         QTest::newRow("by file, file") << byFile << 0
                                        << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
-                                       << QList<int>{25, 200, 45, 280, 95, 110, 50};
+                                       << QList<int>{25, 200, 45, 280, 95, 110, 120};
         QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 70, 5000};
     }
 
@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("date") << "cxDate" << "23/11/14 22:13";
         QTest::newRow("size") << "cxSize" << "*4294967295";
         QTest::newRow("archive member") << "cxName" << "docs-1999.lzh/readme.txt";
+        QTest::newRow("attributes and encoding") << "cxAttr" << "A [ISO-2022-JP]";
         QTest::newRow("path") << "cxPath" << QString::fromUtf8("/home/user/documents/報告書/2024年度/");
     }
     void defaultWidthsFitWhatTheyHold() {
@@ -161,7 +162,7 @@ private slots:
         QFETCH(QString, text);
         const std::map<QString, int COptions::*> keys = {
             {"cxLine", &COptions::cxLine}, {"cxDate", &COptions::cxDate}, {"cxSize", &COptions::cxSize},
-            {"cxName", &COptions::cxName}, {"cxPath", &COptions::cxPath}};
+            {"cxName", &COptions::cxName}, {"cxPath", &COptions::cxPath}, {"cxAttr", &COptions::cxAttr}};
         ListFixture fixture;
         const int width = fixture.options.*keys.at(column);
         // A text column starts 6 pixels into its width and is cut when wider.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "keep/entry_table.h"
+#include "documents/document_text.h"
+#include "documents/pdf_text.h"
 #include "support/archive_fixtures.h"
+#include "support/document_fixtures.h"
+#include "support/encoded_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +94,72 @@ TEST_F(PreviewLinesTest, AMemberSearchedFromMemoryIsExtractedToBeShown) {
     ASSERT_EQ(content.state, PreviewContent::EState::kShown);
     EXPECT_EQ(Shown(content), (std::vector<std::string>{"1:first", "*2:second [cat]", "3:third"}));
     EXPECT_NE(content.document.ToStdString().find((dir / "work").string()), std::string::npos);
+}
+
+// 《 is 0x300A: in UTF-16 one of its bytes is 0x0A, which is no line feed there.
+const char kEncodedText[] = "前の行《注》\r\n二行目：表示の設定を変更します。\n三行目\n四行目\n";
+
+TEST_F(PreviewLinesTest, AFileInAnotherEncodingIsShownConvertedAroundItsStoredOffset) {
+    struct Case {
+        const char* iconvName;
+        std::string bom;
+        text::EJapaneseEncoding encoding;
+    };
+    const Case cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF", text::EJapaneseEncoding::kUtf8},
+        {"EUC-JP", "", text::EJapaneseEncoding::kEucJp},
+        {"UTF-16LE", "\xFF\xFE", text::EJapaneseEncoding::kUtf16Le},
+        {"UTF-16BE", "\xFE\xFF", text::EJapaneseEncoding::kUtf16Be},
+        {"ISO-2022-JP", "", text::EJapaneseEncoding::kIso2022Jp},
+    };
+    const auto cp932 = [](const char* utf8) { return EncodeText(utf8, "CP932"); };
+    ASSERT_TRUE(expression.Compile(cp932("設定"), meta, static_cast<const CKeywordRegistry*>(nullptr)).Ok());
+    finder = std::make_unique<CHitSpanFinder>(KeyMatchOptions{}, cp932("設定"), &expression, &meta);
+    request.finder = finder.get();
+    const std::vector<std::string> aroundHit{cp932("1:前の行《注》"), cp932("*2:二行目：表示の[設定]を変更します。"),
+                                             cp932("3:三行目")};
+    const std::vector<std::string> firstLines{cp932("1:前の行《注》"), cp932("2:二行目：表示の[設定]を変更します。"),
+                                              cp932("3:三行目")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iconvName);
+        dir.WriteFile("area/e.txt", c.bom + EncodeText(kEncodedText, c.iconvName));
+        // A hit in the middle of line 2, as the search stores it: the offset in the file.
+        const auto offset = static_cast<int32_t>(c.bom.size() + EncodeText("前の行《注》\r\n二行目", c.iconvName).size());
+        FillEntries(entries, {Path(Area().c_str()), File("e.txt"), Line(2, offset, "")});
+        entries[1].m_file.SetTextEncoding(c.encoding);
+        EXPECT_EQ(Shown(ReadPreview(entries, 2, request)), aroundHit);
+        EXPECT_EQ(Shown(ReadPreview(entries, 1, request)), firstLines);
+        // A row loaded from a tag file holds no encoding: the file's bytes tell it.
+        entries[1].m_file.SetTextEncoding(text::EJapaneseEncoding::kCp932);
+        EXPECT_EQ(Shown(ReadPreview(entries, 2, request)), aroundHit);
+    }
+}
+
+TEST_F(PreviewLinesTest, ADocumentShowsTheLinesOfItsExtractedText) {
+    WriteStoredZip(dir / "area" / "r.docx", DocxMembers({"first", "second cat", "third", "fourth"}));
+    EXPECT_EQ(Shown(Read({File("r.docx"), Line(2, 6, "second cat")}, 2)),
+              (std::vector<std::string>{"1:first", "*2:second [cat]", "3:third"}));
+    if (!PdfTextAvailable()) GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils)";
+    const fs::path pdfFile = dir.WriteFile("area/p.pdf", PdfBytes({"page one", "the cat page", "page three"}));
+    // The hit as the search stores it: offset and line in the extracted text.
+    CDocumentReader reader;
+    reader.Configure({}, 0);
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(reader.ReadFile(EDocumentKind::kPdf, pdfFile.string(), text, error)) << error;
+    const std::size_t offset = text.find("the cat");
+    ASSERT_NE(offset, std::string::npos);
+    const auto line = static_cast<uint32_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n') + 1);
+    const PreviewContent pdf = Read({File("p.pdf"), Line(line, static_cast<int32_t>(offset), "the cat page")}, 2);
+    ASSERT_EQ(pdf.state, PreviewContent::EState::kShown);
+    const std::vector<std::string> shown = Shown(pdf);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "*" + std::to_string(line) + ":the [cat] page"), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.find("%PDF") != std::string::npos || s.find("obj") != std::string::npos; }), 0);
+    // A damaged document is a read error, a gone one is gone.
+    dir.WriteFile("area/bad.docx", "not a package");
+    EXPECT_EQ(Read({File("bad.docx"), Line(1, 0, "x")}, 2).state, PreviewContent::EState::kReadError);
+    EXPECT_EQ(Read({File("gone.docx"), Line(1, 0, "x")}, 2).state, PreviewContent::EState::kNoDocument);
 }
 
 }  // namespace
