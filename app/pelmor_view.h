@@ -25,13 +25,13 @@ public:
     CFindList& List() const { return *m_list; }
     const QFont& ListFont() const { return m_font; }
 
-    // Commands 117, 118 and 32794.
+    // kCmdFoldPaths, kCmdFoldFiles and kCmdShowAll.
     void Fold(bool pathsOpen, bool filesOpen);
-    // Command 105.
+    // kCmdClearSelection.
     void ClearSelection();
-    // Command 32791: inverts HeaderBar and shows or hides the header.
+    // kCmdHeaderBar: inverts HeaderBar and shows or hides the header.
     void ToggleHeaderBar();
-    // Command 32783: the font dialog; a chosen font is stored in the
+    // kCmdListFont: the font dialog; a chosen font is stored in the
     // settings and given to the list.
     void ChooseListFont();
     // Stores `font` in the settings and gives it to the list; false, with

@@ -27,7 +27,7 @@ QAction* Command(CFindList& list, int id) {
     return nullptr;
 }
 
-// Opens menu 132 with the right button and chooses command `id`.
+// Opens the pop-up menu with the right button and chooses command `id`.
 void Choose(CFindList& list, int id) {
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5), list.viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(list.viewport(), &press);
