@@ -46,7 +46,6 @@ class IBlockReader;
 class CScanBuffer {
 public:
     static constexpr std::ptrdiff_t kOverlap = 256;
-    static constexpr std::size_t kLineTextMax = 128;
     // A hit further into its line than kHitColumnMax bytes gets a text
     // that starts at most kLeadIn bytes before it, at most kElidedTextMax
     // bytes long (room for the ellipsis the store puts in front).

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/hit_sink.h"
 #include "platform/cp932.h"
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
@@ -21,7 +22,6 @@ constexpr int kMinReadSize = 1024;
 constexpr int kMaxReadSize = 500 * 1024;
 constexpr int kDefaultWidth = 520;
 constexpr int kDefaultHeight = 400;
-constexpr int kLineTextMax = 128;
 
 struct IntKey {
     const char* section;
@@ -190,7 +190,7 @@ COptions::COptions() {
     SetDefaults(*this, kDisplayInts);
     SetDefaults(*this, kDisplayStrings);
     SetDefaults(*this, kFindMore);
-    iLineTextMax = kLineTextMax;
+    iLineTextMax = static_cast<int>(kLineTextMax);
     SetDefaults(*this, kWorkPath);
     SetDefaults(*this, kWindowFlag);
     left = 0;
@@ -228,7 +228,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
     LoadWindow(ini, environment);
-    iLineTextMax = kLineTextMax;
+    iLineTextMax = static_cast<int>(kLineTextMax);
     LoadMetaCharTable(ini, metaChars);
 }
 
