@@ -55,7 +55,6 @@ public:
     CFindList& List() const;
     CSearchShell& Shell() { return m_shell; }
     CProfileSettings& Settings() const { return *m_settings; }
-    CDArchiveManager& Archives() const { return *m_archives; }
     const CSearchSession& Session() const { return *m_session; }
     // Opens the documents of results (Enter, kCmdDocumentView, kCmdEditorView,
     // kCmdLaunchEditor, the text output, rows dragged out).
