@@ -24,9 +24,9 @@
 #include <string_view>
 
 // How an entry goes into the store.
-enum class HitEntryMode : int {
-    kVisible = 1,  // final: shown and counted at once
-    kPending = 2,  // kept aside until CommitPending
+enum class HitEntryMode {
+    kVisible,  // final: shown and counted at once
+    kPending,  // kept aside until CommitPending
 };
 
 // Most bytes of its line a hit line carries and a line entry keeps.
