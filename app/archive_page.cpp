@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/cp932_validator.h"
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "fileaccess/archive_library.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/ini_file.h"
 #include "settings/option_pages.h"
+#include "widgets/cp932_validator.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

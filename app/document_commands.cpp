@@ -3,13 +3,13 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "app/message_box.h"
 #include "app/pelmor_doc.h"
-#include "app/qt_text.h"
-#include "app/recent_files.h"
-#include "settings/find_condition.h"
 #include "fileaccess/dir_helpers.h"
 #include "results/tag_file.h"
+#include "settings/find_condition.h"
+#include "settings/recent_files.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

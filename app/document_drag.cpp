@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/qt_text.h"
 #include "platform/disk_path.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

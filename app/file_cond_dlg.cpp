@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <ctime>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

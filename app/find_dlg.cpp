@@ -12,17 +12,17 @@
 
 #include "app/drop_combo.h"
 #include "app/file_cond_dlg.h"
-#include "app/message_box.h"
 #include "app/path_dlg.h"
-#include "app/qt_text.h"
 #include "app/search_error_box.h"
 #include "app/search_method_dlg.h"
 #include "editors/keyword_entry_dlg.h"
-#include "search/condition_request.h"
-#include "settings/keyword_entry_file.h"
-#include "settings/area_list.h"
-#include "settings/options.h"
 #include "engine/keyword_registry.h"
+#include "search/condition_request.h"
+#include "settings/area_list.h"
+#include "settings/keyword_entry_file.h"
+#include "settings/options.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "app/qt_text.h"
 #include "app/find_list.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
-#include "settings/options.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
+#include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

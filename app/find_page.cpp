@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "editors/entry_combo_page.h"
 #include "settings/option_pages.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/message_box.h"
+#include "widgets/message_box.h"
 
 QString FindHelpPage() {
     const QDir programDir(QCoreApplication::applicationDirPath());

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/qt_text.h"
 #include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "results/find_log.h"
+#include "widgets/qt_text.h"
 
 CFindLogDlg::CFindLogDlg(CFindLog& log, QWidget* parent)
     : QDialog(parent), m_log(log), m_edit(new QPlainTextEdit(this)) {

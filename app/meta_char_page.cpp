@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cp932_validator.h"
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "settings/option_pages.h"
+#include "widgets/cp932_validator.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/cp932_validator.h"
-#include "app/qt_text.h"
+#include "widgets/cp932_validator.h"
+#include "widgets/qt_text.h"
 
 CMethodOptionPage::CMethodOptionPage(EMethodPage kind, QWidget* host)
     : CChildDlg(static_cast<int>(kind), host), m_kind(kind) {

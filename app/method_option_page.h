@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "app/child_dlg.h"
 #include "engine/method_pages.h"
+#include "widgets/child_dlg.h"
 
 class QCheckBox;
 class QLineEdit;

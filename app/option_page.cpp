@@ -6,8 +6,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/message_box.h"
 #include "settings/option_pages.h"
+#include "widgets/message_box.h"
 
 void COptionPage::LayOut(QLayout* content) {
     QPushButton* ok = MakeOkButton();

@@ -5,7 +5,7 @@
 // has written nothing.
 #pragma once
 
-#include "app/child_dlg.h"
+#include "widgets/child_dlg.h"
 
 class COptions;
 class QLayout;

@@ -5,8 +5,8 @@
 #include "app/disp_page.h"
 #include "app/find_page.h"
 #include "app/meta_char_page.h"
-#include "app/qt_text.h"
 #include "app/tag_jump_page.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

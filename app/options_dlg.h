@@ -8,8 +8,8 @@
 #pragma once
 
 #include "app/archive_page.h"
-#include "app/tab_dlg.h"
 #include "settings/options.h"
+#include "widgets/tab_dlg.h"
 
 class COptionPage;
 

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "fileaccess/dir_helpers.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 CPathDlg::CPathDlg(const CDString& area, NarrowState narrow, const CDString& pseudoArea, QWidget* parent)
     : QFileDialog(parent), m_pseudoArea(pseudoArea) {

@@ -8,19 +8,19 @@
 
 #include "app/document_commands.h"
 #include "app/document_opener.h"
+#include "app/find_list.h"
 #include "app/main_frame.h"
-#include "app/message_box.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
-#include "app/find_list.h"
-#include "settings/settings_files.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
 #include "results/tag_file.h"
 #include "search/search_session.h"
+#include "settings/settings_files.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "app/help_page.h"
 #include "app/log_dialog.h"
 #include "app/main_frame.h"
-#include "app/message_box.h"
 #include "app/options_dlg.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -23,6 +22,7 @@
 #include "app/text_output_command.h"
 #include "editors/keyword_entry_dlg.h"
 #include "fileaccess/archive_manager.h"
+#include "widgets/message_box.h"
 
 void CPelMorApp::OnCommand(unsigned id) {
     const CCommandEntry* command = FindCommand(id);

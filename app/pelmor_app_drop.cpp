@@ -8,8 +8,8 @@
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "settings/dropped_files.h"
+#include "widgets/qt_text.h"
 
 void CPelMorApp::FilesDropped(const QList<QUrl>& urls) {
     std::vector<DroppedItem> items;

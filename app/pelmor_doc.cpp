@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "results/tag_file.h"
 #include "search/search_shell.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/recent_files.h"
 #include "settings/program_settings.h"
+#include "settings/recent_files.h"
 
 class CProfileSettings : public CProgramSettings {
 public:

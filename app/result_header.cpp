@@ -6,9 +6,9 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 
-#include "app/qt_text.h"
 #include "app/list_images.h"
 #include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/search_error_box.h"
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "search/search_request.h"
 #include "settings/find_condition.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 void TellSearchError(const CSearchError& error, QWidget* parent) {
     if (error.kind == CSearchError::EKind::kKeywordTooLong) {

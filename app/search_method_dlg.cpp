@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/method_option_page.h"
-#include "app/qt_text.h"
 #include "editors/entry_combo_page.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

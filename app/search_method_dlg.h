@@ -7,9 +7,9 @@
 // type is shown, and at OK, which then hands the entries back.
 #pragma once
 
-#include "app/tab_dlg.h"
 #include "engine/search_method.h"
 #include "engine/search_method_list.h"
+#include "widgets/tab_dlg.h"
 
 class CEntryComboAttrPage;
 class CMethodOptionPage;

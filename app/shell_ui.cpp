@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 
 #include "app/main_frame.h"
-#include "app/message_box.h"
-#include "app/qt_text.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 void CQtShellUi::WatchEscape(bool on) {
     if (on) {

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cp932_validator.h"
-#include "app/qt_text.h"
 #include "editors/entry_combo_page.h"
 #include "platform/ini_file.h"
 #include "settings/option_pages.h"
+#include "widgets/cp932_validator.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

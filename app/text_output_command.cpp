@@ -1,11 +1,11 @@
 #include "app/text_output_command.h"
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "opening/document_opener.h"
 #include "results/list_entry_store.h"
 #include "results/row_view.h"
 #include "results/text_output.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 void RunTextOutput(QWidget* parent, const CListEntryStore& store, const CRowOptions& rows,
                    const std::string& profileDir, CDocumentOpener& opener) {

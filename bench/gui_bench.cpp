@@ -30,8 +30,8 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "results/list_entry_store.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The scaling benchmarks of the result store and the settings files: build
+# The scaling benchmarks of the result store, the settings files and the
+# costs that grew without bound (growth): build
 # pelmor-cli (Release, as run.sh does), then time every case at two sizes.
 #
-#   bench/scale.sh [store|settings]...
+#   bench/scale.sh [store|settings|growth]...
 #
-# Without arguments both run. SCALE_RUNS sets the timed runs per size
+# Without arguments all three run. SCALE_RUNS sets the timed runs per size
 # (default 3); SCALE_ARGS passes more options (e.g. "--small" or
 # "--cases list,hits").
 set -uo pipefail
@@ -23,7 +24,7 @@ if ! { cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/de
 fi
 
 suites=("$@")
-[ ${#suites[@]} -eq 0 ] && suites=(store settings)
+[ ${#suites[@]} -eq 0 ] && suites=(store settings growth)
 for suite in "${suites[@]}"; do
     printf '\n== %s\n' "$suite" >&2
     python3 "$repo/bench/${suite}_scale.py" --cli "$cli" --runs "$runs" "${extra[@]}" || exit 1

@@ -79,3 +79,42 @@ def fresh_dir(path):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
     return path
+
+
+class Context:
+    """What every case of a pelmor-cli scaling script needs: the work
+    folder, the sizes (a tenth with --small), the timing."""
+
+    def __init__(self, args, work, table):
+        self.args = args
+        self.work = work
+        self.table = table
+        self.scale = 10 if args.small else 1
+        profile = fresh_dir(os.path.join(work, "profile"))
+        self.cli = [args.cli, "--profile", profile, "--no-archives", "--max-lines", "100000000"]
+
+    def size(self, n):
+        return n // self.scale
+
+    def time(self, argv):
+        return time_command(self.cli + argv, self.args.runs)
+
+    def add(self, case, small, large, results):
+        self.table.add(case, self.size(small), results[0], self.size(large), results[1])
+
+
+def run_cases(doc, cases, case_runs, name, title):
+    """The main program of a scaling script: the options (parse_args, with
+    the first line of `doc`), the chosen cases of `cases` run through
+    `case_runs` in a temporary folder, then the table."""
+    args = parse_args(doc.splitlines()[0], cases)
+    work = tempfile.mkdtemp(prefix="pelmor-%s-scale." % name)
+    table = Table(title)
+    try:
+        ctx = Context(args, work, table)
+        for case in cases:
+            if case in args.cases:
+                case_runs[case](ctx)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    table.show()

@@ -19,10 +19,9 @@ import os
 import shutil
 import struct
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scale_common import Table, fresh_dir, parse_args, time_command  # noqa: E402
+from scale_common import fresh_dir, run_cases  # noqa: E402
 
 WORD = "needle"
 
@@ -129,39 +128,8 @@ CASE_RUNS = {
 }
 
 
-class Context:
-    """What every case needs: the work folder, the sizes, the timing."""
-
-    def __init__(self, args, work, table):
-        self.args = args
-        self.work = work
-        self.table = table
-        self.scale = 10 if args.small else 1
-        profile = fresh_dir(os.path.join(work, "profile"))
-        self.cli = [args.cli, "--profile", profile, "--no-archives", "--max-lines", "100000000"]
-
-    def size(self, n):
-        return n // self.scale
-
-    def time(self, argv):
-        return time_command(self.cli + argv, self.args.runs)
-
-    def add(self, case, small, large, results):
-        self.table.add(case, self.size(small), results[0], self.size(large), results[1])
-
-
 def main():
-    args = parse_args(__doc__.splitlines()[0], CASES)
-    work = tempfile.mkdtemp(prefix="pelmor-store-scale.")
-    table = Table("Result store, two sizes each")
-    try:
-        ctx = Context(args, work, table)
-        for case in CASES:
-            if case in args.cases:
-                CASE_RUNS[case](ctx)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    table.show()
+    run_cases(__doc__, CASES, CASE_RUNS, "store", "Result store, two sizes each")
 
 
 if __name__ == "__main__":

@@ -66,7 +66,9 @@ int WriteResults(const CliOptions& options, const KeepOptions& keep, const CProg
             ok = SaveTagFile(keep, store, TagCondition(condition));
         }
     }
-    if (keep.output) {
+    if (keep.output && StopRequested()) {
+        PrintCliError("the search was interrupted; the text output was not written to \"" + *keep.output + "\"");
+    } else if (keep.output) {
         ok = WriteOutputFile(keep, options, entries, rows, store.Log().Text()) != EOutputFile::kFailed && ok;
     } else if (!streamed) {
         PrintKeptRows(keep, options, entries, rows, noKeyword, out);

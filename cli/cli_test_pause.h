@@ -1,4 +1,6 @@
-// A hook for the tests of pelmor-cli's signals and output: with
+// A hook for the tests of pelmor-cli's signals and output. Only the tests'
+// build of the program (pelmor-cli-pausing, cli_test_pause.cpp) pauses; the
+// installed program links cli_no_pause.cpp, which does nothing. There, with
 // PELMOR_CLI_TEST_PAUSE set to "files:N:PATH" the run pauses once N files
 // have been counted, with "lines:N:PATH" once N output lines have been
 // printed. Pausing creates the file PATH (the test waits for it) and then

@@ -7,8 +7,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "editors/plain_entry_dlgs.h"
+#include "widgets/qt_text.h"
 
 CEntryComboPage::CEntryComboPage(QWidget* host) : CChildDlg(kTemplateId, host) {
     m_group = new QGroupBox(this);

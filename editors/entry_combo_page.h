@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/child_dlg.h"
 #include "editors/entry_page_buttons.h"
 #include "engine/entry_sequence.h"
 #include "text/dstring.h"
+#include "widgets/child_dlg.h"
 
 class QComboBox;
 class QGroupBox;

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cp932_validator.h"
 #include "editors/keyword_content_edit.h"
 #include "engine/keyword_entry_edit.h"
+#include "widgets/cp932_validator.h"
 
 namespace {
 

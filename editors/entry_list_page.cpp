@@ -7,10 +7,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "editors/keyword_entry_dlgs.h"
 #include "engine/entry_sequence.h"
 #include "engine/keyword_registry.h"
+#include "widgets/qt_text.h"
 
 CEntryListPage::CEntryListPage(const CMetaCharTable& meta, QWidget* host)
     : CChildDlg(kTemplateId, host), m_meta(meta) {

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "app/child_dlg.h"
 #include "editors/entry_page_buttons.h"
+#include "widgets/child_dlg.h"
 
 class CKeywordRegistry;
 class CMetaCharTable;

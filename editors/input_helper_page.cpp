@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "editors/keyword_edit_page.h"
 #include "editors/keyword_line_edit.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "app/child_dlg.h"
 #include "engine/metachar_table.h"
 #include "text/dstring.h"
+#include "widgets/child_dlg.h"
 
 class QCheckBox;
 class QLabel;

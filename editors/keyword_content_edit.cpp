@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "app/cp932_validator.h"
+#include "widgets/cp932_validator.h"
 
 namespace {
 

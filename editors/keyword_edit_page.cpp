@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
 #include "editors/entry_list_page.h"
 #include "editors/keyword_line_edit.h"
 #include "engine/keyword_registry.h"
 #include "engine/metachar_table.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

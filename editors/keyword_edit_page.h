@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/child_dlg.h"
 #include "text/dstring.h"
+#include "widgets/child_dlg.h"
 
 class CEntryListPage;
 class CKeywordRegistry;

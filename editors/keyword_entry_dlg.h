@@ -14,9 +14,9 @@
 
 #include <functional>
 
-#include "app/tab_dlg.h"
 #include "engine/keyword_registry.h"
 #include "text/dstring.h"
+#include "widgets/tab_dlg.h"
 
 class CMetaCharTable;
 

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "editors/keyword_content_edit.h"
 #include "engine/entry_sequence.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

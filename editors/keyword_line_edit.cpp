@@ -1,6 +1,6 @@
 #include "editors/keyword_line_edit.h"
 
-#include "app/cp932_validator.h"
+#include "widgets/cp932_validator.h"
 
 CKeywordLineEdit::CKeywordLineEdit(std::size_t maxBytes, QWidget* parent) : QLineEdit(parent) {
     LimitToCp932(*this, maxBytes);

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/qt_text.h"
 #include "engine/entry_sequence.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -66,13 +66,15 @@ int CDArchiveListFile::Next(const char* name) {
 }
 
 // A name that leads out of the folder ("../x.txt", "./../x.txt", "..")
-// begins with '.', which the conditions take for a hidden file. It is
-// judged as if it lay in a folder, by the part the patterns look at, so a
-// member the conditions select reaches extraction and gets the refusal
-// line that "a/../x.txt" gets.
+// or starts with a "." part ("./x.txt") begins with '.', which the
+// conditions take for a hidden file. It is judged as if it lay in a
+// folder, by the part the patterns look at, so a member the conditions
+// select reaches extraction and gets the line that "a/../x.txt" or
+// "a/./x.txt" gets.
 bool CDArchiveListFile::Selects(const CDFindData& member) const {
     if (m_pHandler->Accept(&member)) return true;
-    if (member.name.empty() || member.name[0] != '.' || MemberNameRefusal(member.name).empty())
+    const bool dotPart = member.name.rfind("./", 0) == 0;
+    if (member.name.empty() || member.name[0] != '.' || (!dotPart && MemberNameRefusal(member.name).empty()))
         return false;
     CDFindData inFolder = member;
     inFolder.name = "_/" + member.name;

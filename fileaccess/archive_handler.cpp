@@ -2,25 +2,12 @@
 
 #include "fileaccess/archive_names.h"
 #include "fileaccess/dir_helpers.h"
-#include "platform/cp932.h"
 #include "platform/disk_path.h"
 #include "platform/local_time.h"
 
 #include <sys/stat.h>
 
 namespace {
-
-// Bytes of `name` that fit a field of `limit` bytes without splitting a
-// double-byte character.
-size_t FittingLength(const std::string& name, size_t limit) {
-    size_t length = 0;
-    while (length < name.size()) {
-        size_t next = length + (platform::IsLeadByte(static_cast<unsigned char>(name[length])) ? 2 : 1);
-        if (next > limit) break;
-        length = next;
-    }
-    return length < name.size() ? length : name.size();
-}
 
 std::time_t TimeFromDos(std::uint16_t date, std::uint16_t time) {
     if (date == 0) return 0;
@@ -50,6 +37,13 @@ CDString NamePart(const CDString& path) {
 }
 
 CDString Lower(const CDString& text) { return CDString(LowerCaseName(text.View())); }
+
+// A "." part ("./x.txt", "a/./b"): no archiver writes one, and the member
+// is extracted without it.
+bool HasDotPart(std::string_view name) {
+    const std::string padded = "/" + std::string(name) + "/";
+    return padded.find("/./") != std::string::npos;
+}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ const char* CDArchiveLibHandler::GetBackendName() const {
 CDFindData CDArchiveLibHandler::MemberEntry(const CDArchiveMemberInfo& info) {
     CDFindData entry;
     entry.attributes = AttributesFromText(info.strAttribute);
-    entry.name = info.strFileName.substr(0, FittingLength(info.strFileName, CDFindData::kNameField - 1));
+    entry.name = info.strFileName;
     entry.sizeLow = static_cast<std::uint32_t>(info.nOriginalSize);
     entry.sizeHigh = static_cast<std::uint32_t>(info.nOriginalSize >> 32);
     entry.lastWriteTime = TimeFromDos(info.wDate, info.wTime);
@@ -137,6 +131,8 @@ int CDArchiveLibHandler::TakeListingResult(int result, CDArchiveMemberInfo& info
     }
     if (result < 0)
         m_hooks.Log(m_archive.GetPath() + ": " + CDString(m_listing->GetErrorText().c_str()));
+    const std::string damage = m_listing->GetDamage();
+    if (!damage.empty()) m_hooks.Log(m_archive.GetPath() + ": " + CDString(damage.c_str()));
     m_listing.reset();
     return 0;
 }
@@ -206,6 +202,11 @@ int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
     }
     if (result.fInMemory)
         held->Hold(std::move(result.bytes), extractionDir.ToStdString(), request.strName, chain.ToStdString());
+    else if (target.fShortened)
+        m_hooks.Log(chain + ": name too long for the work folder, extracted as " + outPath);
+    if (HasDotPart(request.strName))
+        m_hooks.Log(chain + ": name with \".\" parts, read as " +
+                    CDString(target.strOutPath.substr(extractionDir.ToStdString().size() + 1).c_str()));
     m_hooks.Status(status + "OK");
     return 0;
 }

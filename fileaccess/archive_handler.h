@@ -85,8 +85,8 @@ public:
     const char* GetBackendName() const override;
 
     // The finder entry of a member record: attributes from the letters,
-    // the name (cut to the entry's field on a character boundary), the
-    // size and the DOS date and time as a calendar time.
+    // the whole name (so that the file type is matched against all of
+    // it), the size and the DOS date and time as a calendar time.
     static CDFindData MemberEntry(const CDArchiveMemberInfo& info);
 
 protected:

@@ -15,6 +15,8 @@ public:
     CDLibArchiveListing(CDArchiveType type, std::string diskPath)
         : m_reader(type, std::move(diskPath)) {}
 
+    std::string GetDamage() const override { return m_reader.GetDamage(); }
+
 protected:
     int ReadNext(CDArchiveMemberInfo& info) override {
         bool regularFile = false;
@@ -39,8 +41,10 @@ private:
     // behind). kOk with `info` and `regularFile` set, or why not.
     CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
                            bool& regularFile);
-    // Reads the current member's data into `sink`: kOk, or why not.
-    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget);
+    // Reads the current member's data into `sink`: kOk, or why not; data
+    // that ends before the size the header states (`stated`) is damaged.
+    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget,
+                             std::optional<std::uint64_t> stated);
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
@@ -87,17 +91,18 @@ CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
     if (!regularFile) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
     std::optional<std::uint64_t> stated;
     if (m_reader->HasSize()) stated = info.nOriginalSize;
-    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room);
+    const bool inMemory = stated && *stated <= request.nMemoryLimit;
+    CDMemberBudget budget(stated, m_library.GetLimits(), extractionDir, m_room, inMemory);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
-    CDMemberDestination destination(target, stated && *stated <= request.nMemoryLimit, stated.value_or(0),
-                                    &m_folders);
+    CDMemberDestination destination(target, inMemory, stated.value_or(0), &m_folders);
     CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
-    CDExtractResult copied = CopyData(destination.Sink(), budget);
+    CDExtractResult copied = CopyData(destination.Sink(), budget, stated);
     return copied.status == CDExtractStatus::kOk ? destination.Finish() : copied;
 }
 
-CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMemberBudget& budget) {
+CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMemberBudget& budget,
+                                                 std::optional<std::uint64_t> stated) {
     std::vector<char>& buffer = m_buffer;
     std::uint64_t written = 0;
     for (;;) {
@@ -110,6 +115,10 @@ CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMem
         if (!sink.Write(buffer.data(), static_cast<size_t>(got)))
             return Outcome(CDExtractStatus::kFailed, sink.GetErrorText());
     }
+    if (stated && written < *stated)
+        return Outcome(CDExtractStatus::kFailed, "damaged member: its data ends after " + std::to_string(written) +
+                                                     " of the " + std::to_string(*stated) +
+                                                     " bytes its header states");
     return Outcome(CDExtractStatus::kOk, {});
 }
 

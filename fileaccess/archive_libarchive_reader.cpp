@@ -1,6 +1,7 @@
 #include "fileaccess/archive_libarchive_reader.h"
 
 #include "fileaccess/archive_names.h"
+#include "fileaccess/archive_zip_records.h"
 #include "platform/cp932.h"
 
 #include <archive.h>
@@ -100,6 +101,7 @@ bool CDLibArchiveReader::LocaleAvailable() { return Utf8Ctype() != static_cast<l
 CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath, Purpose purpose)
     : m_type(type), m_strDiskPath(std::move(diskPath)), m_purpose(purpose) {
     ScopedUtf8Ctype utf8;
+    if (m_type == kArchiveZip) m_zipRecords = ReadZipRecords(m_strDiskPath);
     if (m_type == kArchiveZip && m_purpose == Purpose::kExtracting) {
         m_main = OpenOne(nullptr);
     } else if (m_type == kArchiveZip) {
@@ -119,9 +121,25 @@ CDLibArchiveReader::~CDLibArchiveReader() {
     ScopedUtf8Ctype utf8;
     if (m_raw != nullptr) archive_read_free(m_raw);
     if (m_main != nullptr) archive_read_free(m_main);
+    for (int fd : m_fds) close(fd);
+}
+
+// The archive file opened for reading, without waiting: a FIFO or device
+// put in its place is refused before anything is read. -1 with m_strError.
+int CDLibArchiveReader::OpenArchiveFile() {
+    const int fd = open(m_strDiskPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    m_strError = fd < 0 ? std::string("cannot open the archive: ") + std::strerror(errno)
+                        : std::string("the archive is not a regular file");
+    if (fd >= 0) close(fd);
+    return -1;
 }
 
 struct archive* CDLibArchiveReader::OpenOne(const char* options) {
+    const int fd = OpenArchiveFile();
+    if (fd < 0) return nullptr;
+    m_fds.push_back(fd);  // libarchive reads it but leaves it open
     struct archive* a = archive_read_new();
     if (a == nullptr) {
         m_strError = "out of memory";
@@ -129,7 +147,7 @@ struct archive* CDLibArchiveReader::OpenOne(const char* options) {
     }
     archive_read_support_format_zip(a);
     if ((options != nullptr && archive_read_set_options(a, options) != ARCHIVE_OK) ||
-        archive_read_open_filename(a, m_strDiskPath.c_str(), kReadBlock) != ARCHIVE_OK) {
+        archive_read_open_fd(a, fd, kReadBlock) != ARCHIVE_OK) {
         const char* text = archive_error_string(a);
         m_strError = text != nullptr ? text : "cannot open the archive";
         archive_read_free(a);
@@ -142,10 +160,11 @@ struct archive* CDLibArchiveReader::OpenOne(const char* options) {
 struct archive* CDLibArchiveReader::OpenLhaAt(std::uint64_t offset, const char* options,
                                               Source& source) {
     if (source.fd >= 0) close(source.fd);
-    source.fd = open(m_strDiskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    source.fd = OpenArchiveFile();
+    if (source.fd < 0) return nullptr;
     struct stat st {};
-    if (source.fd >= 0 && fstat(source.fd, &st) == 0) source.size = st.st_size;
-    if (source.fd < 0 || lseek(source.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    if (fstat(source.fd, &st) == 0) source.size = st.st_size;
+    if (lseek(source.fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
         m_strError = std::string("cannot open the archive: ") + std::strerror(errno);
         return nullptr;
     }
@@ -219,9 +238,17 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     const char* stored = storedNames ? archive_entry_pathname(decoded) : nullptr;
     m_strStoredName = stored != nullptr ? stored : "";
     std::string name = storedNames ? m_strStoredName : MemberName(raw, decoded);
-    if (name.empty()) return Fail("member name cannot be read");
+    const std::uint64_t headerAt = static_cast<std::uint64_t>(archive_read_header_position(m_main));
+    // A name flagged UTF-8 that is not: libarchive gives none, and the
+    // stored bytes are taken as CP932, as the archiver that wrote them meant.
+    if (name.empty() && m_type == kArchiveZip && ReadZipLocalName(m_strDiskPath, headerAt, name) && storedNames)
+        m_strStoredName = name;
     info = CDArchiveMemberInfo{};
     info.nIndex = m_nNextIndex++;
+    if (name.empty()) {
+        m_strError = "the member has no name that can be read";
+        return 2;
+    }
     info.strFileName = NormalizeMemberName(name);
     if (archive_entry_size_is_set(decoded))
         info.nOriginalSize = static_cast<std::uint64_t>(archive_entry_size(decoded));
@@ -230,7 +257,7 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     info.strAttribute = Attributes(decoded);
     m_fSizeKnown = archive_entry_size_is_set(decoded) != 0;
     m_strCurrentName = info.strFileName;
-    regularFile = archive_entry_filetype(decoded) == AE_IFREG;
+    regularFile = archive_entry_filetype(decoded) == AE_IFREG && !m_zipRecords.IsSpecialFile(headerAt);
     return 0;
 }
 

@@ -17,11 +17,13 @@
 #pragma once
 
 #include "fileaccess/archive_member.h"
+#include "fileaccess/archive_zip_records.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct archive;
 struct archive_entry;
@@ -56,11 +58,15 @@ public:
     bool NameIs(const std::string& listed) const;
 
     const std::string& GetErrorText() const { return m_strError; }
+    // Damage that did not stop the reading (a ZIP end record that does not
+    // fit the file); empty when none.
+    const std::string& GetDamage() const { return m_zipRecords.strDamage; }
 
 private:
     // The archive file read from an offset (LHA).
     struct Source;
 
+    int OpenArchiveFile();
     struct archive* OpenOne(const char* options);
     struct archive* OpenLhaAt(std::uint64_t offset, const char* options, Source& source);
     int Fail(struct archive* a);
@@ -74,6 +80,7 @@ private:
     CDArchiveType m_type;
     std::string m_strDiskPath;
     Purpose m_purpose;
+    std::vector<int> m_fds;               // ZIP: the files m_raw and m_main read
     struct archive* m_raw = nullptr;      // ZIP only: names as stored
     // Drives the headers: names converted from CP932, or, extracting ZIP,
     // names as stored.
@@ -82,6 +89,7 @@ private:
     std::string m_strCurrentName;         // the current member's name as Next gave it
     std::unique_ptr<Source> m_source;  // LHA: what m_main reads
     std::uint64_t m_nReadFrom = 0;        // LHA: file offset where m_main started
+    CDZipRecords m_zipRecords;            // ZIP: what libarchive does not tell
     bool m_fInMember = false;             // a header was read; its data may follow
     bool m_fSizeKnown = false;            // the current member states its size
     bool m_fEnded = false;                // the end of the archive was reached

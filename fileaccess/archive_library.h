@@ -33,6 +33,9 @@ public:
 
     // The reason of the last -1 (plain ASCII or CP932 text, for the log).
     const std::string& GetErrorText() const { return m_strError; }
+    // Damage the listing read past (ASCII, for one log line when it is
+    // over); empty when none.
+    virtual std::string GetDamage() const { return {}; }
 
 protected:
     // Reads the next member; same results as FindNext.

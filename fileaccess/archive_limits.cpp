@@ -68,9 +68,9 @@ CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize,
 }
 
 CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
-                               const std::string& extractionDir, CDRoomGauge& gauge)
+                               const std::string& extractionDir, CDRoomGauge& gauge, bool inMemory)
     : m_statedSize(statedSize) {
-    Decide(limits, gauge.Room(limits, extractionDir, statedSize));
+    Decide(limits, inMemory ? std::nullopt : gauge.Room(limits, extractionDir, statedSize));
 }
 
 void CDMemberBudget::Decide(const CDExtractLimits& limits, std::optional<std::uint64_t> room) {

@@ -59,9 +59,11 @@ public:
     // it gives none); `extractionDir` (CP932) is the folder it goes below.
     CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
                    const std::string& extractionDir);
-    // The same, with the room from `gauge`.
+    // The same, with the room from `gauge`. A member read `inMemory` is
+    // held to the member limit alone: nothing of it is written, so the
+    // free space is neither asked nor used up.
     CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
-                   const std::string& extractionDir, CDRoomGauge& gauge);
+                   const std::string& extractionDir, CDRoomGauge& gauge, bool inMemory);
 
     // Why the member is not extracted at all; empty when it may be.
     const std::string& GetRefusal() const { return m_strRefusal; }

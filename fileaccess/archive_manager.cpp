@@ -1,5 +1,6 @@
 #include "fileaccess/archive_manager.h"
 
+#include "fileaccess/archive_cleanup.h"
 #include "platform/file_ops.h"
 
 namespace {
@@ -15,6 +16,8 @@ CDArchiveManager::~CDArchiveManager() {
 }
 
 int CDArchiveManager::CreateHandlers(const char* workDir) {
+    // At the start: what runs killed midway left in the work folder.
+    if (!m_handlers[0] && workDir != nullptr) RemoveExtractionLeftovers(CDString(workDir));
     for (int type = 0; type < kArchiveTypeCount; ++type) {
         if (m_handlers[type]) continue;
         if (type == kArchiveDoc) {

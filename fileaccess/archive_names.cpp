@@ -4,6 +4,7 @@
 #include "platform/disk_name.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -151,12 +152,51 @@ std::string MemberNameFromUtf8(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// The longest name the file system takes for one part, in bytes.
+constexpr size_t kMaxDiskName = 255;
+
+// The part `part` as a name the file system takes: a folder part cut, a
+// file part cut before its extension (which stays, so the member keeps
+// its type), each followed by "~" and eight hex digits of a hash of the
+// whole part, so that parts cut alike stay apart.
+std::string ShortenedPart(std::string_view part, bool last) {
+    size_t dot = last ? part.rfind('.') : std::string_view::npos;
+    if (dot == std::string_view::npos || dot == 0 || part.size() - dot > 32) dot = part.size();
+    std::uint32_t hash = 2166136261u;
+    for (char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "~%08X", static_cast<unsigned>(hash));
+    const std::string tail = mark + std::string(part.substr(dot));
+    // Whole characters of the stem, as many as fit with the tail.
+    std::string kept;
+    for (size_t i = 0; i < dot;) {
+        size_t len = platform::IsLeadByte(static_cast<unsigned char>(part[i])) && i + 1 < dot ? 2 : 1;
+        std::string longer = kept + std::string(part.substr(i, len));
+        if (MemberPartDiskName(longer + tail).size() > kMaxDiskName) break;
+        kept = std::move(longer);
+        i += len;
+    }
+    return kept + tail;
+}
+
+}  // namespace
+
 CDMemberPath MemberPathBelow(std::string_view extractionDir, std::string_view name) {
     CDMemberPath result;
     result.strRefusal = MemberNameRefusal(name);
     if (!result.strRefusal.empty()) return result;
     result.strOutPath = extractionDir;
-    for (std::string_view part : SplitParts(name)) {
+    const std::vector<std::string_view> parts = SplitParts(name);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        std::string_view part = parts[k];
+        std::string shortened;
+        if (MemberPartDiskName(part).size() > kMaxDiskName) {
+            shortened = ShortenedPart(part, k + 1 == parts.size());
+            part = shortened;
+            result.fShortened = true;
+        }
         std::string disk = MemberPartDiskName(part);
         std::string internal;
         if (!platform::FromDiskName(disk, internal)) {

@@ -41,6 +41,9 @@ struct CDMemberPath {
     // The extracted file's path in CP932: the extraction directory, `/`,
     // then the parts as CP932.
     std::string strOutPath;
+    // A part was too long for the file system (255 bytes on disk) and was
+    // cut: a folder part at its end, a file part before its extension.
+    bool fShortened = false;
 };
 
 // The landing place of `name` (normalised CP932) below `extractionDir`

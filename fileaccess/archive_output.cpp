@@ -1,5 +1,6 @@
 #include "fileaccess/archive_output.h"
 
+#include "fileaccess/archive_cleanup.h"
 #include "platform/disk_path.h"
 
 #include <fcntl.h>
@@ -81,7 +82,7 @@ CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDM
         return Outcome(CDExtractStatus::kFailed, "extraction directory name is not valid CP932");
     m_strFinalName = path.parts.back();
     for (bool mayReuse : {true, false}) {
-        CDExtractResult opened = OpenFolder(root, path, mayReuse);
+        CDExtractResult opened = OpenFolder(extractionDir, root, path, mayReuse);
         if (opened.status != CDExtractStatus::kOk) return opened;
         if (IsSymlinkAt(m_dirFd, m_strFinalName))
             return Outcome(CDExtractStatus::kRefused, "member name is a symbolic link: " + m_strFinalName);
@@ -95,8 +96,8 @@ CDExtractResult CDMemberOutput::Open(const std::string& extractionDir, const CDM
     return Outcome(CDExtractStatus::kFailed, "cannot create the member file");
 }
 
-CDExtractResult CDMemberOutput::OpenFolder(const std::string& root, const CDMemberPath& path,
-                                           bool mayReuse) {
+CDExtractResult CDMemberOutput::OpenFolder(const std::string& extractionDir, const std::string& root,
+                                           const CDMemberPath& path, bool mayReuse) {
     const std::vector<std::string> folders(path.parts.begin(), path.parts.end() - 1);
     const int kept = mayReuse && m_pFolders != nullptr ? m_pFolders->Find(root, folders) : -1;
     if (kept >= 0) {
@@ -104,6 +105,9 @@ CDExtractResult CDMemberOutput::OpenFolder(const std::string& root, const CDMemb
         m_fBorrowedDir = true;
         return Outcome(CDExtractStatus::kOk, {});
     }
+    // The marker first, so that no folder is ever without one.
+    struct stat st {};
+    if (lstat(root.c_str(), &st) != 0 && errno == ENOENT) MarkExtractionDir(CDString(extractionDir.c_str()));
     if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
         return Outcome(CDExtractStatus::kFailed, "cannot create the extraction directory: " +
                                                      std::string(std::strerror(errno)));

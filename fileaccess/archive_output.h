@@ -60,7 +60,8 @@ public:
 private:
     // Opens the member's folder into m_dirFd, from the kept handle when
     // `mayReuse` and it is there.
-    CDExtractResult OpenFolder(const std::string& root, const CDMemberPath& path, bool mayReuse);
+    CDExtractResult OpenFolder(const std::string& extractionDir, const std::string& root,
+                               const CDMemberPath& path, bool mayReuse);
     CDExtractResult OpenTempFile();
     bool SetError(const char* what, int err);
     void Discard();

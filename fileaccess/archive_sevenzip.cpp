@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -51,9 +53,11 @@ std::string ProgramError(bool started, int exitCode, std::string_view errors, co
 
 class CDSevenZipExtraction : public CDArchiveExtraction {
 public:
+    // `entries` may be a partial listing of a damaged archive: the members
+    // 7zz could list are extracted all the same (the damage was logged
+    // with the listing).
     CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
-                         std::vector<CDSevenZipEntry> entries, std::string listError,
-                         const std::vector<std::size_t>& plan);
+                         std::vector<CDSevenZipEntry> entries, const std::vector<std::size_t>& plan);
 
     CDExtractResult Extract(const CDMemberRequest& request, const std::string& extractionDir) override;
 
@@ -74,7 +78,6 @@ private:
     const CDSevenZipLibrary& m_library;
     std::string m_strDiskPath;
     std::vector<CDSevenZipEntry> m_entries;
-    std::string m_strListError;
     std::unique_ptr<CDSevenZipStream> m_planRun;  // gone once it went out of step
     CDMemberFolders m_folders;
     CDRoomGauge m_room;
@@ -82,12 +85,8 @@ private:
 
 CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
                                            std::vector<CDSevenZipEntry> entries,
-                                           std::string listError,
                                            const std::vector<std::size_t>& plan)
-    : m_library(library),
-      m_strDiskPath(std::move(diskPath)),
-      m_entries(std::move(entries)),
-      m_strListError(std::move(listError)) {
+    : m_library(library), m_strDiskPath(std::move(diskPath)), m_entries(std::move(entries)) {
     std::optional<std::unordered_set<std::string>> names = PlanNames(plan);
     if (names)
         m_planRun = std::make_unique<CDSevenZipStream>(m_library.GetProgram(), m_strDiskPath,
@@ -135,13 +134,12 @@ CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
                                               const std::string& extractionDir) {
     CDMemberPath target = MemberPathBelow(extractionDir, request.strName);
     if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
-    if (!m_strListError.empty()) return Outcome(CDExtractStatus::kFailed, m_strListError);
     const CDSevenZipEntry* member = Find(request);
     if (member == nullptr) return Outcome(CDExtractStatus::kNotFound, "no such member");
     if (member->fFolder) return Outcome(CDExtractStatus::kRefused, "member is not a regular file");
-    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir, m_room);
-    if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
     const bool inMemory = member->info.nOriginalSize <= request.nMemoryLimit;
+    CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir, m_room, inMemory);
+    if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
     if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, inMemory, extractionDir))
         return *fromRun;
     return Alone(*member, target, inMemory, extractionDir);
@@ -218,6 +216,16 @@ bool CDSevenZipLibrary::StampOf(const std::string& diskPath, FileStamp& stamp) {
 
 bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZipEntry>& entries,
                              std::string& error) const {
+    // 7zz would wait for a writer of a FIFO put in the archive's place.
+    struct stat st {};
+    if (stat(diskPath.c_str(), &st) != 0) {
+        error = std::string("cannot open the archive: ") + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "the archive is not a regular file";
+        return false;
+    }
     std::string text;
     CDProcessResult run = RunProcess(m_strProgram, {"l", "-slt", "-ba", "--", diskPath},
                                      [&text](const char* data, size_t size) {
@@ -258,6 +266,5 @@ std::unique_ptr<CDArchiveExtraction> CDSevenZipLibrary::OpenExtraction(const std
     } else {
         List(disk, entries, error);
     }
-    return std::make_unique<CDSevenZipExtraction>(*this, std::move(disk), std::move(entries),
-                                                  std::move(error), plan);
+    return std::make_unique<CDSevenZipExtraction>(*this, std::move(disk), std::move(entries), plan);
 }

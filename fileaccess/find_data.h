@@ -8,10 +8,6 @@
 #include <string>
 
 struct CDFindData {
-    // Longest name an entry holds, in bytes, with room for a terminator:
-    // archive member names longer than this are cut to kNameField - 1.
-    static constexpr std::size_t kNameField = 260;
-
     std::uint32_t attributes = 0;   // platform/file_attributes.h bits
     std::time_t lastWriteTime = 0;  // seconds since 1970-01-01 00:00 UTC
     std::uint32_t sizeHigh = 0;     // high 32 bits of the size

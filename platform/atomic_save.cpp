@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/disk_path.h"
+#include "platform/process_leftovers.h"
 #include "platform/system_error.h"
 
 namespace platform {
@@ -130,6 +131,7 @@ SaveResult SaveAt(int folder, const std::string& path, std::string_view bytes) {
     if (error == 0 && renameat(target.Folder(), temporary.c_str(), target.Folder(),
                                target.Name().c_str()) != 0)
         error = errno;
+    RemoveSaveLeftoversIn(target.Folder(), target.Name());
     if (error == 0) return {};
     unlinkat(target.Folder(), temporary.c_str(), 0);
     return Failure(error, SaveResult::Status::kNotWritten);

@@ -22,6 +22,8 @@ File& File::operator=(File&& other) noexcept {
         m_attributes = other.m_attributes;
         m_lastWriteTime = other.m_lastWriteTime;
         m_size = other.m_size;
+        m_openedSize = other.m_openedSize;
+        m_remaining = other.m_remaining;
         other.m_fd = -1;
     }
     return *this;
@@ -88,6 +90,7 @@ bool File::OpenReadAt(int dirFd, const char* disk) {
         m_attributes = details.attributes;
         m_lastWriteTime = details.lastWriteTime;
         m_size = details.size;
+        m_openedSize = m_remaining = static_cast<std::uint64_t>(st.st_size);
         return true;
     } else {
         m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
@@ -127,9 +130,16 @@ std::int64_t File::Read(void* buffer, std::size_t count) {
         m_error = EBADF;
         return -1;
     }
+    // A file opened for reading ends where it ended when it was opened: a
+    // file that grows meanwhile is not followed.
+    const bool bounded = Bounded();
+    if (bounded && count > m_remaining) count = static_cast<std::size_t>(m_remaining);
     for (;;) {
-        ssize_t got = read(m_fd, buffer, count);
-        if (got >= 0) return got;
+        ssize_t got = count == 0 ? 0 : read(m_fd, buffer, count);
+        if (got >= 0) {
+            if (bounded) m_remaining -= static_cast<std::uint64_t>(got);
+            return got;
+        }
         if (errno != EINTR) {
             m_error = errno;
             return -1;
@@ -154,7 +164,14 @@ bool File::Write(const void* buffer, std::size_t count) {
 }
 
 bool File::SeekFromCurrent(std::int64_t delta) {
-    return m_fd >= 0 && lseek(m_fd, static_cast<off_t>(delta), SEEK_CUR) >= 0;
+    if (m_fd < 0) return false;
+    const off_t at = lseek(m_fd, static_cast<off_t>(delta), SEEK_CUR);
+    if (at < 0) return false;
+    if (Bounded()) {
+        const auto position = static_cast<std::uint64_t>(at);
+        m_remaining = position < m_openedSize ? m_openedSize - position : 0;
+    }
+    return true;
 }
 
 std::int64_t File::Position() const {

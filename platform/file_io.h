@@ -48,7 +48,8 @@ public:
     File& operator=(const File&) = delete;
     File(File&& other) noexcept
         : m_fd(other.m_fd), m_error(other.m_error), m_attributes(other.m_attributes),
-          m_lastWriteTime(other.m_lastWriteTime), m_size(other.m_size) {
+          m_lastWriteTime(other.m_lastWriteTime), m_size(other.m_size),
+          m_openedSize(other.m_openedSize), m_remaining(other.m_remaining) {
         other.m_fd = -1;
     }
     File& operator=(File&& other) noexcept;
@@ -74,6 +75,9 @@ public:
     bool Describe(DirEntry& entry) const;
 
     // Bytes read into `buffer` (0 at the end of the file), or -1 on error.
+    // A file opened for reading ends at the size it had when it was opened,
+    // however it grows meanwhile; one that had size 0 then is read to its
+    // end (system files such as those in /proc state no size).
     std::int64_t Read(void* buffer, std::size_t count);
     // True when every byte was written.
     bool Write(const void* buffer, std::size_t count);
@@ -90,6 +94,8 @@ private:
     // Opens the disk path `disk`, relative to the folder `dirFd` or to the
     // current folder (AT_FDCWD).
     bool OpenReadAt(int dirFd, const char* disk);
+    // Reads end at the size of the file when it was opened.
+    bool Bounded() const { return m_attributes != 0 && m_openedSize != 0; }
 
     int m_fd = -1;
     int m_error = 0;
@@ -97,6 +103,10 @@ private:
     std::uint32_t m_attributes = 0;
     std::time_t m_lastWriteTime = 0;
     std::uint64_t m_size = 0;
+    // A file opened for reading: its size then, and the bytes of it not
+    // read yet (Read stops there).
+    std::uint64_t m_openedSize = 0;
+    std::uint64_t m_remaining = 0;
 };
 
 }  // namespace platform

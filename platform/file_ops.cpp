@@ -38,6 +38,15 @@ bool IsRealDirectory(std::string_view path) {
     return StatAt(path, AT_SYMLINK_NOFOLLOW, st) && S_ISDIR(st.st_mode);
 }
 
+const char* SpecialFileKind(std::string_view path) {
+    struct stat st {};
+    if (!StatAt(path, 0, st)) return nullptr;
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return nullptr;
+}
+
 bool RemoveFile(std::string_view path) {
     return AtPath(path, [](int folder, const char* name) { return unlinkat(folder, name, 0) == 0; });
 }

@@ -19,6 +19,11 @@ bool IsEnterableDirectory(std::string_view path);
 // True when the path itself is a directory and not a symbolic link.
 bool IsRealDirectory(std::string_view path);
 
+// What a special file at the path is (a symbolic link followed): "a FIFO",
+// "a socket" or "a device"; nullptr for a regular file, a folder or
+// nothing at all.
+const char* SpecialFileKind(std::string_view path);
+
 // Removes a non-directory entry (a symbolic link is removed, not its
 // target). False on failure.
 bool RemoveFile(std::string_view path);

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-svg-dev
   fonts-ipaexfont-gothic xvfb xauth
   xdg-utils file shared-mime-info
+  clang-format
 )
 
 missing=()

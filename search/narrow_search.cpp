@@ -64,6 +64,9 @@ int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run) {
         const CDString path = dir + name.c_str();
         // Searched only while it exists and passes the current conditions.
         if (!finder.FindExact(path, true)) {
+            if (const char* kind = platform::SpecialFileKind(path.View())) {
+                run.Log(path + ": not a regular file (" + kind + "); not searched");
+            }
             continue;
         }
         const CDFindData found = finder.GetCurrent();
@@ -89,6 +92,8 @@ void CFindRunNarrowing::EnterDirectory(const CDString& dir) {
 }
 
 CDFinder& CFindRunNarrowing::Finder() { return m_run.m_finder; }
+
+void CFindRunNarrowing::Log(const CDString& text) { m_run.m_store.Log().AppendLogLine(text, true); }
 
 const CDFinder& CFindRunNarrowing::MemberFinder() {
     // Every handler holds the same member conditions.
@@ -120,8 +125,7 @@ int CFindRunNarrowing::SearchMember(const CDString& dir, const CDFileExp& member
     } else {
         path = ExtractedCopy(dir, item.displayChain, item.extractedChain);
         if (path.IsEmpty()) {
-            m_run.m_store.Log().AppendLogLine(dir + member.GetPath() + ": cannot be extracted again; not searched",
-                                              true);
+            Log(dir + member.GetPath() + ": cannot be extracted again; not searched");
             return 1;
         }
     }

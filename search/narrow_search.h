@@ -33,6 +33,8 @@ public:
     // The conditions archive members are taken with (those of the archive
     // handlers, the finder's when archives are not searched).
     virtual const CDFinder& MemberFinder() = 0;
+    // Adds `text` as a line to the search log.
+    virtual void Log(const CDString& text) = 0;
     // Counts and searches one file as the directory walk does for a file
     // it found (no archive walker): 1 to go on, 0 to stop.
     virtual int SearchFile(const CDString& path, const CDFindData& found) = 0;
@@ -46,8 +48,9 @@ public:
 
 // Walks `old` in store order: path entries set the directory, file entries
 // are looked up again with the finder (members: their records are tested
-// with the member conditions) and searched, line entries are ignored. Returns 1
-// at the end, 0 when the run stopped.
+// with the member conditions) and searched, line entries are ignored. A
+// listed file that has become a FIFO, socket or device is logged and never
+// opened. Returns 1 at the end, 0 when the run stopped.
 int SearchResultFiles(const CListEntryArray& old, INarrowSearchRun& run);
 
 // The search run's side of the walk: a run whose area is empty searches
@@ -62,6 +65,7 @@ public:
     void EnterDirectory(const CDString& dir) override;
     CDFinder& Finder() override;
     const CDFinder& MemberFinder() override;
+    void Log(const CDString& text) override;
     int SearchFile(const CDString& path, const CDFindData& found) override;
     int SearchMember(const CDString& dir, const CDFileExp& member, const CDString& extracted,
                      const CDFindData& found) override;

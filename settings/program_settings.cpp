@@ -2,6 +2,8 @@
 
 #include "fileaccess/dir_helpers.h"
 #include "platform/ini_file.h"
+#include "platform/process_leftovers.h"
+#include "platform/profile_dir.h"
 #include "settings/keyword_entry_file.h"
 #include "settings/settings_files.h"
 
@@ -9,6 +11,10 @@ CProgramSettings::LoadResult CProgramSettings::Load(COptionsEnvironment environm
     if (!ProfileFilePath(kSettingsFileName, m_iniPath) ||
         !ProfileFilePath(kKeywordEntryFileName, m_entryPath)) {
         return LoadResult::kNoProfileFolder;
+    }
+    std::string profileFolder;
+    if (platform::EnsureProfileDir(profileFolder)) {
+        platform::RemoveSaveLeftovers(profileFolder);  // of saves killed midway
     }
     platform::CIniFile ini(m_iniPath);
     if (!ini.Load()) {

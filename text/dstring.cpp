@@ -129,6 +129,14 @@ void CDString::Release() {
     m_length = m_capacity = 0;
 }
 
+// Appends grow the buffer by half again, so that a string built by many
+// appends (the search log) costs linear time, not quadratic.
+uint32_t CDString::GrownCapacity(uint32_t capacity, uint32_t needed) {
+    const uint32_t limit = 0xFFFFFFFEu;
+    uint32_t grown = capacity <= limit - capacity / 2 ? capacity + capacity / 2 : limit;
+    return grown > needed ? grown : needed;
+}
+
 void CDString::Reserve(uint32_t capacity) {
     char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(capacity) + 1));
     if (!buffer) throw CDStringException(CDStringException::kNoMemory);
@@ -170,7 +178,7 @@ void CDString::AppendBytes(const char* bytes, uint32_t count) {
             copy.assign(bytes, count);
             bytes = copy.data();
         }
-        Reserve(sum);
+        Reserve(GrownCapacity(m_capacity, sum));
         std::memcpy(m_text + m_length, bytes, count);
     } else {
         std::memmove(m_text + m_length, bytes, count);

@@ -113,6 +113,7 @@ public:
 
 private:
     void Reserve(uint32_t capacity);  // exactly this capacity, keeps text
+    static uint32_t GrownCapacity(uint32_t capacity, uint32_t needed);
     void Release();
 
     static char s_empty[1];

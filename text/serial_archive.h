@@ -1,5 +1,5 @@
-// Little-endian binary serialisation in the byte layout of the original
-// document archives (tag files, file records, strings).
+// Little-endian binary serialisation in the tag file's byte layout (the
+// results, their file records, strings).
 //
 // CSerialWriter appends to a byte buffer. CSerialReader reads from a byte
 // view and throws CSerialFormatError whenever the data runs short, so a

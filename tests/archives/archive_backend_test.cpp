@@ -1,6 +1,7 @@
 // Listing and extraction through each real backend, on archives written
 // by the tests themselves.
 #include "support/archive_fixtures.h"
+#include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_library.h"
 #include "support/temp_dir.h"
 
@@ -100,11 +101,14 @@ protected:
         return m_library->Extract(archive.string(), name, ExtractionDir());
     }
 
-    // Every file below the test folder except the archive and the folders.
+    // Every file below the test folder except the archive, the folders and
+    // the markers of extraction folders.
     std::vector<fs::path> FilesOutsideArchive(const fs::path& archive) const {
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path())) {
-            if (!entry.is_directory() && entry.path() != archive) files.push_back(entry.path());
+            if (!entry.is_directory() && entry.path() != archive &&
+                !IsExtractionMarkerName(entry.path().filename().string()))
+                files.push_back(entry.path());
         }
         return files;
     }
@@ -375,7 +379,7 @@ TEST_P(ArchiveBackend, MembersWithinTheMemoryLimitComeInMemoryAndNothingIsWritte
     EXPECT_EQ(FilesOutsideArchive(archive), std::vector<fs::path>{m_dir / "work" / "a" / "large.txt"});
 }
 
-TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
+TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitButNeedNoFreeSpace) {
     fs::path archive = Write({{"big.txt", std::string(101, 'b')}, {"small.txt", std::string(100, 's')}});
     std::uint64_t free = 1 << 20;
     LimitMembers(100, free);
@@ -388,8 +392,8 @@ TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitAndTheFreeSpace) {
     } cases[] = {
         {"over the member limit", 1 << 20, {0, "big.txt", 1 << 20}, CDExtractStatus::kTooLarge,
          "over the member limit of 100 bytes"},
-        {"over the free space", 1099, {1, "small.txt", 1 << 20}, CDExtractStatus::kTooLarge, "free space"},
-        {"within both", 1100, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
+        {"no free space", 0, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
+        {"to a file, over the free space", 1099, {1, "small.txt", 0}, CDExtractStatus::kTooLarge, "free space"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -126,10 +126,30 @@ TEST(RoomGauge, MembersTakenAtOnceNeverAddUpPastTheRoom) {
     };
     CDRoomGauge gauge;
     for (int i = 0; i < 6; ++i) {
-        CDMemberBudget budget(300, limits, "/w/a.zip", gauge);
+        CDMemberBudget budget(300, limits, "/w/a.zip", gauge, false);
         if (budget.GetRefusal().empty()) written += 300;
     }
     EXPECT_EQ(written, 900u);
+}
+
+// Members read into memory write nothing: they are not refused for want of
+// room, and they leave the room to the members that are written.
+TEST(RoomGauge, MembersReadIntoMemoryNeitherNeedNorTakeRoom) {
+    std::uint64_t written = 0;
+    CDExtractLimits limits;
+    limits.nMaxMember = 1000;
+    limits.diskSpace = [&written](const std::string&, CDDiskSpace& space) {
+        space.nFree = 1300 - written;  // 300 may be used
+        space.nTotal = 10000;
+        return true;
+    };
+    CDRoomGauge gauge;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CDMemberBudget(500, limits, "/w/a.zip", gauge, true).GetRefusal(), "");
+    EXPECT_EQ(CDMemberBudget(300, limits, "/w/a.zip", gauge, false).GetRefusal(), "");
+    EXPECT_NE(CDMemberBudget(301, limits, "/w/a.zip", gauge, false).GetRefusal(), "");
+    EXPECT_NE(CDMemberBudget(1001, limits, "/w/a.zip", gauge, true).GetRefusal().find("member limit"),
+              std::string::npos);
 }
 
 }  // namespace

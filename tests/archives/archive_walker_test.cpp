@@ -1,15 +1,18 @@
 // The archive manager and walker on archives in a temporary folder.
 #include "support/archive_fixtures.h"
+#include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_process.h"
 #include "fileaccess/archive_walker.h"
 #include "support/file_bytes.h"
+#include "support/gone_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -35,11 +38,13 @@ struct Yield {
     bool held = false;  // the member came in memory
 };
 
-// Every folder and file below `root`, relative to it, sorted.
+// Every folder and file below `root`, relative to it, sorted; markers of
+// extraction folders left out.
 std::vector<std::string> TreeBelow(const fs::path& root) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        names.push_back(fs::relative(entry.path(), root).string());
+        if (!IsExtractionMarkerName(entry.path().filename().string()))
+            names.push_back(fs::relative(entry.path(), root).string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -315,6 +320,100 @@ TEST_F(ArchiveWalk, AnLhaMemberWhoseNameIsNotCp932IsLeftOutWithALogLine) {
         << m_log[0];
 }
 
+// Damaged or hostile archives: every member that can be read is searched,
+// and what is wrong gets one log line naming the archive.
+TEST_F(ArchiveWalk, DamagedArchivesYieldWhatCanBeReadAndLogWhatIsWrong) {
+    using Damage = std::string (*)(std::string);
+    const Damage none = [](std::string bytes) { return bytes; };
+    FixtureMember flaggedCp932{"\x8E\x91\x97\xBF.txt", "sjis"};  // 資料.txt, flagged UTF-8
+    flaggedCp932.utf8Flag = true;
+    FixtureMember fifo{"p.txt", ""};
+    fifo.unixKind = S_IFIFO;
+    FixtureMember shortData{"a.txt", "abc"};
+    shortData.statedSize = 1000;
+    struct Case {
+        const char* label;
+        const char* archive;
+        void (*write)(const fs::path&, const std::vector<FixtureMember>&);
+        std::vector<FixtureMember> members;
+        Damage damage;
+        const char* types;
+        std::vector<std::string> contents;  // of the members searched, in order
+        std::vector<std::string> logged;    // each the start of one line, after the archive's path
+    } cases[] = {
+        {"ZIP, CP932 name flagged UTF-8", "z.zip", WriteStoredZip, {flaggedCp932, {"b.txt", "B"}}, none,
+         "*.txt", {"sjis", "B"}, {}},
+        {"ZIP, empty name", "z.zip", WriteStoredZip, {{"", "nameless"}, {"b.txt", "B"}}, none, "*.*", {"B"},
+         {";: left out, the member has no name that can be read"}},
+        {"ZIP, end record claims 65,535 members past the end", "z.zip", WriteStoredZip,
+         {{"a.txt", "A"}, {"b.txt", "B"}},
+         [](std::string bytes) {
+             const size_t end = bytes.size() - 22;
+             for (size_t at : {end + 8, end + 10}) bytes[at] = bytes[at + 1] = '\xFF';
+             bytes[end + 19] = '\x7F';  // the directory's offset far past the end
+             return bytes;
+         },
+         "*.txt", {"A", "B"}, {": the end record places its central directory of 65535 members at offset"}},
+        {"ZIP, FIFO member", "z.zip", WriteStoredZip, {fifo, {"b.txt", "B"}}, none, "*.txt", {"B"},
+         {";p.txt: member is not a regular file"}},
+        {"ZIP, name with . parts", "z.zip", WriteStoredZip, {{"./././x.txt", "X"}, {"b.txt", "B"}}, none, "*.txt",
+         {"X", "B"}, {";./././x.txt: name with \".\" parts, read as x.txt"}},
+        {"ZIP, name with a .. part", "z.zip", WriteStoredZip, {{"a/../b", "evil"}, {"b.txt", "B"}}, none,
+         "*.txt;b", {"B"}, {";a/../b: refused, member name leading out of the folder (..)"}},
+        {"LHA, stated size larger than the data", "l.lzh", WriteStoredLha, {shortData, {"b.txt", "B"}}, none,
+         "*.txt", {"B"}, {";a.txt: damaged member: its data ends after 3 of the 1000 bytes its header states"}},
+        {"ARJ, last byte missing", "j.arj", WriteStoredArj, {{"a.txt", "A"}, {"b.txt", "B"}},
+         [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }, "*.txt", {"A", "B"},
+         {": 7zz failed to list the archive (exit code 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StartOver(1 << 20);  // the members come in memory: a CP932 name is no path for the test
+        const fs::path archive = m_dir / "area" / c.archive;
+        c.write(archive, c.members);
+        m_dir.WriteFile(std::string("area/") + c.archive, c.damage(ReadBytes(archive)));
+        Walk(archive, Conditions(c.types));
+        EXPECT_EQ(m_contents, c.contents);
+        ASSERT_EQ(m_log.size(), c.logged.size()) << ::testing::PrintToString(m_log);
+        for (size_t i = 0; i < c.logged.size(); ++i)
+            EXPECT_EQ(m_log[i].rfind(archive.string() + c.logged[i], 0), 0u) << m_log[i];
+    }
+}
+
+// The file type is matched against a member's whole name, however deep;
+// a part too long for the file system is cut (a file's before its
+// extension, so it keeps its type) and logged, and parts cut alike stay
+// apart.
+TEST_F(ArchiveWalk, LongMemberNamesKeepTheirTypeAndAreCutOnlyWhereTheyMustBe) {
+    std::string deep;
+    for (int i = 0; i < 30; ++i) deep += "folder" + std::to_string(i) + "/";
+    deep += "readme.txt";  // 290 bytes, every part short
+    const std::string longName = std::string(300, 'n');
+    const std::vector<FixtureMember> members = {{deep, "deep"},
+                                                {longName + "1.txt", "first"},
+                                                {longName + "2.txt", "second"},
+                                                {std::string(300, 'f') + "/in.txt", "in a long folder"}};
+    fs::path zip = m_dir / "area" / "long.zip";
+    WriteStoredZip(zip, members);
+    std::vector<Yield> yields = Walk(zip, Conditions("*.txt"));
+    ASSERT_EQ(yields.size(), 4u);
+    for (size_t i = 0; i < yields.size(); ++i) EXPECT_EQ(yields[i].display, "long.zip;" + members[i].name);
+    EXPECT_EQ(m_contents, (std::vector<std::string>{"deep", "first", "second", "in a long folder"}));
+    EXPECT_EQ(yields[0].file, WorkDir() + "/long.zip/" + deep);
+    for (size_t i = 1; i < 3; ++i) {
+        const std::string cut = fs::path(yields[i].file).filename().string();
+        EXPECT_LE(cut.size(), 255u);
+        EXPECT_EQ(cut.rfind(std::string(200, 'n'), 0), 0u) << cut;
+        EXPECT_EQ(cut.substr(cut.size() - 4), ".txt") << cut;
+    }
+    EXPECT_NE(yields[1].file, yields[2].file);
+    EXPECT_LE(fs::path(yields[3].file).parent_path().filename().string().size(), 255u);
+    ASSERT_EQ(m_log.size(), 3u) << ::testing::PrintToString(m_log);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(m_log[i], zip.string() + ";" + members[i + 1].name +
+                                ": name too long for the work folder, extracted as " + yields[i + 1].file);
+}
+
 TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
     std::vector<FixtureMember> members;
     std::vector<std::string> expectedDisplay;
@@ -552,6 +651,45 @@ TEST_F(ArchiveWalk, ExtractedMembersAreReusedAndRemovedAtExit) {
     EXPECT_TRUE(fs::is_empty(m_dir / "work"));
 }
 
+// A program killed midway leaves its extraction folders; the marker
+// beside each names its process, and the next start removes the folders
+// of processes that no longer run, partial members and all.
+TEST_F(ArchiveWalk, ExtractionFoldersOfKilledRunsAreRemovedAtTheStart) {
+    fs::path zip = m_dir / "area" / "k.zip";
+    WriteStoredZip(zip, {{"a.txt", "member"}});
+    Walk(zip, Conditions("*.txt"));
+    const std::string marker = ".k.zip.pid-" + std::to_string(getpid());
+    EXPECT_TRUE(fs::exists(m_dir / "work" / marker)) << "the folder in use is marked";
+
+    const std::string gone = std::to_string(GoneProcessId());
+    struct Leftover {
+        const char* folder;
+        std::string marker;
+        bool removed;
+    } leftovers[] = {
+        {"dead.zip", ".dead.zip.pid-" + gone, true},
+        {"dead.lzh~2", ".dead.lzh~2.pid-" + gone, true},
+        {"alive.zip", ".alive.zip.pid-1", false},  // init still runs
+        {"unmarked.zip", "", false},               // no marker: not known to be ours
+        {"..", "...pid-" + gone, false},           // never the folder above
+    };
+    for (const Leftover& l : leftovers) {
+        m_dir.WriteFile(std::string("work/") + l.folder + "/docs/.pelmor-extract-" + gone + "-0", "partial");
+        if (!l.marker.empty()) m_dir.WriteFile("work/" + l.marker, "");
+    }
+    NewManager();  // the next start; the old manager removes its own folder
+    for (const Leftover& l : leftovers) {
+        SCOPED_TRACE(l.folder);
+        EXPECT_EQ(!fs::exists(m_dir / "work" / l.folder), l.removed);
+        if (!l.marker.empty()) {
+            EXPECT_EQ(!fs::exists(m_dir / "work" / l.marker), l.removed);
+        }
+    }
+    EXPECT_TRUE(fs::exists(m_dir / "docs")) << "what lies above the work folder stays";
+    EXPECT_FALSE(fs::exists(m_dir / "work" / "k.zip"));
+    EXPECT_FALSE(fs::exists(m_dir / "work" / marker));
+}
+
 TEST_F(ArchiveWalk, ReExtractRestoresAMemberWhoseFileIsGone) {
     FixtureMember inner{"inner.zip", ZipBytes(m_dir, {{"member.txt", "deep"}})};
     WriteStoredLha(m_dir / "area" / "outer.lzh", {inner});
@@ -708,14 +846,14 @@ TEST(ArchiveMemberEntry, RecordBecomesFinderEntry) {
     info.nOriginalSize = (std::uint64_t{1} << 32) + 5;
     info.wDate = (17 << 9) | (8 << 5) | 19;
     info.wTime = 10 << 11;
-    // 130 double-byte characters: 260 bytes, cut to 258 so none is split.
+    // 130 double-byte characters: 260 bytes, all kept.
     for (int i = 0; i < 130; ++i) info.strFileName += "\x8E\x91";
     CDFindData entry = CDArchiveLibHandler::MemberEntry(info);
     EXPECT_EQ(entry.attributes, 0x21u);
     EXPECT_EQ(entry.sizeHigh, 1u);
     EXPECT_EQ(entry.sizeLow, 5u);
     EXPECT_EQ(entry.lastWriteTime, LocalTime(1997, 8, 19, 10, 0, 0));
-    EXPECT_EQ(entry.name.size(), 258u);
+    EXPECT_EQ(entry.name, info.strFileName);
 }
 
 }  // namespace

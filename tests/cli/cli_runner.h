@@ -1,11 +1,14 @@
 // Runs the built pelmor-cli (path in PELMOR_CLI) with a private profile
-// folder and collects its exit status, stdout and stderr.
+// folder and collects its exit status, stdout and stderr. A run with the
+// test pause set runs the tests' build of it, which alone has the pause:
+// pelmor-cli-pausing in the same folder.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -33,7 +36,11 @@ struct CliStart {
     int stdoutFd = -1;
     std::string stdoutPath;
     std::vector<std::pair<std::string, std::string>> environment;
+    // Runs the installed build even when the environment sets the pause.
+    bool installedBuild = false;
 };
+
+inline constexpr const char* kTestPauseVariable = "PELMOR_CLI_TEST_PAUSE";
 
 inline std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,13 +51,18 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 
 // `workDir` receives the output files and is the current directory of the
 // program; `profile` becomes PELMOR_HOME. Returns the process id (-1 when
-// PELMOR_CLI is not set).
+// the program's variable is not set).
 inline pid_t StartPelmorCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                             const std::filesystem::path& profile, const CliStart& start = {}) {
-    const char* program = std::getenv("PELMOR_CLI");
-    if (!program) {
+    const bool pausing = !start.installedBuild &&
+                         std::any_of(start.environment.begin(), start.environment.end(),
+                                     [](const auto& setting) { return setting.first == kTestPauseVariable; });
+    const char* installed = std::getenv("PELMOR_CLI");
+    if (!installed) {
         return -1;
     }
+    const std::string pausingBuild = std::string(installed) + "-pausing";
+    const char* program = pausing ? pausingBuild.c_str() : installed;
     std::filesystem::path outPath = workDir / "cli.out";
     if (start.stdoutFd >= 0 || !start.stdoutPath.empty()) {
         std::filesystem::remove(outPath);  // what it collects is then nothing
@@ -140,5 +152,5 @@ inline bool WaitForFile(const std::filesystem::path& path, int seconds = 30) {
 // ("files") or `count` lines printed ("lines").
 inline std::pair<std::string, std::string> TestPause(const char* kind, int count,
                                                      const std::filesystem::path& marker) {
-    return {"PELMOR_CLI_TEST_PAUSE", std::string(kind) + ":" + std::to_string(count) + ":" + marker.string()};
+    return {kTestPauseVariable, std::string(kind) + ":" + std::to_string(count) + ":" + marker.string()};
 }

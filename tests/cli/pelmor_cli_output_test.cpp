@@ -7,14 +7,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_runner.h"
@@ -42,6 +45,9 @@ protected:
     // Waits for the program's test pause; a program that never gets there
     // is ended, so that no test leaves it behind.
     bool Paused(pid_t pid, const fs::path& marker) {
+        if (pid <= 0) {
+            return false;  // not started: there is nothing to end
+        }
         if (WaitForFile(marker)) {
             return true;
         }
@@ -258,13 +264,37 @@ TEST_F(PelmorCliOutputTest, MessagesSayWhatFailedInWords) {
     }
 }
 
-TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSavedFile) {
+TEST_F(PelmorCliOutputTest, TheInstalledProgramHasNoTestPause) {
+    Write("a.txt", "abc one\n");
+    Write("b.txt", "abc two\n");
+    const fs::path marker = dir / "paused";
+    CliStart start;
+    start.environment = {TestPause("files", 1, marker)};
+    start.installedBuild = true;
+    const pid_t pid = Start({"abc", "area", "--no-archives"}, start);
+    ASSERT_GT(pid, 0);
+    // A program that paused would wait for a signal: it is ended instead.
+    for (siginfo_t ended{}; ended.si_pid != pid; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+        if (fs::exists(marker)) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT), 0);
+    }
+    const CliResult result = WaitPelmorCli(pid, dir.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, Area() + "a.txt(1):abc one\n" + Area() + "b.txt(1):abc two\n");
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSavedFiles) {
     // A nested archive is extracted to a file (small members are read from
     // memory), so the run is stopped with an extraction folder in place.
     WriteStoredZip(dir / "inner.zip", {{"x.txt", "abc in a member\n"}});
     const FixtureMember inner{"inner.zip", dir.ReadFile("inner.zip")};
     WriteStoredZip(dir / "area" / "b.zip", {inner, {"y.txt", "abc again\n"}});
     dir.WriteFile("r.tax", "the previous results");
+    dir.WriteFile("o.txt", "the previous text output");
     const struct {
         int signal;
         int status;
@@ -275,7 +305,7 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
         CliStart start;
         start.environment = {TestPause("files", 1, marker)};
         const pid_t pid = Start({"abc", "area", "-t", "*.txt", "--archives", "--work-dir",
-                                 (dir / "work").string(), "--save", "r.tax"},
+                                 (dir / "work").string(), "--save", "r.tax", "--output", "o.txt"},
                                 start);
         ASSERT_TRUE(Paused(pid, marker));
         EXPECT_FALSE(fs::is_empty(dir / "work"));  // the nested archive is extracted
@@ -286,7 +316,12 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
         EXPECT_NE(result.err.find("pelmor-cli: the search was interrupted; the results were not saved to \"r.tax\""),
                   std::string::npos)
             << result.err;
+        EXPECT_NE(result.err.find("pelmor-cli: the search was interrupted; the text output was not written to "
+                                  "\"o.txt\""),
+                  std::string::npos)
+            << result.err;
         EXPECT_EQ(dir.ReadFile("r.tax"), "the previous results");
+        EXPECT_EQ(dir.ReadFile("o.txt"), "the previous text output");
         EXPECT_TRUE(fs::is_empty(dir / "work"));
     }
 }

@@ -17,10 +17,10 @@
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
-#include "app/qt_text.h"
 #include "keep/tag_fixture.h"
 #include "results/list_entry_store.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "platform/cp932.h"
 #include "support/gui_support.h"
 #include "support/list_fixture.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_text.h"
 
 namespace fs = std::filesystem;
 

@@ -10,15 +10,15 @@
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
-#include "app/message_box.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "keep/tag_fixture.h"
 #include "results/list_entry_store.h"
 #include "results/tag_file.h"
 #include "support/gui_support.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 class DocumentTest : public QObject {
     Q_OBJECT

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "editors/entry_combo_page.h"
 #include "editors/entry_list_page.h"
 #include "editors/input_helper_page.h"
@@ -29,6 +27,8 @@
 #include "settings/keyword_entry_file.h"
 #include "settings/settings_files.h"
 #include "support/gui_support.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

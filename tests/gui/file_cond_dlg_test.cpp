@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "app/file_cond_dlg.h"
-#include "app/qt_text.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

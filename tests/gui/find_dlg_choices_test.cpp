@@ -18,7 +18,6 @@
 #include "search/condition_request.h"
 #include "search/search_session.h"
 #include "app/path_dlg.h"
-#include "app/qt_text.h"
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
 #include "platform/ini_file.h"
@@ -26,6 +25,7 @@
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 class FindDlgChoicesTest : public QObject {
     Q_OBJECT

@@ -11,15 +11,15 @@
 #include <QTest>
 
 #include "app/find_dlg.h"
-#include "app/qt_text.h"
-#include "settings/keyword_entry_file.h"
-#include "settings/options.h"
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
+#include "platform/ini_file.h"
 #include "search/condition_request.h"
 #include "search/search_session.h"
-#include "platform/ini_file.h"
+#include "settings/keyword_entry_file.h"
+#include "settings/options.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 class FindDlgTest : public QObject {
     Q_OBJECT

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/qt_text.h"
 #include "app/log_dialog.h"
 #include "results/find_log.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "app/options_dlg.h"
-#include "app/qt_text.h"
 #include "platform/ini_file.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "app/path_dlg.h"
-#include "app/qt_text.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "app/find_list.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
-#include "app/qt_text.h"
-#include "results/list_entry_store.h"
 #include "app/pelmor_doc.h"
+#include "results/list_entry_store.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "app/search_method_dlg.h"
 #include "editors/entry_combo_page.h"
 #include "editors/entry_list_page.h"
@@ -36,6 +35,7 @@
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "app/options_dlg.h"
-#include "app/qt_text.h"
 #include "app/search_method_dlg.h"
 #include "editors/keyword_entry_dlg.h"
 #include "editors/keyword_entry_dlgs.h"
@@ -23,6 +22,7 @@
 #include "settings/keyword_entry_file.h"
 #include "settings/options.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/tab_dlg.h"
 #include "support/gui_support.h"
+#include "widgets/tab_dlg.h"
 
 namespace {
 

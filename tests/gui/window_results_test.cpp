@@ -21,13 +21,13 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
-#include "app/qt_text.h"
 #include "results/list_entry_store.h"
 #include "support/archive_fixtures.h"
 #include "support/gui_support.h"
 #include "support/recording_program.h"
 #include "support/temp_dir.h"
 #include "support/window_search.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     void EnterDirectory(const CDString& dir) override { dirs.push_back(dir.ToStdString()); }
     CDFinder& Finder() override { return finder; }
     const CDFinder& MemberFinder() override { return memberFinder; }
+    void Log(const CDString& text) override { logged.push_back(text.ToStdString()); }
     int SearchFile(const CDString& path, const CDFindData& found) override {
         searched.push_back(path.ToStdString());
         sizes.push_back(found.sizeLow);
@@ -41,6 +43,7 @@ public:
     std::vector<std::string> dirs;
     std::vector<std::string> searched;
     std::vector<uint32_t> sizes;
+    std::vector<std::string> logged;
 };
 
 class NarrowSearchTest : public ::testing::Test {
@@ -52,10 +55,11 @@ protected:
         tmp.WriteFile("f*.txt", "star");
         tmp.WriteFile("fab.txt", "other");
         tmp.WriteFile("sub/d.txt", "abcd");
+        EXPECT_EQ(mkfifo((tmp / "pipe.txt").c_str(), 0600), 0);  // a listed file replaced by a FIFO
         run.finder.SetConditions(0, "*.txt", 0, 0, false);
         run.memberFinder.SetConditions(0, "*.txt", 0, 0, false);
         FillEntries(old, {Path(dir.c_str()), File("a.txt"), Line(1, 0, "abc"), File("gone.txt"),
-                          File("c.dat"), File("f*.txt"), Line(1, 0, "x"), File("a.lzh;in.txt"),
+                          File("c.dat"), File("pipe.txt"), File("f*.txt"), Line(1, 0, "x"), File("a.lzh;in.txt"),
                           File("a.lzh;in.doc"), Path((dir + "sub/").c_str()), File("d.txt")});
     }
     TempDir tmp;
@@ -71,6 +75,8 @@ TEST_F(NarrowSearchTest, SearchesOnlyListedFilesThatExistAndPassTheConditions) {
     // only itself, not fab.txt.
     EXPECT_EQ(run.searched, (std::vector<std::string>{dir + "a.txt", dir + "f*.txt", dir + "sub/d.txt"}));
     EXPECT_EQ(run.sizes, (std::vector<uint32_t>{3, 4, 4}));
+    // Only the FIFO gets a line: the others are gone or fail the patterns.
+    EXPECT_EQ(run.logged, std::vector<std::string>{dir + "pipe.txt: not a regular file (a FIFO); not searched"});
     // Archive members go to the member search by their own names, tested
     // with the member conditions: in.doc fails *.txt.
     EXPECT_EQ(run.members, (std::vector<std::string>{dir + "a.lzh;in.txt <> in.txt"}));

@@ -13,7 +13,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/process_leftovers.h"
 #include "support/file_permissions.h"
+#include "support/gone_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -160,6 +162,40 @@ TEST(AtomicSave, FailureLeavesThePreviousFileAndSaysWhy) {
     EXPECT_EQ(closed.status, Status::kNotCreated);
     EXPECT_EQ(closed.reason, "Permission denied");
     EXPECT_EQ(dir.ReadFile("closed/kept.tax"), "previous");
+}
+
+// Temporaries of saves killed midway are removed by the next save to the
+// folder and by RemoveSaveLeftovers at the start: only those beside their
+// target whose process no longer runs.
+TEST(AtomicSave, LeftoversOfKilledSavesGoWhenTheirProcessIsGone) {
+    const std::string gone = std::to_string(GoneProcessId());
+    const std::string running = "1";  // init runs as long as the system does
+    struct Leftover {
+        std::string name;
+        bool removed;
+    } leftovers[] = {
+        {".r.tax." + gone + "-0", true},           // beside the target being saved
+        {".other.tax." + gone + "-3", true},       // beside another file of the folder
+        {".r.tax." + running + "-0", false},       // its process still runs
+        {".report." + gone + "-01", false},        // no file "report": a user's file
+        {".other.tax." + gone + "-x", false},      // not the form of a temporary
+    };
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "at the start" : "by a save");
+        TempDir dir;
+        dir.WriteFile("other.tax", "other");
+        for (const Leftover& l : leftovers) dir.WriteFile(l.name, "partial");
+        fs::create_symlink(dir / "other.tax", dir / (".other.tax." + gone + "-9"));  // links stay
+        if (atStart) {
+            dir.WriteFile("r.tax", "old");
+            platform::RemoveSaveLeftovers(dir.Path().string());
+        } else {
+            ASSERT_TRUE(platform::SaveWholeFile((dir / "r.tax").string(), "new").Saved());
+        }
+        for (const Leftover& l : leftovers) EXPECT_EQ(!fs::exists(dir / l.name), l.removed) << l.name;
+        EXPECT_TRUE(fs::is_symlink(dir / (".other.tax." + gone + "-9")));
+        EXPECT_EQ(dir.ReadFile("other.tax"), "other");
+    }
 }
 
 }  // namespace

@@ -27,6 +27,29 @@ TEST(FileIo, ReadsSeeksBackAndReportsTheEnd) {
     EXPECT_FALSE(file.SeekFromCurrent(-100));
 }
 
+TEST(FileIo, AFileGrowingAfterItsOpenIsReadToItsSizeThen) {
+    TempDir dir;
+    dir.WriteFile("log", "0123456789");
+    platform::File file;
+    ASSERT_TRUE(file.OpenRead((dir / "log").string()));
+    // A writer appends while the file is read, and again after a seek back.
+    dir.WriteFile("log", "0123456789appended");
+    char buffer[32] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 4);
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 6);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 0);
+    ASSERT_TRUE(file.SeekFromCurrent(-3));
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 3);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 0);
+    // Moved to another object, the bound moves with it.
+    platform::File moved(std::move(file));
+    ASSERT_TRUE(moved.SeekFromCurrent(-1));
+    EXPECT_EQ(moved.Read(buffer, sizeof buffer), 1);
+    EXPECT_EQ(moved.Read(buffer, sizeof buffer), 0);
+}
+
 TEST(FileIo, OpenReadRefusesWhatIsNotARegularFile) {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);  // must not block

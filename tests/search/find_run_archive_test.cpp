@@ -2,6 +2,7 @@
 // fixture writers into a temporary area, searched with the archive
 // manager's real backends, the results read back from the store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "engine/key_matcher.h"
+#include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
@@ -87,11 +89,14 @@ protected:
 
     std::string Work(const char* sub) const { return (dir / "work" / sub).string(); }
 
-    // Every folder and file in the work folder, relative to it, sorted.
+    // Every folder and file in the work folder, relative to it, sorted
+    // (markers of extraction folders left out).
     std::vector<std::string> WorkTree() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(dir / "work")) {
-            names.push_back(fs::relative(entry.path(), dir / "work").string());
+            if (!IsExtractionMarkerName(entry.path().filename().string())) {
+                names.push_back(fs::relative(entry.path(), dir / "work").string());
+            }
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -443,7 +448,7 @@ TEST_F(FindRunArchiveTest, ManyMembersAreSearchedInStoredOrderAndGoAsTheWorkArea
         EXPECT_EQ(store.FilesSearched(), 400u);
         std::size_t kept = 0;
         for (const auto& entry : fs::recursive_directory_iterator(dir / "work"))
-            kept += entry.is_regular_file() ? 1 : 0;
+            kept += entry.is_regular_file() && !IsExtractionMarkerName(entry.path().filename().string()) ? 1 : 0;
         EXPECT_EQ(kept, c.remain == 1 ? expected.size() : 0u);
 
         // A member whose file went is extracted again when its result is
@@ -582,6 +587,38 @@ TEST_F(FindRunArchiveTest, NarrowingSearchesMembersAgainAndLogsThoseThatCannotBe
         EXPECT_NE(Log().find(" " + Area("area").ToStdString() + member + ": cannot be extracted again; not searched\r\n"),
                   std::string::npos)
             << member << "\n" << Log();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Listed files replaced by FIFOs since are never opened (a FIFO without a
+// writer would hold the search for ever): each gets a log line.
+TEST_F(FindRunArchiveTest, NarrowingNeverOpensAFifoThatReplacedAListedFile) {
+    WriteStoredLha(dir / "area" / "o.lzh", {{"c.txt", "abc in lha\n"}});
+    WriteStoredZip(dir / "area" / "z.zip", {{"d.txt", "abc in zip\n"}});
+    WriteStoredArj(dir / "area" / "j.arj", {{"e.txt", "abc in arj\n"}});
+    dir.WriteFile("area/plain.txt", "abc plain\n");
+    ASSERT_EQ(Search(Condition("abc", "*.txt")), 1);
+    ASSERT_EQ(LineRows().size(), 4u) << Log();
+    NewManager();  // no extracted copy is left
+    for (const char* name : {"o.lzh", "z.zip", "j.arj", "plain.txt"}) {
+        fs::remove(dir / "area" / name);
+        ASSERT_EQ(mkfifo((dir / "area" / name).c_str(), 0600), 0);
+    }
+    CFindRunCondition narrow = Condition("abc", "*.txt");
+    narrow.m_area = "";
+    narrow.m_fNarrow = true;
+    EXPECT_EQ(Search(narrow), 1);
+    EXPECT_TRUE(LineRows().empty());
+    const std::string area = Area("area").ToStdString();
+    for (const char* line : {"plain.txt: not a regular file (a FIFO); not searched",
+                             "o.lzh: the archive is not a regular file", "o.lzh;c.txt: cannot be extracted again",
+                             "z.zip: the archive is not a regular file", "z.zip;d.txt: cannot be extracted again",
+                             "j.arj: the archive is not a regular file", "j.arj;e.txt: cannot be extracted again"}) {
+        EXPECT_NE(Log().find(" " + area + line), std::string::npos) << line << "\n" << Log();
     }
 }
 

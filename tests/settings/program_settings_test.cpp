@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/gone_process.h"
 #include "support/profile_home.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +33,20 @@ TEST(ProgramSettings, WhatOneProgramSavesTheNextStartReads) {
     ASSERT_EQ(again.m_registry.GetCount(), 5);
     int position = -1;
     EXPECT_EQ(again.m_registry.Lookup("mine", position), "a || b");
+}
+
+// A program killed while it saved left its temporary file beside the
+// target; the next start removes it (its process is gone).
+TEST(ProgramSettings, TheStartRemovesTemporariesOfSavesKilledMidway) {
+    TempDir dir;
+    const ProfileHome home(dir / "profile");
+    const std::string leftover = "._auto_.tax." + std::to_string(GoneProcessId()) + "-0";
+    dir.WriteFile("profile/_auto_.tax", "results");
+    dir.WriteFile("profile/" + leftover, "half the results");
+    CProgramSettings settings;
+    ASSERT_EQ(settings.Load(), CProgramSettings::LoadResult::kOk);
+    EXPECT_FALSE(std::filesystem::exists(dir / "profile" / leftover));
+    EXPECT_EQ(dir.ReadFile("profile/_auto_.tax"), "results");
 }
 
 TEST(ProgramSettings, ASettingsFileThatCannotBeReadIsReported) {

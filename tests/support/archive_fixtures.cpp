@@ -68,12 +68,13 @@ void WriteStoredZip(const std::filesystem::path& file, const std::vector<Fixture
         Put32(out, 0x04034b50);
         out += common + m.name + m.data;
         Put32(central, 0x02014b50);
-        Put16(central, m.symlink ? (3 << 8) | 20 : 20);  // made by: Unix for links, else DOS
+        const bool unix = m.symlink || m.unixKind != 0;
+        Put16(central, unix ? (3 << 8) | 20 : 20);  // made by: Unix for links and kinds, else DOS
         central += common;
         Put16(central, 0);  // comment length
         Put16(central, 0);  // disk
         Put16(central, 0);  // internal attributes
-        Put32(central, m.symlink ? 0120777u << 16 : 0x20);
+        Put32(central, m.symlink ? 0120777u << 16 : m.unixKind != 0 ? (m.unixKind | 0644u) << 16 : 0x20);
         Put32(central, offset);
         central += m.name;
     }

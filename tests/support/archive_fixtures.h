@@ -18,6 +18,7 @@ struct FixtureMember {
     std::uint16_t dosTime = 10 << 11;                   // 10:00:00
     bool utf8Flag = false;                              // ZIP only
     bool symlink = false;                               // ZIP only: data is the target
+    std::uint32_t unixKind = 0;                         // ZIP only: a file kind (S_IFIFO...) made on Unix
     // The uncompressed size the headers state, when it is not the data's
     // (a member whose data grows past its stated size).
     std::optional<std::uint32_t> statedSize = std::nullopt;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/qt_text.h"
 #include "platform/cp932.h"
+#include "widgets/qt_text.h"
 
 int RecordingShellUi::MessageBox(const CDString& text, unsigned, bool) {
     messages << ToQString(text);

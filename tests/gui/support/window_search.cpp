@@ -10,10 +10,10 @@
 #include "app/find_list.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
-#include "app/qt_text.h"
 #include "platform/cp932.h"
 #include "results/list_entry_store.h"
 #include "support/gui_support.h"
+#include "widgets/qt_text.h"
 
 std::string Cp932(const std::string& text) {
     std::string bytes;

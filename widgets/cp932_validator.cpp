@@ -1,11 +1,11 @@
-#include "app/cp932_validator.h"
+#include "widgets/cp932_validator.h"
 
 #include <QLineEdit>
 #include <string>
 
-#include "app/message_box.h"
-#include "app/qt_text.h"
 #include "platform/cp932.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 CCp932Validator::CCp932Validator(std::size_t maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
 

@@ -1,4 +1,4 @@
-#include "app/tab_dlg.h"
+#include "widgets/tab_dlg.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/child_dlg.h"
+#include "widgets/child_dlg.h"
 
 #include <QDialog>
 #include <QPushButton>

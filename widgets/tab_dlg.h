@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/child_dlg.h"
+#include "widgets/child_dlg.h"
 
 class QPainter;
 
