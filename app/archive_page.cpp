@@ -22,9 +22,15 @@ namespace {
 
 constexpr unsigned kMsgNoSuchPath = 663;  // "指定したパスが存在しません。"
 constexpr std::size_t kMaxPathBytes = platform::CIniFile::kDefaultBufferSize - 1;
-constexpr const char* kTypeCaptions[] = {"LHA(&L)", "ZIP(&Z)", "ARJ(&A)"};
-constexpr const char* kTypeNames[] = {"lha", "zip", "arj"};
-constexpr CDArchiveType kTypes[] = {kArchiveLha, kArchiveZip, kArchiveArj};
+constexpr const char* kTypeCaptions[] = {"LHA(&L)", "ZIP(&Z)", "ARJ(&A)", "7z(&7)", "TAR, GZ, BZ2, XZ(&T)",
+                                         "CAB(&C)", "RAR(&E)"};
+constexpr const char* kTypeNames[] = {"lha", "zip", "arj", "sevenZip", "tar", "cab", "rar"};
+constexpr CDArchiveType kTypes[] = {kArchiveLha, kArchiveZip, kArchiveArj, kArchive7z,
+                                    kArchiveTar, kArchiveCab, kArchiveRar};
+// The page's values of the boxes, in their order.
+constexpr bool CArchivePageValues::*kTypeValues[] = {
+    &CArchivePageValues::lha, &CArchivePageValues::zip, &CArchivePageValues::arj, &CArchivePageValues::sevenZip,
+    &CArchivePageValues::tar, &CArchivePageValues::cab, &CArchivePageValues::rar};
 
 }  // namespace
 
@@ -50,11 +56,13 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
         m_types[i]->setEnabled(backends[i].available);
         auto* backend = new QLabel(QLatin1Char('[') + backends[i].name + QLatin1Char(']'), archives);
         backend->setEnabled(backends[i].available);
-        const int row = static_cast<int>(i);
-        typeGrid->addWidget(m_types[i], row, 0);
-        typeGrid->addWidget(backend, row, 1);
+        // Two columns: the three classic types, then the others.
+        const int row = static_cast<int>(i < 3 ? i : i - 3);
+        const int column = i < 3 ? 0 : 2;
+        typeGrid->addWidget(m_types[i], row, column);
+        typeGrid->addWidget(backend, row, column + 1);
     }
-    typeGrid->setColumnStretch(2, 1);
+    typeGrid->setColumnStretch(4, 1);
 
     auto* workLabel = new QLabel(QString::fromUtf8("作業ﾃﾞｨﾚｸﾄﾘ(&W)"), this);
     m_workPath = new QLineEdit(this);
@@ -86,12 +94,22 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
     memberRow->addWidget(new QLabel(QStringLiteral("MB"), this));
     memberRow->addStretch(1);
 
+    auto* cacheLabel = new QLabel(QString::fromUtf8("文書ﾃｷｽﾄの保存上限(&K)"), this);
+    m_docCache = MakeNumberEdit(this, "docCache", 7);
+    cacheLabel->setBuddy(m_docCache);
+    auto* cacheRow = new QHBoxLayout;
+    cacheRow->addWidget(cacheLabel);
+    cacheRow->addWidget(m_docCache);
+    cacheRow->addWidget(new QLabel(QStringLiteral("MB"), this));
+    cacheRow->addStretch(1);
+
     auto* content = new QVBoxLayout;
     content->addWidget(archives);
     content->addWidget(workLabel);
     content->addLayout(workRow);
     content->addWidget(method);
     content->addLayout(memberRow);
+    content->addLayout(cacheRow);
     content->addStretch(1);
     LayOut(content);
     connect(browse, &QPushButton::clicked, this, &CArchivePage::ChooseWorkFolder);
@@ -99,22 +117,20 @@ CArchivePage::CArchivePage(const CArchiveBackends& backends, QWidget* host) : CO
 
 void CArchivePage::Fill(const COptions& work) {
     const CArchivePageValues values = CArchivePageValues::From(work);
-    m_types[0]->setChecked(values.lha);
-    m_types[1]->setChecked(values.zip);
-    m_types[2]->setChecked(values.arj);
+    for (std::size_t i = 0; i < m_types.size(); ++i) m_types[i]->setChecked(values.*kTypeValues[i]);
     m_workPath->setText(ToQString(values.workPath));
     (values.remain == 1 ? m_speed : m_small)->setChecked(true);
     m_maxMember->setText(QString::fromStdString(values.maxMemberMb));
+    m_docCache->setText(QString::fromStdString(values.docCacheMb));
 }
 
 bool CArchivePage::Store(COptions& work) {
     CArchivePageValues values;
-    values.lha = m_types[0]->isChecked();
-    values.zip = m_types[1]->isChecked();
-    values.arj = m_types[2]->isChecked();
+    for (std::size_t i = 0; i < m_types.size(); ++i) values.*kTypeValues[i] = m_types[i]->isChecked();
     values.remain = m_speed->isChecked() ? 1 : 0;
     ToCp932(m_workPath->text(), values.workPath);  // the field takes CP932 text only
     values.maxMemberMb = m_maxMember->text().toStdString();
+    values.docCacheMb = m_docCache->text().toStdString();
     const CPageRefusal refusal = values.StoreTo(work);
     switch (refusal.kind) {
     case CPageRefusal::kNone:
@@ -124,7 +140,9 @@ bool CArchivePage::Store(COptions& work) {
         FocusField(*m_workPath);
         return false;
     default:
-        return RefuseNumber(*m_maxMember, refusal.range);
+        // The refused range tells which of the two number fields it was.
+        const bool cache = refusal.range.min == kDocCacheMbRange.min && refusal.range.max == kDocCacheMbRange.max;
+        return RefuseNumber(cache ? *m_docCache : *m_maxMember, refusal.range);
     }
 }
 

@@ -20,7 +20,7 @@ struct CArchiveBackend {
     QString name;
     bool available = false;
 };
-using CArchiveBackends = std::array<CArchiveBackend, 3>;  // LHA, ZIP, ARJ
+using CArchiveBackends = std::array<CArchiveBackend, 7>;  // LHA, ZIP, ARJ, 7z, tar, CAB, RAR
 
 // The backends of the archive manager's handlers.
 CArchiveBackends ArchiveBackends(const CDArchiveManager& archives);
@@ -39,9 +39,10 @@ public:
 private:
     void ChooseWorkFolder();
 
-    std::array<QCheckBox*, 3> m_types{};  // 432, 433, 437
+    std::array<QCheckBox*, 7> m_types{};  // 432, 433, 437, then the libarchive types
     QLineEdit* m_workPath = nullptr;      // 434
     QRadioButton* m_small = nullptr;      // 435
     QRadioButton* m_speed = nullptr;      // 436
     QLineEdit* m_maxMember = nullptr;
+    QLineEdit* m_docCache = nullptr;
 };

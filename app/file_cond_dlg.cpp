@@ -23,8 +23,8 @@ constexpr unsigned kMsgNoKind = 632;  // "検索対象を、一つ以上指定�
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // The kind flags in the order of their boxes.
-std::array<int*, 5> KindFlags(CFileKindFlags& kinds) {
-    return {&kinds.fSysFile, &kinds.fHideFile, &kinds.fProgFile, &kinds.fDocFile, &kinds.fOtherFile};
+std::array<int*, 6> KindFlags(CFileKindFlags& kinds) {
+    return {&kinds.fSysFile, &kinds.fHideFile, &kinds.fProgFile, &kinds.fDocFile, &kinds.fOtherFile, &kinds.fDocFormat};
 }
 
 std::array<std::string*, 4> DateTexts(DateRangeTexts& texts) {
@@ -43,9 +43,9 @@ CFileCondDlg::CFileCondDlg(CFileKindFlags& kinds, CDateCondition& dates, QWidget
 
 void CFileCondDlg::BuildControls() {
     static const char* const kKindCaptions[] = {"ｼｽﾃﾑ･ﾌｧｲﾙ(&Y)", "隠しﾌｧｲﾙ(&H)", "ﾌﾟﾛｸﾞﾗﾑ･ﾌｧｲﾙ(&P)",
-                                                "文書ﾌｧｲﾙ(&D)", "その他(&T)"};
+                                                "文書ﾌｧｲﾙ(&D)", "その他(&T)", "文書(&O)"};
     static const char* const kKindNames[] = {"systemFiles", "hiddenFiles", "programFiles", "documentFiles",
-                                             "otherFiles"};
+                                             "otherFiles", "documentFormats"};
     auto* kinds = new QGroupBox(Utf8("ﾌｧｲﾙ種別"), this);
     auto* kindLayout = new QGridLayout(kinds);
     for (std::size_t i = 0; i < m_kindBoxes.size(); ++i) {
@@ -100,7 +100,7 @@ void CFileCondDlg::BuildControls() {
 }
 
 void CFileCondDlg::ShowValues() {
-    const std::array<int*, 5> flags = KindFlags(m_kinds);
+    const std::array<int*, 6> flags = KindFlags(m_kinds);
     for (std::size_t i = 0; i < m_kindBoxes.size(); ++i) {
         m_kindBoxes[i]->setChecked(*flags[i] != 0);
     }
@@ -113,7 +113,7 @@ void CFileCondDlg::ShowValues() {
 }
 
 void CFileCondDlg::ReadControls() {
-    const std::array<int*, 5> flags = KindFlags(m_kinds);
+    const std::array<int*, 6> flags = KindFlags(m_kinds);
     for (std::size_t i = 0; i < m_kindBoxes.size(); ++i) {
         *flags[i] = m_kindBoxes[i]->isChecked() ? 1 : 0;
     }

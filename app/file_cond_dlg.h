@@ -43,7 +43,7 @@ private:
     CFileKindFlags m_kinds;
     CDateCondition m_dates;
 
-    std::array<QCheckBox*, 5> m_kindBoxes{};  // 378-382
+    std::array<QCheckBox*, 6> m_kindBoxes{};  // 378-382, then the document formats
     QButtonGroup* m_choices = nullptr;        // 473-477, ids are the choices
     std::array<QLineEdit*, 4> m_fields{};     // 478, 480, 481, 482
 };

@@ -1,6 +1,7 @@
 #include "app/find_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,15 @@ CFindPage::CFindPage(QWidget* host) : COptionPage(kTemplateId, host) {
     m_metaHelp->setEnabled(false);
     m_metaHelp->hide();
     m_noErrors = MakeCheck(this, "検索中ｴﾗｰを表示しない(&E)", "noErrors");
+    auto* encodingLabel = new QLabel(QString::fromUtf8("文字コード(&J)"), this);
+    m_fileEncoding = new QComboBox(this);
+    m_fileEncoding->setObjectName(QStringLiteral("fileEncoding"));
+    for (const std::string& choice : FileEncodingChoices()) m_fileEncoding->addItem(QString::fromStdString(choice));
+    encodingLabel->setBuddy(m_fileEncoding);
+    auto* encodingRow = new QHBoxLayout;
+    encodingRow->addWidget(encodingLabel);
+    encodingRow->addWidget(m_fileEncoding);
+    encodingRow->addStretch(1);
 
     auto* content = new QVBoxLayout;
     content->addWidget(endGroup);
@@ -56,6 +66,7 @@ CFindPage::CFindPage(QWidget* host) : COptionPage(kTemplateId, host) {
     content->addWidget(m_icon);
     content->addLayout(readRow);
     content->addWidget(m_noErrors);
+    content->addLayout(encodingRow);
     content->addStretch(1);
     LayOut(content);
 }
@@ -69,6 +80,7 @@ void CFindPage::Fill(const COptions& work) {
     m_icon->setChecked(values.icon);
     m_metaHelp->setChecked(values.metaHelp);
     m_noErrors->setChecked(values.noErrorBoxes);
+    m_fileEncoding->setCurrentIndex(values.fileEncoding);
     m_readKb->setText(QString::fromStdString(values.readKb));
     m_fileTypes->SetEntries(values.fileTypes);
 }
@@ -80,6 +92,7 @@ bool CFindPage::Store(COptions& work) {
     values.icon = m_icon->isChecked();
     values.metaHelp = m_metaHelp->isChecked();
     values.noErrorBoxes = m_noErrors->isChecked();
+    values.fileEncoding = m_fileEncoding->currentIndex();
     values.readKb = m_readKb->text().toStdString();
     int selection = -1;
     m_fileTypes->GetEntries(values.fileTypes, selection);

@@ -1,6 +1,7 @@
 // CFindPage (page 204, "ｾﾞﾙｸ"): what happens at the end of a search, the
 // read buffer in KB (1 to 500), the file type entries, searching
-// minimised, and whether errors are shown during a search.
+// minimised, whether errors are shown during a search, and the encoding
+// files are read in (each file's own, or one for all).
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 class CEntryComboPage;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 class CFindPage : public COptionPage {
@@ -31,4 +33,5 @@ private:
     QLineEdit* m_readKb = nullptr;    // 453
     QCheckBox* m_metaHelp = nullptr;  // 426, hidden
     QCheckBox* m_noErrors = nullptr;  // 429
+    QComboBox* m_fileEncoding = nullptr;
 };

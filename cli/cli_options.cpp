@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "text/japanese_encoding.h"
+
 namespace {
 
 // Reads a whole decimal number in [low, high].
@@ -49,7 +51,7 @@ const std::vector<OptionRule>& Options() {
         {"work-dir", 0, [](CliOptions& o, const std::string& v, std::string&) { o.workDir = v; return true; }, {}},
         {"kinds", 0,
          [](CliOptions& o, const std::string& v, std::string& e) {
-             return NumberOption("kinds", 1, 31, v, o.kinds, e);
+             return NumberOption("kinds", 1, 63, v, o.kinds, e);
          },
          {}},
         {"date-from", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateFrom = v; return true; }, {}},
@@ -62,9 +64,20 @@ const std::vector<OptionRule>& Options() {
              } else if (v == "cp932") {
                  o.encoding = CliOptions::Encoding::Cp932;
              } else {
-                 e = "--encoding must be utf-8 or cp932, not \"" + v + "\"";
+                 e = "--encoding (the output encoding) must be utf-8 or cp932, not \"" + v +
+                     "\"; the files' encoding is --file-encoding";
                  return false;
              }
+             return true;
+         },
+         {}},
+        {"file-encoding", 0,
+         [](CliOptions& o, const std::string& v, std::string& e) {
+             if (v != "auto" && !text::EncodingFromName(v)) {
+                 e = "--file-encoding must be auto, " + text::EncodingKeyList() + ", not \"" + v + "\"";
+                 return false;
+             }
+             o.fileEncoding = v;
              return true;
          },
          {}},
@@ -222,13 +235,15 @@ const char* CliUsageText() {
            "      --subdirs          search subdirectories too\n"
            "      --no-subdirs       search AREA only (default: the desktop program's\n"
            "                         choice; options apply to this run only)\n"
-           "      --archives         search inside LHA, ZIP and ARJ archives, nested too\n"
+           "      --archives         search inside LHA, ZIP, ARJ, 7z, tar (also .tgz and the\n"
+           "                         like), .gz, .bz2, .xz, CAB and RAR archives, nested\n"
            "      --no-archives      read archives as files (default: the desktop\n"
            "                         program's choice)\n"
            "      --work-dir DIR     folder for extracted members, this run only\n"
            "                         (default: the setting, else ~/.cache/pelmor/work)\n"
            "      --kinds MASK       file kinds: 1 system, 2 hidden, 4 program,\n"
-           "                         8 document, 16 other (sum; default from settings)\n"
+           "                         8 document, 16 other, 32 office documents,\n"
+           "                         books and PDFs (sum; default from settings)\n"
            "      --date-from TEXT   only files written at or after \"YY/MM/DD [HH:MM]\"\n"
            "      --date-to TEXT     only files written at or before \"YY/MM/DD [HH:MM]\"\n"
            "  -e, --expr             KEYWORD is an expression (and, or, wildcards...);\n"
@@ -248,6 +263,9 @@ const char* CliUsageText() {
            "      --profile DIR      settings folder (default $PELMOR_HOME, else\n"
            "                         $XDG_CONFIG_HOME/pelmor or ~/.config/pelmor)\n"
            "      --encoding ENC     output encoding: utf-8 (default) or cp932\n"
+           "      --file-encoding E  the files' encoding: auto (each file's own, the\n"
+           "                         default), cp932, euc-jp, iso-2022-jp, utf-8,\n"
+           "                         utf-16le or utf-16be\n"
            "  -h, --help             show this text\n"
            "  -V, --version          show the version\n"
            "  --                     end of options\n"

@@ -22,6 +22,9 @@ struct CliOptions {
     std::optional<std::string> dateTo;     // --date-to
     std::optional<std::string> profile;    // --profile
     Encoding encoding = Encoding::Utf8;    // --encoding
+    // --file-encoding: "auto" or one of text::EncodingKeyList(); unset:
+    // the setting iFileEncoding.
+    std::optional<std::string> fileEncoding;
 
     bool expression = false;                 // -e, --expr
     std::optional<std::string> method;       // -m, --method

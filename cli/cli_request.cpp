@@ -6,6 +6,7 @@
 #include "fileaccess/date_text.h"
 #include "fileaccess/dir_helpers.h"
 #include "platform/cp932.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -157,6 +158,10 @@ void TakeRunOptions(const CliOptions& options, CSearchRequest& request) {
     if (options.threads) {
         request.threads = static_cast<int>(*options.threads);
     }
+    if (options.fileEncoding) {
+        const std::optional<text::EJapaneseEncoding> encoding = text::EncodingFromName(*options.fileEncoding);
+        request.fileEncoding = encoding ? static_cast<int>(*encoding) + 1 : 0;  // "auto": 0
+    }
 }
 
 }  // namespace
@@ -206,5 +211,6 @@ bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, Cl
     search.archives = options.archives.value_or(condition.fArc != 0);
     search.expression = options.expression;
     TakeRunOptions(options, search);
+    search.workDir = request.workDir;  // --work-dir keeps the document texts too
     return true;
 }

@@ -1,4 +1,5 @@
-// LHA and ZIP archives, listed and extracted in-process with libarchive.
+// LHA, ZIP, 7z, tar, CAB and RAR archives (and single compressed files),
+// listed and extracted in-process with libarchive.
 // Extraction reads the archive once from its start: each member asked for
 // is reached by reading on from the one before.
 #pragma once

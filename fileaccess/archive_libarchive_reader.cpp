@@ -3,6 +3,7 @@
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_zip_records.h"
 #include "platform/cp932.h"
+#include "platform/disk_name.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -61,6 +62,48 @@ std::string Latin1Bytes(const char* utf8) {
     return bytes;
 }
 
+// The formats (and compressions) libarchive reads for a type.
+void SupportFormats(struct archive* a, CDArchiveType type, const std::string& diskPath) {
+    switch (type) {
+        case kArchive7z:
+            archive_read_support_format_7zip(a);
+            break;
+        case kArchiveTar: {
+            archive_read_support_format_tar(a);
+            archive_read_support_filter_all(a);
+            // x.gz, x.bz2, x.xz, x.zst may be a single compressed file.
+            const std::size_t dot = diskPath.rfind('.');
+            const std::string extension = dot == std::string::npos ? std::string() : diskPath.substr(dot + 1);
+            if (extension != "tar" && !extension.starts_with('t') && !extension.starts_with('T'))
+                archive_read_support_format_raw(a);
+            break;
+        }
+        case kArchiveCab:
+            archive_read_support_format_cab(a);
+            break;
+        case kArchiveRar:
+            archive_read_support_format_rar(a);
+            archive_read_support_format_rar5(a);
+            break;
+        default:
+            archive_read_support_format_zip(a);
+            break;
+    }
+}
+
+// The UTF-8 name of the one member of a single compressed file: the file's
+// name without its last extension ("notes.txt.gz" -> "notes.txt").
+std::string SingleMemberName(const std::string& diskPath) {
+    const std::size_t slash = diskPath.rfind('/');
+    std::string name = diskPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    std::string cp932;
+    if (!platform::FromDiskName(name, cp932)) return name;
+    std::string utf8;
+    return platform::Cp932ToUtf8(cp932, utf8) ? utf8 : name;
+}
+
 bool IsCp932(const std::string& bytes) {
     std::string ignored;
     return platform::Cp932ToUtf8(bytes, ignored);
@@ -107,9 +150,11 @@ CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath,
     } else if (m_type == kArchiveZip) {
         m_raw = OpenOne(nullptr);
         if (m_raw != nullptr) m_main = OpenOne("zip:hdrcharset=CP932");
-    } else {
+    } else if (m_type == kArchiveLha) {
         m_source = std::make_unique<Source>();
         m_main = OpenLhaAt(0, kLhaCp932, *m_source);
+    } else {
+        m_main = OpenOne(nullptr);
     }
     if (m_main == nullptr) {
         m_fOpenFailed = true;
@@ -145,7 +190,7 @@ struct archive* CDLibArchiveReader::OpenOne(const char* options) {
         m_strError = "out of memory";
         return nullptr;
     }
-    archive_read_support_format_zip(a);
+    SupportFormats(a, m_type, m_strDiskPath);
     if ((options != nullptr && archive_read_set_options(a, options) != ARCHIVE_OK) ||
         archive_read_open_fd(a, fd, kReadBlock) != ARCHIVE_OK) {
         const char* text = archive_error_string(a);
@@ -219,6 +264,12 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     }
     int result = archive_read_next_header(m_main, &decoded);
     m_fInMember = false;
+    if (result >= ARCHIVE_WARN && archive_format(m_main) == ARCHIVE_FORMAT_RAW) {
+        // A file compressed on its own: one member, the file's name
+        // without the compression's extension.
+        if (archive_filter_count(m_main) < 2) return Fail("not a compressed file");
+        archive_entry_set_pathname(decoded, SingleMemberName(m_strDiskPath).c_str());
+    }
     if (result == ARCHIVE_EOF) {
         m_fEnded = true;
         return 1;
@@ -234,6 +285,14 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
         if (rawResult == ARCHIVE_EOF) return Fail("member lists disagree");
     }
     m_fInMember = true;
+    if (m_type >= kArchive7z && archive_entry_is_encrypted(decoded)) {
+        info = CDArchiveMemberInfo{};
+        info.nIndex = m_nNextIndex++;
+        const char* name = archive_entry_pathname(decoded);
+        info.strFileName = NormalizeMemberName(name != nullptr ? MemberNameFromUtf8(name) : std::string());
+        m_strError = "encrypted member";
+        return 2;
+    }
     const bool storedNames = m_type == kArchiveZip && m_purpose == Purpose::kExtracting;
     const char* stored = storedNames ? archive_entry_pathname(decoded) : nullptr;
     m_strStoredName = stored != nullptr ? stored : "";

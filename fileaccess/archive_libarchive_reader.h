@@ -1,5 +1,8 @@
-// Steps through the members of an LHA or ZIP archive with libarchive and
-// gives each member's record with its CP932 name.
+// Steps through the members of an LHA, ZIP, 7z, tar (compressed or not, or
+// a single compressed file), CAB or RAR archive with libarchive and gives
+// each member's record with its CP932 name. The types after ZIP take the
+// names libarchive gives in UTF-8 (raw bytes that are not UTF-8 stay as
+// they are); an encrypted member of theirs is left out (result 2).
 //
 // Names: libarchive is driven in the C.UTF-8 locale (set for the calling
 // thread only, around every call). LHA headers are read with

@@ -152,6 +152,6 @@ private:
     CDExtractLimits m_limits;
 };
 
-// The backend for a type: libarchive for LHA and ZIP, the 7zz program for
-// ARJ; nullptr for the placeholder type. The result is not loaded yet.
+// The backend for a type: libarchive for LHA, ZIP, 7z, tar, CAB and RAR,
+// the 7zz program for ARJ; nullptr for the placeholder type. The result is not loaded yet.
 std::unique_ptr<CDArchiveLibrary> CreateArchiveLibrary(CDArchiveType type);

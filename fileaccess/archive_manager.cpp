@@ -40,19 +40,24 @@ bool CDArchiveManager::IsTypeEnabled(int type) const {
 }
 
 bool CDArchiveManager::IsAnyTypeEnabled() const {
-    for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
-        if (IsTypeEnabled(type)) return true;
+    for (int type = 0; type < kArchiveTypeCount; ++type) {
+        if (IsArchiveType(type) && IsTypeEnabled(type)) return true;
     }
     return false;
 }
 
 CDString CDArchiveManager::GetEnabledPatterns() const {
     CDString patterns;
-    for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
-        if (!IsTypeEnabled(type)) continue;
-        if (!patterns.IsEmpty()) patterns += ";";
-        patterns += "*.";
-        patterns += ArchiveTypeExtension(type);
+    for (int type = 0; type < kArchiveTypeCount; ++type) {
+        if (!IsArchiveType(type) || !IsTypeEnabled(type)) continue;
+        std::string_view extensions = ArchiveTypeExtensions(type);
+        while (!extensions.empty()) {
+            const std::size_t semicolon = extensions.find(';');
+            if (!patterns.IsEmpty()) patterns += ";";
+            patterns += "*.";
+            patterns += CDString(extensions.substr(0, semicolon));
+            extensions = semicolon == std::string_view::npos ? std::string_view() : extensions.substr(semicolon + 1);
+        }
     }
     return patterns;
 }
@@ -60,7 +65,7 @@ CDString CDArchiveManager::GetEnabledPatterns() const {
 bool CDArchiveManager::IsSearchableExt(const char* extension, bool inArchive) const {
     int type = GetTypeOfExt(extension);
     if (!IsTypeEnabled(type)) return false;
-    return type > kArchiveArj || inArchive;
+    return !IsArchiveType(type) || inArchive;
 }
 
 CDArchiveFile* CDArchiveManager::GetArchive(const CDString& path, bool inArchive) {
@@ -69,7 +74,7 @@ CDArchiveFile* CDArchiveManager::GetArchive(const CDString& path, bool inArchive
     auto known = m_byPath.find(path.ToStdString());
     if (known != m_byPath.end()) return known->second;
     int type = GetTypeOfExt(file.GetExtension());
-    if (type > kArchiveArj) return nullptr;
+    if (!IsArchiveType(type)) return nullptr;
     auto archive = std::make_unique<CDArchiveListFile>(*this);
     if (!archive->Open(type, path)) return nullptr;
     archive->SetExtractionDir(MakeExtractionDir(*m_handlers[type], archive->GetFileName()));
@@ -133,7 +138,7 @@ int CDArchiveManager::ReExtract(CDFile& target, const CDString& dir,
     for (int i = 1; i < count; ++i) {
         CDArchiveFile* archive = GetArchive(target.GetPath(), true);
         if (archive == nullptr) return 0;
-        if (!last && i == count - 1 && archive->GetType() >= kArchiveArj) return 1;
+        if (!last && i == count - 1 && archive->GetType() == kArchiveArj) return 1;
         CDString member = displayChain.GetItem(i);
         if (!archive->FindByName(member)) return 0;
         CDString extracted;

@@ -13,8 +13,15 @@ enum CDArchiveType : int {
     kArchiveZip = 1,
     kArchiveArj = 2,
     kArchiveDoc = 3,  // placeholder type, never enabled
-    kArchiveTypeCount = 4,
+    kArchive7z = 4,
+    kArchiveTar = 5,  // tar, compressed or not, and single compressed files (.gz, .bz2, .xz, .zst)
+    kArchiveCab = 6,
+    kArchiveRar = 7,
+    kArchiveTypeCount = 8,
 };
+
+// A type that holds members (every type but the placeholder).
+constexpr bool IsArchiveType(int type) { return type >= 0 && type < kArchiveTypeCount && type != kArchiveDoc; }
 
 // One listed member. The name is CP932 bytes with `/` between its parts
 // (a stored `\` has already become `/`), exactly as the archive stores it

@@ -2,25 +2,53 @@
 
 #include "text/dstring.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
-constexpr const char* kExtensions[kArchiveTypeCount] = {"lzh", "zip", "arj", "doc"};
+// A compressed tar (x.tar.gz) ends in the extension of its compression and
+// is one type with the single compressed files: libarchive finds the tar
+// inside, or the one member of a file that is compressed alone.
+constexpr const char* kExtensions[kArchiveTypeCount] = {
+    "lzh", "zip", "arj", "doc", "7z", "tar;tgz;tbz;tbz2;txz;tzst;gz;bz2;xz;zst", "cab", "rar"};
+
+// The extensions of a type one by one.
+std::vector<std::string_view> Extensions(int type) {
+    std::vector<std::string_view> list;
+    std::string_view all = ArchiveTypeExtensions(type);
+    while (!all.empty()) {
+        const std::size_t semicolon = all.find(';');
+        list.push_back(all.substr(0, semicolon));
+        all = semicolon == std::string_view::npos ? std::string_view() : all.substr(semicolon + 1);
+    }
+    return list;
+}
 
 }  // namespace
 
 const char* ArchiveTypeExtension(int type) {
-    return type >= 0 && type < kArchiveTypeCount ? kExtensions[type] : "";
+    static const std::vector<std::string> first = [] {
+        std::vector<std::string> names;
+        for (int t = 0; t < kArchiveTypeCount; ++t) names.emplace_back(Extensions(t).front());
+        return names;
+    }();
+    return type >= 0 && type < kArchiveTypeCount ? first[static_cast<std::size_t>(type)].c_str() : "";
 }
+
+const char* ArchiveTypeExtensions(int type) { return type >= 0 && type < kArchiveTypeCount ? kExtensions[type] : ""; }
 
 int GetTypeOfExt(const char* extension) {
     std::string lower = LowerCaseName(extension != nullptr ? extension : "");
     for (int type = 0; type < kArchiveTypeCount; ++type) {
-        if (lower == kExtensions[type]) return type;
+        for (std::string_view known : Extensions(type))
+            if (lower == known) return type;
     }
     return kArchiveTypeCount;
 }
 
-bool IsArchiveExt(const char* extension) { return GetTypeOfExt(extension) <= kArchiveArj; }
+bool IsArchiveExt(const char* extension) { return IsArchiveType(GetTypeOfExt(extension)); }
 
 bool IsArchiveOnlyTypeList(const CDTokenList& types) {
     // The items count up to the first empty one, as in the walk.

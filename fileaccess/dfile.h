@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "text/dstring.h"
+#include "text/japanese_encoding.h"
 #include "fileaccess/find_data.h"
 #include "platform/file_io.h"
 
@@ -141,11 +142,17 @@ public:
     // space when clear.
     CDString GetAttrText() const;
 
+    // The encoding the file's text was read in, for the window only: tag
+    // files do not keep it.
+    text::EJapaneseEncoding GetTextEncoding() const { return m_textEncoding; }
+    void SetTextEncoding(text::EJapaneseEncoding encoding) { m_textEncoding = encoding; }
+
     void Store(CSerialWriter& out) const override;
     void Load(CSerialReader& in) override;
 
 private:
     std::uint32_t m_attributes = 0;
+    text::EJapaneseEncoding m_textEncoding = text::EJapaneseEncoding::kCp932;
     std::time_t m_time = 0;
     std::uint32_t m_sizeHigh = 0;
     std::uint32_t m_sizeLow = 0;

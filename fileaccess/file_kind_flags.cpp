@@ -19,6 +19,7 @@ constexpr FlagKey kFlagKeys[] = {
     {&CFileKindFlags::fProgFile, "fProgFile", kKindProgram},
     {&CFileKindFlags::fDocFile, "fDocFile", kKindDocument},
     {&CFileKindFlags::fOtherFile, "fOtherFile", kKindOther},
+    {&CFileKindFlags::fDocFormat, "fDocFormat", kKindDocumentFormat},
 };
 
 }  // namespace

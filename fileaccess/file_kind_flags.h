@@ -1,6 +1,6 @@
-// The five file kind flags of the file conditions, kept in the settings
+// The six file kind flags of the file conditions, kept in the settings
 // file under section "FindOption" as fSysFile, fHideFile, fProgFile,
-// fDocFile and fOtherFile.
+// fDocFile, fOtherFile and fDocFormat (office documents, books, PDFs).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,9 @@ struct CFileKindFlags {
     int fProgFile = 0;
     int fDocFile = 1;
     int fOtherFile = 1;
+    int fDocFormat = 1;
 
-    // Reads the five keys; a missing key keeps its default above.
+    // Reads the six keys; a missing key keeps its default above.
     void Load(const platform::CIniFile& ini);
     void Save(platform::CIniFile& ini) const;
 

@@ -1,5 +1,6 @@
 #include "fileaccess/finder.h"
 
+#include "fileaccess/document_kind.h"
 #include "platform/cp932.h"
 #include "platform/file_attributes.h"
 #include "platform/name_mask.h"
@@ -269,6 +270,7 @@ bool CDFinder::PassesKinds(const CDFindData& e) const {
     if (kinds == 0) return true;
     if ((e.attributes & platform::kAttrHidden) && !(kinds & kKindHidden)) return false;
     if (e.attributes & platform::kAttrSystem) return (kinds & kKindSystem) != 0;
+    if (IsDocumentName(e.name.c_str())) return (kinds & kKindDocumentFormat) != 0;
     const std::uint32_t allThree = kKindProgram | kKindDocument | kKindOther;
     if ((kinds & allThree) == allThree) return true;
     if (IsProgramFile(e.name.c_str())) return (kinds & kKindProgram) != 0;

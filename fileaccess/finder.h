@@ -69,6 +69,9 @@ enum : std::uint32_t {
     kKindProgram = 4,
     kKindDocument = 8,
     kKindOther = 16,
+    // Office documents, books and PDFs (fileaccess/document_kind.h), whose
+    // text is searched: a kind of their own, whatever the other kinds say.
+    kKindDocumentFormat = 32,
 };
 
 struct CDFindCond {

@@ -1,7 +1,10 @@
 #include "opening/document_opener.h"
 
+#include "fileaccess/document_kind.h"
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "fileaccess/dfile.h"
@@ -36,10 +39,26 @@ std::string FolderOf(const std::string& disk) {
     return slash == 0 || slash == std::string::npos ? std::string("/") : disk.substr(0, slash);
 }
 
-// The words of " " + parameter + line, in UTF-8.
-std::vector<std::string> JumpWords(const CDString& parameter, uint32_t line) {
+// `text` with every `mark` replaced by `name`.
+void ReplaceMark(std::string& text, std::string_view mark, std::string_view name) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + name.size())) {
+        text.replace(at, mark.size(), name);
+    }
+}
+
+bool NamesEncoding(const CDString& parameter) {
+    return parameter.View().find(kEncodingKeyMark) != std::string_view::npos ||
+           parameter.View().find(kEncodingNameMark) != std::string_view::npos;
+}
+
+// The words of " " + parameter + line, in UTF-8, the encoding marks of the
+// parameter replaced by the document's encoding.
+std::vector<std::string> JumpWords(const CDString& parameter, uint32_t line, text::EJapaneseEncoding encoding) {
+    std::string text(parameter.View());
+    ReplaceMark(text, kEncodingKeyMark, text::EncodingKey(encoding));
+    ReplaceMark(text, kEncodingNameMark, text::EncodingName(encoding));
     CDString params(" ");
-    params += parameter;
+    params += text.c_str();
     params.AppendULong(line);
     std::vector<std::string> words;
     if (!platform::SplitCommandLine(params.View(), platform::CommandText::kCp932, words)) return {};
@@ -85,11 +104,17 @@ void CDocumentOpener::OpenEntry(CListEntryArray& entries, uint32_t index, bool f
     const int kind = entries.GetEntryKind(index);
     if (kind == kEntryNone || kind == kEntryPath) return;
     const CDString path = DocumentPath(entries, index, forced ? kDocumentForEditor : kDocumentForApplication);
-    const uint32_t line = kind == kEntryLine ? entries[index].m_nOpenOrLine : 0;
-    if (!path.IsEmpty()) OpenDocument(path, line, forced);
+    // The hit lines of an office document, a book or a PDF are lines of its
+    // extracted text, which no editor shows: it opens with its application.
+    const bool document = IsDocumentName(path.View());
+    const uint32_t line = kind == kEntryLine && !document ? entries[index].m_nOpenOrLine : 0;
+    const int file = kind == kEntryLine ? entries.FindOwnerFile(static_cast<int>(index)) : static_cast<int>(index);
+    const text::EJapaneseEncoding encoding =
+        file >= 0 ? entries[static_cast<uint32_t>(file)].m_file.GetTextEncoding() : text::EJapaneseEncoding::kCp932;
+    if (!path.IsEmpty()) OpenDocument(path, line, forced && !document, encoding);
 }
 
-bool CDocumentOpener::OpenDocument(const CDString& path, uint32_t line, bool forced) {
+bool CDocumentOpener::OpenDocument(const CDString& path, uint32_t line, bool forced, text::EJapaneseEncoding encoding) {
     const std::string disk = AbsoluteDiskPath(path);
     CProgram program;
     bool chosen = false;
@@ -102,9 +127,13 @@ bool CDocumentOpener::OpenDocument(const CDString& path, uint32_t line, bool for
         chosen = ChooseEditor(m_options.Editer, true, m_services, program);
     }
     std::vector<std::string> jumpWords;
-    if (chosen && line > 0) {
+    if (chosen) {
+        // A parameter that names the encoding is used for a document
+        // without a line too (at its first line), so that it opens readable.
         const CDString parameter = m_options.GetJumpParam(program.jumpName);
-        if (!parameter.IsEmpty()) jumpWords = JumpWords(parameter, line);
+        if (!parameter.IsEmpty() && (line > 0 || NamesEncoding(parameter))) {
+            jumpWords = JumpWords(parameter, std::max<uint32_t>(line, 1), encoding);
+        }
     }
     if (chosen && Start(program, jumpWords, disk, FolderOf(disk))) return true;
     m_shell.MessageBoxId(kMsgNoApplication, kMbOk);

@@ -112,9 +112,14 @@ std::string Cp932ToUtf8Lossy(std::string_view in) {
             break;
         }
         result += piece;
-        result += "\xEF\xBF\xBD";
         // Skip the bad character: a lead byte with its trail, or one byte.
         size_t skip = 1;
+        if (in.substr(failedAt, 2) == kPlaceholder) {
+            result += "\xE3\x80\x93";  // GETA MARK: a character the file's own encoding could not give
+            in.remove_prefix(failedAt + 2);
+            continue;
+        }
+        result += "\xEF\xBF\xBD";
         if (failedAt + 1 < in.size() && IsLeadByte(static_cast<unsigned char>(in[failedAt]))) {
             auto trail = static_cast<unsigned char>(in[failedAt + 1]);
             if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC)) skip = 2;

@@ -20,8 +20,12 @@ bool Cp932ToUtf8(std::string_view in, std::string& out);
 bool Utf8ToCp932(std::string_view in, std::string& out);
 
 // Lenient CP932 -> UTF-8 for display: bytes without a Unicode form are
-// written as U+FFFD instead of failing.
+// written as U+FFFD instead of failing; the placeholder below as U+3013 〓.
 std::string Cp932ToUtf8Lossy(std::string_view in);
+
+// The unassigned code that text converted from another encoding holds for
+// a character without a CP932 form (text/japanese_encoding.h).
+inline constexpr std::string_view kPlaceholder = "\x81\xAD";
 
 }  // namespace platform
 

@@ -1,6 +1,9 @@
 #include "results/list_entry_format.h"
 
 #include <cstdio>
+#include <string>
+
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -75,6 +78,11 @@ CColumnTexts GetColumnTexts(const CListEntryArray& entries, uint32_t index, int 
         out.size = record.GetSizeText();
         out.date = record.GetDateText();
         out.attributes = record.GetAttrText();
+        if (record.GetTextEncoding() != text::EJapaneseEncoding::kCp932) {
+            out.attributes += " [";
+            out.attributes += std::string(text::EncodingName(record.GetTextEncoding())).c_str();
+            out.attributes += "]";
+        }
     } else if (kind == kEntryLine) {
         const CListEntry& line = entries[index];
         const int file = entries.FindOwnerFile(static_cast<int>(index));

@@ -62,6 +62,7 @@ void CListEntryStore::NameScratchFile(const CListFileContext& file) {
         entry.SetPath(CDFile(file.path).GetFileName());
     }
     entry.SetFromFindData(file.FindData());
+    entry.SetTextEncoding(file.encoding);
 }
 
 bool CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, HitEntryMode mode) {

@@ -6,6 +6,7 @@
 
 #include "fileaccess/find_data.h"
 #include "text/dstring.h"
+#include "text/japanese_encoding.h"
 
 struct CListFileContext {
     // The file as a full path; for an archive member, its extracted file.
@@ -23,6 +24,9 @@ struct CListFileContext {
     CDString archiveDir;
     CDString displayChain;
     CDString extractedChain;
+
+    // The encoding the file's text was read in (set by the scan).
+    text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932;
 
     // The directory record the file entry takes (attributes, last-write
     // time, size): the file's own, or a member's record in its outermost

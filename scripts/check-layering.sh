@@ -11,15 +11,16 @@ cd "$root"
 
 # Each folder and the folders it builds on directly, in the order of the
 # libraries; a folder may include everything reachable from there.
-folders=(platform text fileaccess engine settings results search opening cli widgets editors app)
+folders=(platform text fileaccess documents engine settings results search opening cli widgets editors app)
 declare -A below=(
   [platform]=""
   [text]="platform"
   [fileaccess]="text"
+  [documents]="fileaccess"
   [engine]="text"
   [settings]="fileaccess engine"
   [results]="settings"
-  [search]="results"
+  [search]="results documents"
   [opening]="search"
   [cli]="opening"
   [widgets]="opening"

@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libarchive-dev 7zip
-  arj jlha-utils zip
+  libarchive-dev libexpat1-dev 7zip poppler-utils
+  arj jlha-utils zip gcab zstd
   qt6-base-dev qt6-svg-dev
   fonts-ipaexfont-gothic xvfb xauth
   xdg-utils file shared-mime-info

@@ -50,6 +50,7 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     m_settings = settings;
     m_context.listOnly = condition.NoKeyword();
     m_patterns = condition.m_typeList.c_str();
+    ConfigureDocuments();
     if (SetupArchives()) {
         return true;
     }
@@ -162,7 +163,10 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
     // A listing reads no file.
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
     const unsigned entered = EnteredArchiveTypes();
-    CReadAhead reader(capacity, [entered](const CDFile& file) { return !IsEnteredArchive(file, entered); });
+    // Documents are read as documents, not block by block.
+    CReadAhead reader(capacity, [entered](const CDFile& file) {
+        return !IsEnteredArchive(file, entered) && !IsDocumentName(file.GetPath().View());
+    });
     reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
     try {
         reader.Start(path);
@@ -188,8 +192,9 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
 unsigned CFindRun::EnteredArchiveTypes() const {
     unsigned types = 0;
     if (m_walker) {
-        for (int type = kArchiveLha; type <= kArchiveArj; ++type) {
-            if (m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
+        for (int type = 0; type < kArchiveTypeCount; ++type) {
+            if (IsArchiveType(type) &&
+                m_pArchives->IsSearchableExt(ArchiveTypeExtension(type), m_walker->IsInArchive())) {
                 types |= 1u << type;
             }
         }
@@ -199,7 +204,7 @@ unsigned CFindRun::EnteredArchiveTypes() const {
 
 bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
     const int type = GetTypeOfExt(file.GetExtension());
-    return type <= kArchiveArj && (enteredTypes & (1u << type)) != 0;
+    return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }
 
 bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }
@@ -305,6 +310,7 @@ int CFindRun::MemoryFailure() {
 void CFindRun::TakeItem(const CDString& item) {
     m_context.path = item;
     m_context.inArchive = m_item.fMember;
+    m_context.encoding = text::EJapaneseEncoding::kCp932;  // until a scan reads it
     if (!m_item.fMember) {
         m_context.SetFindData(m_currentFind, !m_findPending);
         return;
@@ -338,10 +344,13 @@ const CDFindData& CFindRun::FoundData() const {
 }
 
 int CFindRun::ScanItem(const CDString& item) {
+    if (const EDocumentKind document = DocumentKindOfName(item.View()); document != EDocumentKind::kNone) {
+        return ScanDocument(item, document);
+    }
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();
         CMemoryBlockReader reader(std::string_view(bytes.data(), bytes.size()));
-        return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+        return ScanDecoded(reader);
     }
     switch (OpenFile(item)) {
         case kOpenOk:
@@ -352,7 +361,7 @@ int CFindRun::ScanItem(const CDString& item) {
             return 0;
     }
     DescribeFromOpenFile();
-    const int result = m_pMatcher->ScanFile(*this, *m_buffer, *this);
+    const int result = ScanDecoded(*this);
     CloseFile();
     return result;
 }

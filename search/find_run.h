@@ -36,13 +36,17 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 
+#include "documents/document_text.h"
+#include "engine/decoding_block_reader.h"
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
 #include "text/dstring.h"
+#include "text/japanese_encoding.h"
 #include "fileaccess/finder.h"
 #include "results/list_file_context.h"
 #include "search/find_walk.h"
@@ -77,6 +81,14 @@ struct CFindRunSettings {
     // Threads of the walk (iThreads): 0 one per processor core, 1 this
     // thread only; at most two are used (search/read_ahead.h).
     int threads = 1;
+    // The work folder (CP932) whose subfolder "doctext" keeps the text of
+    // documents from one search to the next, up to documentCacheLimit bytes
+    // (0 keeps none); empty: no cache.
+    CDString documentWorkDir;
+    std::uint64_t documentCacheLimit = std::uint64_t{1} << 30;
+    // The encoding every file is read in; none: each file's own, detected
+    // from its first block (engine/decoding_block_reader.h).
+    std::optional<text::EJapaneseEncoding> fileEncoding;
 };
 
 // String ids of the run's messages.
@@ -86,6 +98,8 @@ enum : unsigned {
     kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
     kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
+    kMsgDocumentErrorLog = 673,  // "：文書ﾃｷｽﾄ抽出･ｴﾗｰ"
+    kMsgInvalidBytesLog = 674,  // "：文字ｺｰﾄﾞにないﾊﾞｲﾄを〓に置換" (encoding, count)
 };
 
 // Archive members up to this size are scanned from memory.
@@ -170,6 +184,13 @@ private:
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
     int ScanItem(const CDString& item);
+    // A document (search/find_run_documents.cpp): its text is scanned, from
+    // the cache or extracted now; one that cannot be read is logged.
+    int ScanDocument(const CDString& item, EDocumentKind kind);
+    void ConfigureDocuments();
+    // Scans the file `source` reads, converted to CP932 from its encoding
+    // (search/find_run_decoding.cpp).
+    int ScanDecoded(IBlockReader& source);
     // The file the reading thread opened for `name`, when it did: true,
     // with m_file holding it (or its open error).
     bool TakeReadAhead(const CDString& name);
@@ -198,8 +219,10 @@ private:
     CListFileContext m_context;          // the file the store is told about
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
+    CDecodingBlockReader m_decoding;
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
     CDArchiveItem m_item;
     CDFile m_itemFile;  // what the walker hands out: the found file or a member
+    CDocumentReader m_documents;
 };

@@ -43,6 +43,10 @@ struct CSearchRequest {
     std::optional<std::uint32_t> maxLines;
     std::optional<std::uint32_t> readSize;  // bytes
     std::optional<int> threads;
+    std::optional<CDString> workDir;  // keeps the text of documents (CP932)
+    // The encoding files are read in, as the setting iFileEncoding holds
+    // it: 0 each file's own (detected), 1-6 one encoding for all.
+    std::optional<int> fileEncoding;
 };
 
 // Everything one run takes.

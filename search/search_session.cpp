@@ -57,6 +57,11 @@ CSearchPlan PlanOf(const CSearchRequest& request, const COptions& options) {
     plan.settings.fSound = options.fSound != 0;
     plan.settings.optFTRemain = options.optFTRemain;
     plan.settings.threads = request.threads.value_or(options.iThreads);
+    plan.settings.documentWorkDir = request.workDir.value_or(options.strFTWorkPath);
+    plan.settings.documentCacheLimit = static_cast<std::uint64_t>(options.iDocCacheMb) << 20;
+    if (const int encoding = request.fileEncoding.value_or(options.iFileEncoding); encoding > 0) {
+        plan.settings.fileEncoding = static_cast<text::EJapaneseEncoding>(encoding - 1);
+    }
 
     plan.method = request.method;
     plan.expression = request.expression;

@@ -4,6 +4,7 @@
 
 #include "fileaccess/dir_helpers.h"
 #include "settings/options.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ bool ParseIntInRange(std::string_view text, CIntRange range, int& value) {
     return true;
 }
 
+std::vector<std::string> FileEncodingChoices() {
+    std::vector<std::string> choices = {"自動判別"};
+    for (int i = 0; i < text::kJapaneseEncodingCount; ++i) {
+        choices.emplace_back(text::EncodingName(static_cast<text::EJapaneseEncoding>(i)));
+    }
+    return choices;
+}
+
 CFindPageValues CFindPageValues::From(const COptions& options) {
     CFindPageValues values;
     values.sound = options.fSound != 0;
@@ -44,6 +53,7 @@ CFindPageValues CFindPageValues::From(const COptions& options) {
     values.icon = options.fIcon != 0;
     values.metaHelp = options.fMetaHelp != 0;
     values.noErrorBoxes = options.fNoErrDsp != 0;
+    values.fileEncoding = options.iFileEncoding;
     values.readKb = std::to_string(options.iReadSize / kBytesPerKb);
     values.fileTypes = options.FindFileEnt;
     return values;
@@ -58,6 +68,7 @@ CPageRefusal CFindPageValues::StoreTo(COptions& options) const {
     options.fIcon = Flag(icon);
     options.fMetaHelp = Flag(metaHelp);
     options.fNoErrDsp = Flag(noErrorBoxes);
+    options.iFileEncoding = fileEncoding >= 0 && fileEncoding <= text::kJapaneseEncodingCount ? fileEncoding : 0;
     options.FindFileEnt = fileTypes;
     return {};
 }
@@ -114,15 +125,22 @@ CArchivePageValues CArchivePageValues::From(const COptions& options) {
     values.lha = options.fFTLha != 0;
     values.zip = options.fFTZip != 0;
     values.arj = options.fFTArj != 0;
+    values.sevenZip = options.fFT7z != 0;
+    values.tar = options.fFTTar != 0;
+    values.cab = options.fFTCab != 0;
+    values.rar = options.fFTRar != 0;
     values.remain = options.optFTRemain == 1 ? 1 : 0;
     values.workPath = options.strFTWorkPath;
     values.maxMemberMb = std::to_string(options.iFTMaxMember);
+    values.docCacheMb = std::to_string(options.iDocCacheMb);
     return values;
 }
 
 CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     int megabytes = 0;
     if (!ParseIntInRange(maxMemberMb, kMaxMemberMbRange, megabytes)) return OutOfRange(kMaxMemberMbRange);
+    int cacheMegabytes = 0;
+    if (!ParseIntInRange(docCacheMb, kDocCacheMbRange, cacheMegabytes)) return OutOfRange(kDocCacheMbRange);
     if (!DirExists(workPath.c_str())) {
         CPageRefusal refusal;
         refusal.kind = CPageRefusal::kNoSuchFolder;
@@ -131,8 +149,13 @@ CPageRefusal CArchivePageValues::StoreTo(COptions& options) const {
     options.fFTLha = Flag(lha);
     options.fFTZip = Flag(zip);
     options.fFTArj = Flag(arj);
+    options.fFT7z = Flag(sevenZip);
+    options.fFTTar = Flag(tar);
+    options.fFTCab = Flag(cab);
+    options.fFTRar = Flag(rar);
     options.optFTRemain = remain;
     options.strFTWorkPath = workPath;
     options.iFTMaxMember = megabytes;
+    options.iDocCacheMb = cacheMegabytes;
     return {};
 }

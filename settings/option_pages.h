@@ -22,6 +22,7 @@ struct CIntRange {
 inline constexpr CIntRange kReadSizeKbRange{1, 500};
 inline constexpr CIntRange kMaxLinesRange{50, 10000};
 inline constexpr CIntRange kMaxMemberMbRange{1, 1048576};  // 1 MB to 1 TB
+inline constexpr CIntRange kDocCacheMbRange{0, 1048576};   // none to 1 TB
 
 // The integer written in `text` (blanks around it and a sign allowed),
 // when it lies in `range`. False for anything else.
@@ -41,13 +42,19 @@ struct CPageRefusal {
     bool Refused() const { return kind != kNone; }
 };
 
-// "ｾﾞﾙｸ": end-of-search actions, the read buffer, the file type entries.
+// The choices of "文字コード", in iFileEncoding order: "自動判別", then the
+// encodings by name.
+std::vector<std::string> FileEncodingChoices();
+
+// "ｾﾞﾙｸ": end-of-search actions, the read buffer, the file type entries,
+// the encoding files are read in.
 struct CFindPageValues {
     bool sound = false;
     bool toTop = false;
     bool icon = false;
     bool metaHelp = false;
     bool noErrorBoxes = false;
+    int fileEncoding = 0;  // iFileEncoding: 0 detected, 1-6 one encoding (FileEncodingChoices)
     std::string readKb;  // iReadSize in KB
     std::vector<CDString> fileTypes;
 
@@ -94,9 +101,14 @@ struct CArchivePageValues {
     bool lha = false;
     bool zip = false;
     bool arj = false;
+    bool sevenZip = false;
+    bool tar = false;
+    bool cab = false;
+    bool rar = false;
     int remain = 0;  // optFTRemain: 0 small work area, 1 speed
     CDString workPath;
     std::string maxMemberMb;
+    std::string docCacheMb;  // iDocCacheMb: the text of documents kept, in MB
 
     static CArchivePageValues From(const COptions& options);
     CPageRefusal StoreTo(COptions& options) const;

@@ -9,6 +9,7 @@
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
 #include "settings/metachar_profile.h"
+#include "text/japanese_encoding.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr const char* kGeneral = "General";
 
 constexpr int kDefaultReadKb = 100;
 constexpr int kDefaultMaxMemberMb = 2048;  // 2 GB
+constexpr int kDefaultDocCacheMb = 1024;   // 1 GB
 constexpr int kMinReadSize = 1024;
 constexpr int kMaxReadSize = 500 * 1024;
 constexpr int kDefaultWidth = 520;
@@ -85,9 +87,15 @@ constexpr IntKey kFindMore[] = {
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
     {kFind, "fFTArj", &COptions::fFTArj, 1},
+    {kFind, "fFT7z", &COptions::fFT7z, 1},
+    {kFind, "fFTTar", &COptions::fFTTar, 1},
+    {kFind, "fFTCab", &COptions::fFTCab, 1},
+    {kFind, "fFTRar", &COptions::fFTRar, 1},
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
+    {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
 constexpr StringKey kWorkPath[] = {{kFind, "strFTWorkPath", &COptions::strFTWorkPath, ""}};
 constexpr IntKey kWindowFlag[] = {{kGeneral, "fAlwaysTop", &COptions::fAlwaysTop, 0}};
@@ -98,9 +106,16 @@ constexpr IntKey kWindowSize[] = {
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
-// Common editors with the option that makes them open at a line; the line
-// number follows the parameter directly.
-const char* const kDefaultJumpParams[] = {"gedit +", "kate --line=", "vim +", "emacs +"};
+// Common editors with the options that make them read the document in its
+// encoding (%E its name, %e its key: opening/document_opener.h) and open it
+// at a line; the line number follows the parameter directly.
+const char* const kDefaultJumpParams[] = {
+    "gedit --encoding=%E +",
+    "kate --encoding=%E --line=",
+    "mousepad --encoding=%E --line=",
+    "vim -c \"e ++enc=%e\" +",
+    "emacs --eval \"(setq coding-system-for-read '%e)\" +",
+};
 
 template <typename Keys>
 void SetDefaults(COptions& options, const Keys& keys) {
@@ -227,6 +242,8 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
+    if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);
     iLineTextMax = static_cast<int>(kLineTextMax);
     LoadMetaCharTable(ini, metaChars);
@@ -292,6 +309,10 @@ int COptions::IsArcTypeEnabled(int arcType) const {
         case kArcLha: return fFTLha;
         case kArcZip: return fFTZip;
         case kArcArj: return fFTArj;
+        case kArc7z: return fFT7z;
+        case kArcTar: return fFTTar;
+        case kArcCab: return fFTCab;
+        case kArcRar: return fFTRar;
         default: return 0;
     }
 }

@@ -33,7 +33,8 @@ struct COptionsEnvironment {
 class COptions {
 public:
     // Archive kinds of IsArcTypeEnabled.
-    enum ArcType { kArcLha = 0, kArcZip = 1, kArcArj = 2 };
+    // (The values of CDArchiveType; 3 is its placeholder.)
+    enum ArcType { kArcLha = 0, kArcZip = 1, kArcArj = 2, kArc7z = 4, kArcTar = 5, kArcCab = 6, kArcRar = 7 };
 
     // Every field at its default, as loading an empty file gives (the window
     // position at 0, 0 and an empty work path until Load).
@@ -52,7 +53,8 @@ public:
     // upper case up to its first '.'. Empty when no entry matches.
     CDString GetJumpParam(const CDString& editorFileName) const;
 
-    // fFTLha, fFTZip or fFTArj for an ArcType; 0 for any other index.
+    // fFTLha, fFTZip, fFTArj, fFT7z, fFTTar, fFTCab or fFTRar for an
+    // ArcType; 0 for any other index.
     int IsArcTypeEnabled(int arcType) const;
 
     // --- FindOption
@@ -100,6 +102,10 @@ public:
     // search thread alone, 2 a second thread that walks and reads ahead;
     // a negative value loads as 0.
     int iThreads;
+    // The encoding files are read in: 0 each file's own (detected), 1-6
+    // CP932, EUC-JP, ISO-2022-JP, UTF-8, UTF-16LE, UTF-16BE for every file
+    // (text::EJapaneseEncoding + 1); other values load as 0.
+    int iFileEncoding;
     int fDragServer;
     int fDefTagAuto;
     // --- General
@@ -113,11 +119,19 @@ public:
     int fFTLha;
     int fFTZip;
     int fFTArj;
+    int fFT7z;
+    int fFTTar;  // tar, compressed tar and single compressed files
+    int fFTCab;
+    int fFTRar;
     int optFTRemain;
     // The largest archive member that is extracted, in megabytes (MB, 2^20
     // bytes); 1 or more, else the default of 2048 (2 GB).
     int iFTMaxMember;
     CDString strFTWorkPath;
+    // The text of documents kept below the work folder for later searches,
+    // in megabytes; 0 keeps none, a negative value loads as the default
+    // of 1024 (1 GB).
+    int iDocCacheMb;
     // --- FindOption: "MetaChar0" to "MetaChar12"
     CMetaCharTable metaChars;
 

@@ -805,12 +805,15 @@ TEST(ArchiveTypes, ExtensionsCompareWithoutCase) {
     struct Case {
         const char* extension;
         int type;
-    } cases[] = {{"lzh", 0}, {"LZH", 0}, {"Zip", 1}, {"arj", 2}, {"DOC", 3}, {"txt", 4}, {"", 4},
-                 {"lzhx", 4}};
+    } cases[] = {{"lzh", kArchiveLha}, {"LZH", kArchiveLha}, {"Zip", kArchiveZip}, {"arj", kArchiveArj},
+                 {"DOC", kArchiveDoc}, {"7Z", kArchive7z}, {"tar", kArchiveTar}, {"TGZ", kArchiveTar},
+                 {"gz", kArchiveTar}, {"zst", kArchiveTar}, {"Cab", kArchiveCab}, {"rar", kArchiveRar},
+                 {"txt", kArchiveTypeCount}, {"", kArchiveTypeCount}, {"lzhx", kArchiveTypeCount},
+                 {"tar.gz", kArchiveTypeCount}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         EXPECT_EQ(GetTypeOfExt(c.extension), c.type);
-        EXPECT_EQ(IsArchiveExt(c.extension), c.type <= 2);
+        EXPECT_EQ(IsArchiveExt(c.extension), c.type != kArchiveDoc && c.type != kArchiveTypeCount);
     }
 }
 
@@ -818,7 +821,10 @@ TEST(ArchiveManager, EnabledTypesFollowFlagsAndBackends) {
     TempDir dir;
     CDArchiveManager manager;
     bool zipFlag = true;
-    manager.Hooks().typeFlag = [&zipFlag](int type) { return type != kArchiveZip || zipFlag; };
+    // Of the libarchive types after ZIP only tar is on: its patterns are all its extensions.
+    manager.Hooks().typeFlag = [&zipFlag](int type) {
+        return type < kArchive7z ? type != kArchiveZip || zipFlag : type == kArchiveTar;
+    };
     // Without 7zz on PATH, ARJ stays unavailable.
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", dir.Path().c_str(), 1);
@@ -828,14 +834,17 @@ TEST(ArchiveManager, EnabledTypesFollowFlagsAndBackends) {
     EXPECT_TRUE(manager.IsTypeEnabled(kArchiveLha));
     EXPECT_FALSE(manager.IsTypeEnabled(kArchiveArj));
     EXPECT_FALSE(manager.IsTypeEnabled(kArchiveDoc));
-    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh;*.zip");
+    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(),
+              "*.lzh;*.zip;*.tar;*.tgz;*.tbz;*.tbz2;*.txz;*.tzst;*.gz;*.bz2;*.xz;*.zst");
+    EXPECT_TRUE(manager.IsSearchableExt("tgz", true));
+    EXPECT_FALSE(manager.IsSearchableExt("7z", true));
     EXPECT_TRUE(manager.IsSearchableExt("ZIP", true));
     EXPECT_FALSE(manager.IsSearchableExt("zip", false));
     EXPECT_FALSE(manager.IsSearchableExt("arj", true));
     EXPECT_FALSE(manager.IsSearchableExt("txt", true));
 
     zipFlag = false;
-    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh");
+    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh;*.tar;*.tgz;*.tbz;*.tbz2;*.txz;*.tzst;*.gz;*.bz2;*.xz;*.zst");
     EXPECT_FALSE(manager.IsSearchableExt("zip", true));
     EXPECT_TRUE(manager.IsAnyTypeEnabled());
 }

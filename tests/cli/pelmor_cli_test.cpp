@@ -87,7 +87,7 @@ TEST_F(PelmorCliTest, ExitStatusTellsListedNothingAndErrors) {
         {{"--date-to", "70/01/02", "abc", "area"}, 1, "0 paths - 0 files"},
         {{"--date-from", "99/01/01", "--date-to", "69/12/31", "abc", "area"}, 0, "1 lines Found"},
         {{"--date-from", "26/13/01", "abc", "area"}, 2, "is not a date"},
-        {{"--kinds", "32", "abc", "area"}, 2, "--kinds needs a number from 1 to 31"},
+        {{"--kinds", "64", "abc", "area"}, 2, "--kinds needs a number from 1 to 63"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {

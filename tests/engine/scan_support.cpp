@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/decoded_hit_sink.h"
+#include "engine/decoding_block_reader.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/key_matcher.h"
 #include "platform/cp932.h"
@@ -51,7 +53,10 @@ std::vector<int64_t> ScanOutcome::Offsets() const {
     return offsets;
 }
 
-ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize) {
+namespace {
+
+ScanOutcome Scan(const ScanSetup& setup, std::string_view text, std::size_t readSize,
+                 const std::optional<std::optional<text::EJapaneseEncoding>>& decoding) {
     CMetaCharTable meta;
     CKeyExpression expression;
     if (setup.expression) {
@@ -65,11 +70,29 @@ ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t 
     CMemoryReader reader(text);
     CRecordingSink sink;
     ScanOutcome outcome;
-    outcome.result = matcher.ScanFile(reader, buffer, sink);
+    if (decoding) {
+        CDecodingBlockReader decoder;
+        decoder.Start(reader, *decoding, buffer.Capacity());
+        CDecodedHitSink decodedSink(sink, decoder);
+        outcome.result = matcher.ScanFile(decoder, buffer, decodedSink);
+    } else {
+        outcome.result = matcher.ScanFile(reader, buffer, sink);
+    }
     outcome.listed = sink.fileListed;
     outcome.lines = sink.lines;
     outcome.drops = sink.drops;
     return outcome;
+}
+
+}  // namespace
+
+ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize) {
+    return Scan(setup, text, readSize, std::nullopt);
+}
+
+ScanOutcome ScanEncodedText(const ScanSetup& setup, std::string_view bytes, std::size_t readSize,
+                            std::optional<text::EJapaneseEncoding> forced) {
+    return Scan(setup, bytes, readSize, std::make_optional(forced));
 }
 
 const std::vector<std::size_t>& AllReadSizes() {

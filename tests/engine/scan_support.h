@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/key_expression.h"
 #include "engine/key_matcher_options.h"
 #include "engine/metachar_table.h"
+#include "text/japanese_encoding.h"
 
 // Reads a string like a regular file: the reader the search uses for
 // archive members held in memory.
@@ -73,6 +75,11 @@ struct ScanOutcome {
 // metacharacters when it is an expression) and scans `text` with the read
 // size.
 ScanOutcome ScanText(const ScanSetup& setup, std::string_view text, std::size_t readSize);
+
+// The same for a file in any Japanese encoding, read as the search reads
+// it (engine/decoding_block_reader.h): offsets are the file's.
+ScanOutcome ScanEncodedText(const ScanSetup& setup, std::string_view bytes, std::size_t readSize,
+                            std::optional<text::EJapaneseEncoding> forced = std::nullopt);
 
 // The read sizes every table row is run with: a large one, and tiny ones
 // that leave 1, 2, 3, 5, 17 and 44 new bytes per block.

@@ -1,4 +1,4 @@
-// The five kind flags in the settings file and the mask they make.
+// The six kind flags in the settings file and the mask they make.
 #include <gtest/gtest.h>
 
 #include "fileaccess/file_kind_flags.h"
@@ -8,14 +8,14 @@
 
 namespace {
 
-TEST(FileKindFlags, MissingKeysGiveDocumentAndOther) {
+TEST(FileKindFlags, MissingKeysGiveDocumentOtherAndDocumentFormats) {
     TempDir dir;
     platform::CIniFile ini(dir / "PELMOR.INI");
     ASSERT_TRUE(ini.Load());
     CFileKindFlags flags;
     flags.fSysFile = 1;  // overwritten by the default of the missing key
     flags.Load(ini);
-    EXPECT_EQ(flags.GetKindMask(), kKindDocument | kKindOther);
+    EXPECT_EQ(flags.GetKindMask(), kKindDocument | kKindOther | kKindDocumentFormat);
 }
 
 TEST(FileKindFlags, SavedFlagsLoadBackFromSectionFindOption) {
@@ -26,12 +26,14 @@ TEST(FileKindFlags, SavedFlagsLoadBackFromSectionFindOption) {
         flags.fSysFile = 1;
         flags.fProgFile = 1;
         flags.fDocFile = 0;
+        flags.fDocFormat = 0;
         flags.Save(ini);
         ASSERT_TRUE(ini.Save());
     }
     const std::string text = dir.ReadFile("PELMOR.INI");
     EXPECT_NE(text.find("[FindOption]"), std::string::npos);
     EXPECT_NE(text.find("fDocFile=0"), std::string::npos);
+    EXPECT_NE(text.find("fDocFormat=0"), std::string::npos);
 
     platform::CIniFile ini(dir / "PELMOR.INI");
     ASSERT_TRUE(ini.Load());
@@ -42,12 +44,12 @@ TEST(FileKindFlags, SavedFlagsLoadBackFromSectionFindOption) {
 
 TEST(FileKindFlags, AnyNonZeroValueSetsTheBit) {
     TempDir dir;
-    dir.WriteFile("PELMOR.INI", "[findoption]\nfHideFile=7\nfDocFile=0\nfOtherFile=-1\n");
+    dir.WriteFile("PELMOR.INI", "[findoption]\nfHideFile=7\nfDocFile=0\nfOtherFile=-1\nfDocFormat=2\n");
     platform::CIniFile ini(dir / "PELMOR.INI");
     ASSERT_TRUE(ini.Load());
     CFileKindFlags flags;
     flags.Load(ini);
-    EXPECT_EQ(flags.GetKindMask(), kKindHidden | kKindOther);
+    EXPECT_EQ(flags.GetKindMask(), kKindHidden | kKindOther | kKindDocumentFormat);
 }
 
 }  // namespace

@@ -108,12 +108,12 @@ private slots:
         f.Enter(2);
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+120", f.text}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+120", f.text}));
         QCOMPARE(record.workDir, fs::canonical(f.docs).string());
 
-        f.Enter(3, Qt::ShiftModifier);  // a file row: no line
+        f.Enter(3, Qt::ShiftModifier);  // a file row: its first line, in its encoding
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{f.pdf}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+1", f.pdf}));
         QVERIFY(f.list.ui.messages.isEmpty());
     }
 
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(record.args, (std::vector<std::string>{"--new-window", f.text}));
     }
 
-    void ctrlEnterOpensTheAssociatedViewer() {
+    void ctrlEnterOrADocumentOpensTheAssociatedViewer() {
         OpenFixture f;
         const RecordingProgram viewer(f.dir / "bin", "pdf-viewer");
         const RecordingProgram editor(f.dir / "bin", "gedit");
@@ -139,12 +139,13 @@ private slots:
         QVERIFY(viewer.TakeRecord(record));
         QCOMPARE(record.args, (std::vector<std::string>{"--page", "1", f.pdf}));
 
-        f.Enter(4);  // without Ctrl the editor
-        QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+3", f.pdf}));
+        f.Enter(4);  // a PDF's hit is a line of its text, not of the file: the viewer without Ctrl too
+        QVERIFY(viewer.TakeRecord(record));
+        QCOMPARE(record.args, (std::vector<std::string>{"--page", "1", f.pdf}));
+        QVERIFY(!editor.HasRecord());
         f.Enter(2, Qt::ControlModifier);  // a text file always goes to the editor
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+120", f.text}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+120", f.text}));
         QVERIFY(!viewer.HasRecord());
     }
 
@@ -233,7 +234,7 @@ private slots:
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
         const std::string output = app.Settings().ProfileDir() + "/_tagtxt_.txt";
-        QCOMPARE(record.args, std::vector<std::string>{output});  // no line
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+1", output}));  // CP932, no line
         QVERIFY(ReadBytes(output).find("/doc/a.txt(12):abc") != std::string::npos);
 
         app.Frame().Action(kCmdLaunchEditor)->trigger();

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char* const kKindBoxes[] = {"systemFiles", "hiddenFiles", "programFiles", "documentFiles", "otherFiles"};
+const char* const kKindBoxes[] = {"systemFiles", "hiddenFiles", "programFiles", "documentFiles", "otherFiles",
+                                  "documentFormats"};
 
 QString DateText(std::time_t t) { return QString::fromStdString(FormatDateText(t)); }
 
@@ -140,8 +141,9 @@ private slots:
         f.Open();
         CBoxAnswerer boxes;
         if (clearKinds) {
-            f.Click("documentFiles");  // the two kinds on by default
+            f.Click("documentFiles");  // the three kinds on by default
             f.Click("otherFiles");
+            f.Click("documentFormats");
         } else {
             f.Click("any");
             f.Type(field.toLatin1().constData(), text);
@@ -194,10 +196,12 @@ private slots:
         f.Open();
         f.Click("programFiles");
         f.Click("documentFiles");
+        f.Click("documentFormats");
         f.Click("ok");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.kinds.fProgFile, 1);
         QCOMPARE(f.kinds.fDocFile, 0);
+        QCOMPARE(f.kinds.fDocFormat, 0);
         QCOMPARE(f.kinds.GetKindMask(), 4u | 16u);
     }
 };

@@ -7,6 +7,7 @@
 // work folder that does not exist; Tab follows the layout and the access
 // keys reach their fields.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,11 @@ struct Fixture {
     COptions options;
     CArchiveBackends backends{{{QStringLiteral("libarchive"), true},
                                {QStringLiteral("libarchive"), true},
-                               {QStringLiteral("7zz"), false}}};
+                               {QStringLiteral("7zz"), false},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true},
+                               {QStringLiteral("libarchive"), true}}};
     std::unique_ptr<COptionsDlg> dialog;
 
     bool Open() {
@@ -149,6 +154,26 @@ private slots:
         QCOMPARE(f.options.iReadSize, readSize);
     }
 
+    void fileEncodingIsChosenByKeyAndShownAgain() {
+        Fixture f;
+        QCOMPARE(f.options.iFileEncoding, 0);
+        QVERIFY(f.Open());
+        f.ClickTab(kFindTab);
+        auto* combo = f.Find<QComboBox>("fileEncoding");
+        QCOMPARE(combo->currentText(), QStringLiteral("自動判別"));
+        QCOMPARE(combo->count(), 7);
+        combo->setFocus();
+        for (int i = 0; i < 4; ++i) QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("UTF-8"));
+        f.PressEnter();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.options.iFileEncoding, 4);
+
+        QVERIFY(f.Open());
+        f.ClickTab(kFindTab);
+        QCOMPARE(f.Find<QComboBox>("fileEncoding")->currentText(), QStringLiteral("UTF-8"));
+    }
+
     void cancelAfterChangesOnSeveralPagesChangesNothing() {
         Fixture f;
         const std::string before = Saved(f.options);
@@ -248,10 +273,19 @@ private slots:
 
         f.Type("workPath", QString::fromStdString(work.Path().string()));
         f.Type("maxMember", QStringLiteral("64"));
+        f.Type("docCache", QStringLiteral("2000000"));  // over 1 TB: refused in its own field
+        f.PressEnter();
+        QCOMPARE(f.dialog->focusWidget(), f.Find<QLineEdit>("docCache"));
+        QVERIFY(f.dialog->isVisible());
+        f.Type("docCache", QStringLiteral("0"));
+        f.Find<QCheckBox>("rar")->click();
         f.PressEnter();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.options.optFTRemain, 1);
         QCOMPARE(f.options.iFTMaxMember, 64);
+        QCOMPARE(f.options.iDocCacheMb, 0);
+        QCOMPARE(f.options.fFTRar, 0);
+        QCOMPARE(f.options.fFT7z, 1);
         QCOMPARE(f.options.fFTArj, 1);  // kept while its backend is missing
     }
 

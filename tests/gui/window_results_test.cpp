@@ -203,7 +203,7 @@ private slots:
         PressEnterOn(app.List(), RowOf(app.List(), QStringLiteral("3: ")));
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args, (std::vector<std::string>{"+3", (tree / "報告.txt").string()}));
+        QCOMPARE(record.args, (std::vector<std::string>{"--encoding=CP932", "+3", (tree / "報告.txt").string()}));
     }
 
     // Members that hit stay extracted (optFTRemain=1): Enter opens that copy.
@@ -226,8 +226,8 @@ private slots:
         PressEnterOn(app.List(), line);
         ProgramRecord record;
         QVERIFY(editor.TakeRecord(record));
-        QCOMPARE(record.args.size(), std::size_t{2});
-        QCOMPARE(record.args.front(), std::string("+2"));
+        QCOMPARE(record.args.size(), std::size_t{3});
+        QCOMPARE(record.args.at(1), std::string("+2"));
         const std::filesystem::path extracted = record.args.back();
         QVERIFY2(extracted.string().starts_with(work.string() + "/"), extracted.c_str());
         QCOMPARE(extracted.filename().string(), std::string("内.txt"));

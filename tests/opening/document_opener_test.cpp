@@ -37,9 +37,10 @@ protected:
     }
     // Opens with the real launcher and gives what the editor recorded.
     ProgramRecord OpenWith(const RecordingProgram& editor, const std::string& document, uint32_t line,
-                           bool forced = true) {
+                           bool forced = true,
+                           text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932) {
         options.Editer = CDString(editor.Path().c_str());
-        EXPECT_TRUE(Opener(spawner).OpenDocument(CDString(document), line, forced));
+        EXPECT_TRUE(Opener(spawner).OpenDocument(CDString(document), line, forced, encoding));
         ProgramRecord record;
         EXPECT_TRUE(editor.TakeRecord(record));
         return record;
@@ -56,31 +57,45 @@ protected:
     std::map<std::string, std::string> vars{{"PATH", "/usr/bin:/bin"}};
 };
 
-TEST_F(DocumentOpenerTest, TheEditorGetsTheLineJumpOfItsNameAndThePath) {
+TEST_F(DocumentOpenerTest, TheEditorGetsItsEncodingOptionTheLineJumpOfItsNameAndThePath) {
     const std::string doc = Doc("a.txt");
+    using text::EJapaneseEncoding;
     struct Case {
         const char* editor;
         uint32_t line;
+        EJapaneseEncoding encoding;
         Words args;
     };
-    // The default jump parameters name gedit ("gedit +") and kate
-    // ("kate --line=").
+    // The default jump parameters, each with its editor's own encoding
+    // option (as its --help gives it).
     const Case cases[] = {
-        {"gedit", 120, {"+120", doc}},
-        {"gedit", 0, {doc}},  // a file row has no line
-        {"kate", 7, {"--line=7", doc}},
-        {"GEdit", 5, {"+5", doc}},  // names compare without case
-        {"my-editor", 120, {doc}},  // not listed: the path only
+        {"gedit", 120, EJapaneseEncoding::kCp932, {"--encoding=CP932", "+120", doc}},
+        {"gedit", 0, EJapaneseEncoding::kEucJp, {"--encoding=EUC-JP", "+1", doc}},  // a file row: its first line
+        {"kate", 7, EJapaneseEncoding::kUtf16Le, {"--encoding=UTF-16LE", "--line=7", doc}},
+        {"mousepad", 7, EJapaneseEncoding::kIso2022Jp, {"--encoding=ISO-2022-JP", "--line=7", doc}},
+        {"vim", 9, EJapaneseEncoding::kEucJp, {"-c", "e ++enc=euc-jp", "+9", doc}},
+        {"emacs", 9, EJapaneseEncoding::kUtf8, {"--eval", "(setq coding-system-for-read 'utf-8)", "+9", doc}},
+        {"GEdit", 5, EJapaneseEncoding::kCp932, {"--encoding=CP932", "+5", doc}},  // names compare without case
+        {"my-editor", 120, EJapaneseEncoding::kCp932, {doc}},  // not listed: the path only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor);
         const RecordingProgram editor(dir / "bin", c.editor);
-        const ProgramRecord record = OpenWith(editor, doc, c.line);
+        const ProgramRecord record = OpenWith(editor, doc, c.line, true, c.encoding);
         EXPECT_EQ(record.args, c.args);
         EXPECT_EQ(record.workDir, fs::canonical(dir / "my docs").string());
         EXPECT_EQ(record.input, "/dev/null");
     }
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(DocumentOpenerTest, ParametersWithoutEncodingMarkKeepTheirOldMeaning) {
+    // As an older settings file holds them: no line, no jump words.
+    options.ExeParam = {CDString("gedit +")};
+    const std::string doc = Doc("a.txt");
+    const RecordingProgram editor(dir / "bin", "gedit");
+    EXPECT_EQ(OpenWith(editor, doc, 0).args, (Words{doc}));
+    EXPECT_EQ(OpenWith(editor, doc, 4, true, text::EJapaneseEncoding::kEucJp).args, (Words{"+4", doc}));
 }
 
 TEST_F(DocumentOpenerTest, AnyNameReachesTheProgramAsOneUnchangedArgument) {
@@ -96,7 +111,7 @@ TEST_F(DocumentOpenerTest, AnyNameReachesTheProgramAsOneUnchangedArgument) {
         const std::string doc = Doc(name);
         std::string cp932;
         ASSERT_TRUE(platform::Utf8ToCp932(doc, cp932));
-        EXPECT_EQ(OpenWith(editor, cp932, 3).args, (Words{"+3", doc}));
+        EXPECT_EQ(OpenWith(editor, cp932, 3).args, (Words{"--encoding=CP932", "+3", doc}));
     }
 }
 
@@ -105,7 +120,7 @@ TEST_F(DocumentOpenerTest, AWindowsNamedFolderIsReachedByItsOwnBytes) {
     const std::string raw = "\x95\x5C";
     const std::string doc = dir.WriteFile(raw + "/a.txt", "text").string();
     const RecordingProgram editor(dir / "bin", "gedit");
-    EXPECT_EQ(OpenWith(editor, doc, 0).args, (Words{doc}));
+    EXPECT_EQ(OpenWith(editor, doc, 0).args, (Words{"--encoding=CP932", "+1", doc}));
 }
 
 TEST_F(DocumentOpenerTest, ARelativePathGoesAsAnAbsoluteOne) {
@@ -115,7 +130,7 @@ TEST_F(DocumentOpenerTest, ARelativePathGoesAsAnAbsoluteOne) {
     fs::current_path(dir / "my docs");
     const ProgramRecord record = OpenWith(editor, "-rel.txt", 0);
     fs::current_path(old);
-    EXPECT_EQ(record.args, (Words{fs::canonical(doc).string()}));
+    EXPECT_EQ(record.args, (Words{"--encoding=CP932", "+1", fs::canonical(doc).string()}));
 }
 
 TEST_F(DocumentOpenerTest, AnEditorThatCannotStartShowsItsMessage) {
@@ -208,6 +223,35 @@ TEST_F(DocumentOpenerTest, TheAssociatedApplicationOpensAllButTextDocuments) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(DocumentOpenerTest, ADocumentsHitOpensWithItsApplicationWithoutALine) {
+    const std::string area = Doc("report.docx").substr(0, Doc("report.docx").rfind('/') + 1);
+    associations.types = {{"docx", "application/docx"}, {"txt", "text/plain"}};
+    associations.applications["application/docx"] = Application("office %f");
+    options.Editer = "editor";
+    options.ExeParam = {CDString("office -p"), CDString("editor +")};
+    CListEntryArray entries;
+    FillEntries(entries, {Path(area.c_str()), File("report.docx"), Line(2, 9, "hit"), File("a.txt"), Line(3, 0, "hit")});
+    CDocumentOpener opener = Opener(recorder);
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        bool forced;
+        Words argv;
+    };
+    const Case cases[] = {
+        {"Enter on a document's line", 2, true, {"office", area + "report.docx"}},
+        {"Enter on a document's row", 1, true, {"office", area + "report.docx"}},
+        {"Ctrl+Enter on a document's line", 2, false, {"office", area + "report.docx"}},
+        {"a text file's line still goes to the editor", 4, true, {"editor", "+3", area + "a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.starts.clear();
+        opener.OpenEntry(entries, c.entry, c.forced);
+        EXPECT_EQ(recorder.starts, std::vector<Words>{c.argv});
+    }
+}
+
 TEST_F(DocumentOpenerTest, AnApplicationThatCannotStartShowsMessage630) {
     associations.types = {{"pdf", "application/pdf"}};
     associations.applications["application/pdf"] = Application("pdf-viewer %f", true);  // no terminal
@@ -239,10 +283,11 @@ TEST_F(DocumentOpenerTest, AMemberLineOpensItsCopyExtractedAgain) {
     opener.OpenEntry(entries, 2, true);
     ProgramRecord record;
     ASSERT_TRUE(editor.TakeRecord(record));
-    ASSERT_EQ(record.args.size(), 2u);
-    EXPECT_EQ(record.args[0], "+2");
-    EXPECT_EQ(record.args[1], entries[1].m_text.ToStdString());
-    EXPECT_TRUE(fs::exists(record.args[1]));
+    ASSERT_EQ(record.args.size(), 3u);
+    EXPECT_EQ(record.args[0], "--encoding=CP932");
+    EXPECT_EQ(record.args[1], "+2");
+    EXPECT_EQ(record.args[2], entries[1].m_text.ToStdString());
+    EXPECT_TRUE(fs::exists(record.args[2]));
 
     // A member that cannot be extracted again opens nothing, quietly.
     opener.OpenEntry(entries, 4, true);

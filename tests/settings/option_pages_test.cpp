@@ -135,13 +135,18 @@ TEST(OptionPages, InvalidMetacharacterIsRefusedWithItsIndex) {
     }
 }
 
-TEST(OptionPages, ArchivePageChecksFolderAndMemberLimit) {
+TEST(OptionPages, ArchivePageChecksFolderMemberLimitAndDocumentCache) {
     TempDir work;
     COptions options;
     options.strFTWorkPath = work.Path().c_str();
     CArchivePageValues page = CArchivePageValues::From(options);
     EXPECT_EQ(page.maxMemberMb, "2048");
+    EXPECT_EQ(page.docCacheMb, "1024");
+    page.docCacheMb = "-1";
+    EXPECT_EQ(page.StoreTo(options).kind, CPageRefusal::kOutOfRange);
+    page.docCacheMb = "0";  // keeps no text
     page.arj = false;
+    page.rar = false;
     page.remain = 1;
     page.maxMemberMb = "0";
     EXPECT_EQ(page.StoreTo(options).kind, CPageRefusal::kOutOfRange);
@@ -154,6 +159,9 @@ TEST(OptionPages, ArchivePageChecksFolderAndMemberLimit) {
     page.workPath = work.Path().c_str();
     ASSERT_FALSE(page.StoreTo(options).Refused());
     EXPECT_EQ(options.fFTArj, 0);
+    EXPECT_EQ(options.fFTRar, 0);
+    EXPECT_EQ(options.fFT7z, 1);
+    EXPECT_EQ(options.iDocCacheMb, 0);
     EXPECT_EQ(options.optFTRemain, 1);
     EXPECT_EQ(options.iFTMaxMember, 64);
 }

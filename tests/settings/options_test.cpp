@@ -91,6 +91,9 @@ TEST_F(OptionsFile, RangeFixesOnLoad) {
         {"top negative", "[General]\ntop=-3\n", &COptions::top, -3},
         {"other values taken as read", "[FindOption]\niMaxLines=-7\n", &COptions::iMaxLines, -7},
         {"width taken as read", "[General]\nwidth=0\n", &COptions::width, 0},
+        {"file encoding UTF-8", "[FindOption]\niFileEncoding=4\n", &COptions::iFileEncoding, 4},
+        {"file encoding past the last", "[FindOption]\niFileEncoding=7\n", &COptions::iFileEncoding, 0},
+        {"file encoding negative", "[FindOption]\niFileEncoding=-1\n", &COptions::iFileEncoding, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,6 +33,9 @@ void WriteStoredZip(const std::filesystem::path& file, const std::vector<Fixture
 void WriteStoredLha(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
 // Made on MS-DOS (host 0), method 0.
 void WriteStoredArj(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+// The format of RAR 2.9 to 4, made on Windows, method "stored" (no free
+// program writes RAR); names as given, '\' between folders as RAR has them.
+void WriteStoredRar(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
 
 // Runs `argv` (argv[0] looked up on PATH) in `dir`; throws with a clear
 // message when the program is missing or fails, so a test never passes

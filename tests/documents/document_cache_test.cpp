@@ -1,0 +1,92 @@
+// The cache of document texts: a second read takes the kept text, a
+// changed file is read again, and the folder stays below its limit with
+// the entries used longest ago removed first.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/archive_fixtures.h"
+#include "support/document_fixtures.h"
+#include "documents/document_text.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetTime(const fs::path& file, std::time_t when) {
+    struct utimbuf times {when, when};
+    ASSERT_EQ(utime(file.c_str(), &times), 0);
+}
+
+TEST(DocumentCacheTest, SecondReadTakesTheKeptTextUntilTheFileChanges) {
+    TempDir dir;
+    const fs::path doc = dir / "report.docx";
+    WriteStoredZip(doc, DocxMembers({"first text"}));
+    SetTime(doc, 1000000000);
+    CDocumentReader reader;
+    reader.Configure((dir / "work").string(), 1 << 20);
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(reader.ReadFile(EDocumentKind::kDocx, doc.string(), text, error)) << error;
+    EXPECT_EQ(text, "first text\n");
+
+    // Same size and time, other bytes: the cache answers without reading the file.
+    std::string damaged = ReadBytes(doc);
+    std::fill(damaged.begin(), damaged.end(), 'x');
+    WriteBytes(doc, damaged);
+    SetTime(doc, 1000000000);
+    ASSERT_TRUE(reader.ReadFile(EDocumentKind::kDocx, doc.string(), text, error)) << error;
+    EXPECT_EQ(text, "first text\n");
+
+    // A new time (the damaged bytes are now read) and a new document.
+    SetTime(doc, 1000000060);
+    EXPECT_FALSE(reader.ReadFile(EDocumentKind::kDocx, doc.string(), text, error));
+    WriteStoredZip(doc, DocxMembers({"second text, longer"}));
+    ASSERT_TRUE(reader.ReadFile(EDocumentKind::kDocx, doc.string(), text, error)) << error;
+    EXPECT_EQ(text, "second text, longer\n");
+
+    // A limit of 0 keeps nothing.
+    CDocumentReader uncached;
+    uncached.Configure((dir / "none").string(), 0);
+    ASSERT_TRUE(uncached.ReadFile(EDocumentKind::kDocx, doc.string(), text, error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "none" / "doctext"));
+    // Nor does a read that is not to be kept (an extracted member).
+    CDocumentReader member;
+    member.Configure((dir / "member").string(), 1 << 20);
+    ASSERT_TRUE(member.ReadFile(EDocumentKind::kDocx, doc.string(), text, error, false)) << error;
+    EXPECT_FALSE(fs::exists(dir / "member" / "doctext"));
+}
+
+TEST(DocumentCacheTest, TheLimitRemovesTheEntriesUsedLongestAgoFirst) {
+    TempDir dir;
+    CDocumentTextCache cache;
+    cache.Configure((dir / "cache").string(), 3000);
+    const std::string text(900, 'a');
+    const CDocumentStamp stamp{1, 1};
+    cache.Store("/d/one", stamp, text);
+    cache.Store("/d/two", stamp, text);
+    cache.Store("/d/three", stamp, text);
+    // "one" is used again now, so "two" is the oldest when "four" makes room.
+    for (const auto& entry : fs::directory_iterator(dir / "cache"))
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::string found;
+    ASSERT_TRUE(cache.Find("/d/one", stamp, found));
+    cache.Store("/d/four", stamp, text);
+
+    EXPECT_LE(cache.FolderBytes(), 3000u);
+    EXPECT_TRUE(cache.Find("/d/one", stamp, found));
+    EXPECT_TRUE(cache.Find("/d/four", stamp, found));
+    EXPECT_FALSE(cache.Find("/d/two", stamp, found));
+    // A text larger than the whole limit is never kept.
+    cache.Store("/d/huge", stamp, std::string(4000, 'b'));
+    EXPECT_FALSE(cache.Find("/d/huge", stamp, found));
+    // The same key for another path never gives its text.
+    EXPECT_FALSE(cache.Find("/d/other", stamp, found));
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+#include "text/cp932_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "text/unicode_cp932.h"
+
+namespace text {
+namespace {
+
+// ISO-2022-JP character sets.
+enum Charset : uint8_t { kAscii = 0, kRoman, kJis0208, kJis0212, kKana };
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kShiftOut = 0x0E;
+constexpr unsigned char kShiftIn = 0x0F;
+
+bool InRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
+
+}  // namespace
+
+void CCp932Decoder::Reset(EJapaneseEncoding encoding) {
+    m_state = State{encoding, kAscii, kAscii};
+    m_invalid = 0;
+    m_unmapped = 0;
+}
+
+const uint16_t* CCp932Decoder::Table() {
+    if (m_table == nullptr) m_table = UnicodeToCp932Table();
+    return m_table;
+}
+
+std::size_t CCp932Decoder::Put(uint16_t code, unsigned char* out) {
+    if (code == 0) {
+        ++m_unmapped;
+        out[0] = kPlaceholderLead;
+        out[1] = kPlaceholderTrail;
+        return 2;
+    }
+    if (code < 0x100) {
+        out[0] = static_cast<unsigned char>(code);
+        return 1;
+    }
+    out[0] = static_cast<unsigned char>(code >> 8);
+    out[1] = static_cast<unsigned char>(code);
+    return 2;
+}
+
+std::size_t CCp932Decoder::Invalid(unsigned char* out) {
+    ++m_invalid;
+    out[0] = kPlaceholderLead;
+    out[1] = kPlaceholderTrail;
+    return 2;
+}
+
+CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t size, bool final,
+                                            unsigned char* out) {
+    Result result;
+    if (m_state.encoding == EJapaneseEncoding::kCp932) {
+        std::memcpy(out, in, size);
+        return {size, size};
+    }
+    if (m_state.encoding == EJapaneseEncoding::kUtf8) return DecodeUtf8Run(in, size, final, out);
+    if (m_state.encoding == EJapaneseEncoding::kEucJp) return DecodeEucJpRun(in, size, final, out);
+    // Bytes below 0x80 stand for themselves in UTF-8 and EUC-JP.
+    const bool asciiRuns = m_state.encoding == EJapaneseEncoding::kUtf8 || m_state.encoding == EJapaneseEncoding::kEucJp;
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < size) {
+        if (asciiRuns && in[i] < 0x80) {
+            out[o++] = in[i++];
+            continue;
+        }
+        std::size_t written = 0;
+        const std::size_t n = DecodeOne(in + i, size - i, final, out + o, written);
+        if (n == 0) break;
+        i += n;
+        o += written;
+    }
+    result.used = i;
+    result.written = o;
+    return result;
+}
+
+std::size_t CCp932Decoder::DecodeOne(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                     std::size_t& written) {
+    written = 0;
+    if (size == 0) return 0;
+    switch (m_state.encoding) {
+        case EJapaneseEncoding::kCp932:
+            out[0] = in[0];
+            written = 1;
+            return 1;
+        case EJapaneseEncoding::kUtf8:
+            return DecodeUtf8(in, size, final, out, written);
+        case EJapaneseEncoding::kUtf16Le:
+        case EJapaneseEncoding::kUtf16Be:
+            return DecodeUtf16(in, size, final, out, written);
+        case EJapaneseEncoding::kEucJp:
+            return DecodeEucJp(in, size, final, out, written);
+        case EJapaneseEncoding::kIso2022Jp:
+            return DecodeIso2022Jp(in, size, final, out, written);
+    }
+    return 0;
+}
+
+int ReadUtf8Sequence(const unsigned char* in, std::size_t size, char32_t& cp) {
+    const unsigned char c = in[0];
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (InRange(c, 0xC2, 0xDF)) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (InRange(c, 0xE0, 0xEF)) {
+        length = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (InRange(c, 0xF0, 0xF4)) {
+        length = 4;
+        cp = c & 0x07;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= size) return 0;
+        const unsigned char b = in[k];
+        if (!InRange(b, k == 1 ? low : 0x80, k == 1 ? high : 0xBF)) return -k;
+        cp = cp << 6 | (b & 0x3F);
+    }
+    return length;
+}
+
+// The hot loop of UTF-8 text: ASCII eight bytes at a time, and the
+// three-byte sequences of kana and kanji (leads 0xE1-0xEC, 0xEE, 0xEF,
+// whose second byte needs no range check) decoded in place; everything
+// else by DecodeUtf8.
+CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std::size_t size, bool final,
+                                                   unsigned char* out) {
+    const uint16_t* table = Table();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < size) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            uint64_t word;
+            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                std::memcpy(out + o, &word, 8);
+                i += 8;
+                o += 8;
+            } else {
+                out[o++] = c;
+                ++i;
+            }
+            continue;
+        }
+        if (i + 2 < size && ((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF) {
+            const unsigned char b1 = in[i + 1];
+            const unsigned char b2 = in[i + 2];
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                const uint16_t code = table[(c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)];
+                if (c == 0xEF) {
+                    o += Put(code, out + o);  // half-width katakana are one byte
+                } else {
+                    // U+1000-U+EFFF have no single-byte form: two bytes
+                    // whatever the table says, so the next write need not
+                    // wait for this look-up.
+                    m_unmapped += code == 0;
+                    const uint16_t two = code != 0 ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
+                    out[o] = static_cast<unsigned char>(two >> 8);
+                    out[o + 1] = static_cast<unsigned char>(two);
+                    o += 2;
+                }
+                i += 3;
+                continue;
+            }
+        }
+        std::size_t written = 0;
+        const std::size_t n = DecodeUtf8(in + i, size - i, final, out + o, written);
+        if (n == 0) break;
+        i += n;
+        o += written;
+    }
+    return {i, o};
+}
+
+// The hot loop of EUC-JP text: ASCII eight bytes at a time and JIS X 0208
+// pairs converted in place; everything else by DecodeEucJp.
+CCp932Decoder::Result CCp932Decoder::DecodeEucJpRun(const unsigned char* in, std::size_t size, bool final,
+                                                    unsigned char* out) {
+    if (m_assigned == nullptr) m_assigned = AssignedCp932Table();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    while (i < size) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            uint64_t word;
+            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                std::memcpy(out + o, &word, 8);
+                i += 8;
+                o += 8;
+            } else {
+                out[o++] = c;
+                ++i;
+            }
+            continue;
+        }
+        if (c >= 0xA1 && c <= 0xFE && i + 1 < size && in[i + 1] >= 0xA1 && in[i + 1] <= 0xFE) {
+            const uint16_t code = JisToShiftJis(c - 0x80, in[i + 1] - 0x80);
+            const bool assigned = m_assigned[code] != 0;
+            m_unmapped += !assigned;
+            const uint16_t two = assigned ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
+            out[o] = static_cast<unsigned char>(two >> 8);
+            out[o + 1] = static_cast<unsigned char>(two);
+            o += 2;
+            i += 2;
+            continue;
+        }
+        std::size_t written = 0;
+        const std::size_t n = DecodeEucJp(in + i, size - i, final, out + o, written);
+        if (n == 0) break;
+        i += n;
+        o += written;
+    }
+    return {i, o};
+}
+
+std::size_t CCp932Decoder::DecodeUtf8(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                      std::size_t& written) {
+    char32_t cp = 0;
+    const int length = ReadUtf8Sequence(in, size, cp);
+    if (length == 0 && !final) return 0;
+    if (length <= 0) {
+        // A broken sequence is replaced as far as it was valid; one cut by
+        // the end of the text, whole.
+        written = Invalid(out);
+        return length == 0 ? size : static_cast<std::size_t>(-length);
+    }
+    if (cp < 0x80) {
+        out[0] = static_cast<unsigned char>(cp);
+        written = 1;
+        return 1;
+    }
+    written = Put(cp < 0x10000 ? Table()[cp] : 0, out);
+    return static_cast<std::size_t>(length);
+}
+
+std::size_t CCp932Decoder::DecodeUtf16(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                       std::size_t& written) {
+    const bool little = m_state.encoding == EJapaneseEncoding::kUtf16Le;
+    auto unitAt = [&](std::size_t i) -> char32_t {
+        return little ? (in[i] | in[i + 1] << 8) : (in[i] << 8 | in[i + 1]);
+    };
+    if (size < 2) {
+        if (!final) return 0;
+        written = Invalid(out);
+        return size;
+    }
+    const char32_t unit = unitAt(0);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (size < 4) {
+            if (!final) return 0;
+            written = Invalid(out);
+            return 2;
+        }
+        const char32_t second = unitAt(2);
+        if (second < 0xDC00 || second > 0xDFFF) {
+            written = Invalid(out);
+            return 2;
+        }
+        written = Put(0, out);  // above U+FFFF: no CP932 form
+        return 4;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        written = Invalid(out);
+        return 2;
+    }
+    if (unit == 0) {
+        out[0] = 0;
+        written = 1;
+        return 2;
+    }
+    written = Put(Table()[unit], out);
+    return 2;
+}
+
+std::size_t CCp932Decoder::DecodeEucJp(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                       std::size_t& written) {
+    const unsigned char c = in[0];
+    if (c < 0x80) {
+        out[0] = c;
+        written = 1;
+        return 1;
+    }
+    const std::size_t length = c == 0x8F ? 3 : 2;
+    if (c != 0x8E && c != 0x8F && !InRange(c, 0xA1, 0xFE)) {
+        written = Invalid(out);
+        return 1;
+    }
+    if (size < length) {
+        if (!final) return 0;
+        written = Invalid(out);
+        return 1;
+    }
+    if (c == 0x8E) {
+        if (!InRange(in[1], 0xA1, 0xDF)) {
+            written = Invalid(out);
+            return 1;
+        }
+        out[0] = in[1];
+        written = 1;
+        return 2;
+    }
+    const unsigned char b1 = in[length - 2];
+    const unsigned char b2 = in[length - 1];
+    if (!InRange(b1, 0xA1, 0xFE) || !InRange(b2, 0xA1, 0xFE)) {
+        written = Invalid(out);
+        return 1;
+    }
+    if (c == 0x8F) {
+        written = Put(Jis0212ToCp932(b1 - 0x80, b2 - 0x80), out);
+        return 3;
+    }
+    const uint16_t code = JisToShiftJis(b1 - 0x80, b2 - 0x80);
+    written = Put(IsAssignedCp932Pair(code >> 8, code & 0xFF) ? code : 0, out);
+    return 2;
+}
+
+std::size_t CCp932Decoder::DecodeIso2022Jp(const unsigned char* in, std::size_t size, bool final,
+                                           unsigned char* out, std::size_t& written) {
+    const unsigned char c = in[0];
+    if (c == kEsc) return Escape(in, size, final, out, written);
+    if (c == kShiftOut || c == kShiftIn) {
+        if (c == kShiftOut && m_state.charset != kKana) {
+            m_state.shiftedFrom = m_state.charset;
+            m_state.charset = kKana;
+        } else if (c == kShiftIn && m_state.charset == kKana) {
+            m_state.charset = m_state.shiftedFrom;
+        }
+        return 1;
+    }
+    // Controls, the space and DEL mean themselves in every set; eight-bit
+    // half-width kana are taken as some mailers write them.
+    if (c < 0x21 || c == 0x7F || m_state.charset == kAscii || m_state.charset == kRoman) {
+        if (c >= 0x80) {
+            if (InRange(c, 0xA1, 0xDF)) {
+                out[0] = c;
+                written = 1;
+            } else {
+                written = Invalid(out);
+            }
+            return 1;
+        }
+        out[0] = c;
+        written = 1;
+        return 1;
+    }
+    if (m_state.charset == kKana) {
+        if (InRange(c, 0x21, 0x5F)) {
+            out[0] = static_cast<unsigned char>(c + 0x80);
+            written = 1;
+        } else {
+            written = Invalid(out);
+        }
+        return 1;
+    }
+    if (size < 2) {
+        if (!final) return 0;
+        written = Invalid(out);
+        return 1;
+    }
+    const unsigned char c2 = in[1];
+    if (!InRange(c, 0x21, 0x7E) || !InRange(c2, 0x21, 0x7E)) {
+        written = Invalid(out);
+        return 1;
+    }
+    if (m_state.charset == kJis0212) {
+        written = Put(Jis0212ToCp932(c, c2), out);
+    } else {
+        const uint16_t code = JisToShiftJis(c, c2);
+        written = Put(IsAssignedCp932Pair(code >> 8, code & 0xFF) ? code : 0, out);
+    }
+    return 2;
+}
+
+// The escape sequences that designate a set: ESC ( B, ESC ( J, ESC ( I,
+// ESC $ @, ESC $ B, ESC $ ( D (and ESC $ ( O, ESC $ ( Q, JIS X 0213's first
+// plane, read as JIS X 0208, which it contains). Any other escape is an
+// invalid byte.
+std::size_t CCp932Decoder::Escape(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                  std::size_t& written) {
+    struct Sequence {
+        const char* bytes;
+        Charset charset;
+    };
+    static constexpr Sequence kSequences[] = {
+        {"(B", kAscii},     {"(J", kRoman},     {"(I", kKana},      {"$@", kJis0208},
+        {"$B", kJis0208},   {"$(D", kJis0212},  {"$(O", kJis0208},  {"$(Q", kJis0208},
+    };
+    bool cut = false;
+    for (const Sequence& s : kSequences) {
+        const std::size_t length = std::strlen(s.bytes);
+        const std::size_t have = std::min(size - 1, length);
+        if (std::memcmp(in + 1, s.bytes, have) != 0) continue;
+        if (have < length) {
+            cut = true;
+            continue;
+        }
+        m_state.charset = s.charset;
+        return length + 1;
+    }
+    if (cut && !final) return 0;
+    written = Invalid(out);
+    return 1;
+}
+
+std::string CCp932Decoder::DecodeAll(std::string_view in) {
+    std::vector<unsigned char> out(OutputRoom(in.size()));
+    const Result result = Decode(reinterpret_cast<const unsigned char*>(in.data()), in.size(), true, out.data());
+    return std::string(reinterpret_cast<const char*>(out.data()), result.written);
+}
+
+}  // namespace text
