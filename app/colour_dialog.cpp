@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int { kTextColourId = 1, kBackColourId = 2 };
+enum : int { kTextColourId = 1, kBackColourId = 2, kHitColourId = 3 };
 
 // Draws a row: a swatch as wide as the row is high, one pixel inside the
 // row, the name after half a swatch of room, a black frame around the
@@ -82,7 +82,7 @@ CColorDlg::CColorDlg(COptions& options, CFindList& list, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    resize(300, 140);
+    resize(300, 160);
 
     connect(ok, &QPushButton::clicked, this, &CColorDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CColorDlg::reject);
@@ -99,6 +99,7 @@ void CColorDlg::FillColorList() {
     m_list->clear();
     m_list->AddColour(kTextColourId, QStringLiteral("テキストカラー"), QColorFromSetting(m_options.frColor));
     m_list->AddColour(kBackColourId, QStringLiteral("背景色"), QColorFromSetting(m_options.bkColor));
+    m_list->AddColour(kHitColourId, QStringLiteral("ヒット文字"), QColorFromSetting(m_options.hitBkColor));
 }
 
 void CColorDlg::UpdateChangeButton() { m_btnChange->setEnabled(!m_list->selectedItems().isEmpty()); }
@@ -119,6 +120,11 @@ void CColorDlg::ChangeColour() {
 void CColorDlg::accept() {
     const QColor text = m_list->Colour(0);
     const QColor back = m_list->Colour(1);
+    const QColor hit = m_list->Colour(2);
+    if (hit.isValid()) {
+        m_options.hitBkColor = SettingFromQColor(hit);
+        m_findList.SetHitColours(QColorFromSetting(m_options.hitFrColor), hit, true);
+    }
     if (text.isValid()) {
         m_options.frColor = SettingFromQColor(text);
     }

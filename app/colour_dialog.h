@@ -1,8 +1,9 @@
 // The colour dialog of the result list ("ｶﾗｰ設定"): a list of the two list
-// colours, each with a swatch, a "変更..." button that changes the
-// selected one through the colour chooser, and OK / Cancel. OK writes both
-// colours into the settings (frColor, bkColor) and gives them to the list
-// at once; Cancel changes nothing.
+// colours and the background of the hits ("ヒット文字"), each with a
+// swatch, a "変更..." button that changes the selected one through the
+// colour chooser, and OK / Cancel. OK writes the colours into the settings
+// (frColor, bkColor, hitBkColor) and gives them to the list at once;
+// Cancel changes nothing.
 #pragma once
 
 #include <QColor>
@@ -38,7 +39,7 @@ public slots:
     void accept() override;
 
 private:
-    // Refills the two rows from the settings.
+    // Refills the three rows from the settings.
     void FillColorList();
     void UpdateChangeButton();
     // Changes the selected row's colour through the colour chooser.

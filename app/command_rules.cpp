@@ -53,6 +53,8 @@ bool IsCommandChecked(ECheck rule, int argument, const CCommandContext& context)
         return static_cast<int>(DisplayTypeOf(context)) == argument;
     case ECheck::SortKey:
         return context.sortKey == argument;
+    case ECheck::Preview:
+        return context.preview;
     }
     return false;
 }

@@ -23,6 +23,7 @@ struct CCommandContext {
     bool showPaths = true;    // fDir
     bool showFiles = true;    // fFile
     int sortKey = 0;          // the result store's sort key, 0 unsorted
+    bool preview = false;     // fPreview: the preview pane is shown
 };
 
 enum class EEnable {
@@ -44,7 +45,8 @@ enum class ECheck {
     SearchIcon,
     DragServer,
     DisplayType,  // the argument is an EDisplayType value
-    SortKey,      // the argument is the sort key 1 to 4
+    SortKey,      // the argument is the sort key 1 to 5
+    Preview,
 };
 
 bool IsCommandEnabled(EEnable rule, const CCommandContext& context);

@@ -35,7 +35,7 @@ CDispPage::CDispPage(QWidget* host) : COptionPage(kTemplateId, host) {
     }
 
     auto* linesLabel = new QLabel(QString::fromUtf8("最大表示行数(&M)"), this);
-    m_maxLines = MakeNumberEdit(this, "maxLines", 5);
+    m_maxLines = MakeNumberEdit(this, "maxLines", 7);
     linesLabel->setBuddy(m_maxLines);
     auto* linesRow = new QHBoxLayout;
     linesRow->addWidget(linesLabel);

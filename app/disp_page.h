@@ -1,6 +1,6 @@
 // CDispPage (page 205, "表示ﾘｽﾄ"): the display type (directory and file
 // levels), the hit position (line number or byte offset), the searched
-// documents, dragging out, and the most rows the list shows (50 to 10000).
+// documents, dragging out, and the most rows the list shows (50 to 1000000).
 #pragma once
 
 #include "app/option_page.h"

@@ -24,6 +24,7 @@ public:
     CAppDocumentOpener& operator=(const CAppDocumentOpener&) = delete;
 
     CDocumentOpener& Core() { return m_opener; }
+    IDesktopAssociations& Associations() { return m_associations; }
 
     // kCmdDocumentView (not forced) and kCmdEditorView (forced) on the selected entry;
     // Enter and double-click on a row (forced unless Ctrl is held).

@@ -17,7 +17,9 @@
 #include "app/search_method_dlg.h"
 #include "editors/keyword_entry_dlg.h"
 #include "engine/keyword_registry.h"
+#include "fileaccess/dir_helpers.h"
 #include "search/condition_request.h"
+#include "search/search_session.h"
 #include "settings/area_list.h"
 #include "settings/keyword_entry_file.h"
 #include "settings/options.h"
@@ -51,8 +53,6 @@ QToolButton* MakeDropButton(QWidget* parent, const char* name) {
 CDropCombo* MakeTextCombo(QWidget* parent, const char* name) {
     auto* combo = new CDropCombo(parent);
     combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumWidth(260);
     return combo;
 }
@@ -107,15 +107,14 @@ void CFindDlg::BuildControls() {
     m_archives->setObjectName(QStringLiteral("archives"));
     m_typeButton = MakeButton(this, "Type...", "typeButton");
     m_typeButton->setEnabled(false);
-    m_area = new QComboBox(this);
-    m_area->setObjectName(QStringLiteral("area"));
+    m_area = MakeTextCombo(this, "area");
     m_subDirs = new QCheckBox(Utf8("ｻﾌﾞﾃﾞｨﾚｸﾄﾘ(&S)"), this);
     m_subDirs->setObjectName(QStringLiteral("subDirs"));
     QPushButton* areaButton = MakeButton(this, "Area...", "areaButton");
     QPushButton* zelk = MakeButton(this, "Zelk!", "zelk");
     zelk->setDefault(true);
     QPushButton* cancel = MakeButton(this, "ｷｬﾝｾﾙ", "cancel");
-    m_expression = new QCheckBox(Utf8("正規表現(&S)"), this);
+    m_expression = new QCheckBox(Utf8("正規表現(&E)"), this);
     m_expression->setObjectName(QStringLiteral("expression"));
 
     auto* keywordLabel = new QLabel(Utf8("ｷｰﾜｰﾄﾞ(&K)"), this);
@@ -207,8 +206,22 @@ bool CFindDlg::ReadControls(bool tell) {
         }
         return false;
     }
-    // Area items come from the history or from a folder taken in Shift-JIS.
-    ToCp932(m_area->currentText(), area);
+    // Area items come from the history or from a folder taken in Shift-JIS;
+    // a typed one may have no Shift-JIS form.
+    if (!ToCp932(m_area->currentText(), area)) {
+        if (tell) {
+            TellNoShiftJis(this);
+            m_area->setFocus();
+        }
+        return false;
+    }
+    // A typed folder names the folder itself.
+    if (!area.IsEmpty() && !m_condition.IsPseudoArea(area) && area.View().back() != '/') {
+        area += '/';
+    }
+    if (tell && !CheckTypeAndArea(type, area)) {
+        return false;
+    }
     m_condition.m_strKeyword = keyword;
     m_condition.m_strType = type;
     m_condition.m_strArea = area;
@@ -216,6 +229,25 @@ bool CFindDlg::ReadControls(bool tell) {
     m_condition.fArc = m_archives->isChecked() ? 1 : 0;
     m_condition.fMetaChars = m_expression->isChecked() ? 1 : 0;
     m_condition.m_iMethod = m_method->currentIndex();
+    return true;
+}
+
+// A file type is a list of name patterns: a '/' is refused. A typed area
+// must be an existing folder (the narrowing pseudo-area aside).
+bool CFindDlg::CheckTypeAndArea(const CDString& type, const CDString& area) {
+    if (type.View().find('/') != std::string_view::npos) {
+        ShowStyledMessage(this, Utf8("ﾌｧｲﾙﾀｲﾌﾟはﾌｧｲﾙ名のﾊﾟﾀｰﾝです。'/' は使えません。\nﾌｫﾙﾀﾞはｴﾘｱで指定してください。"),
+                          kMbOk | kMbIconExclamation);
+        m_type->setFocus();
+        m_type->lineEdit()->selectAll();
+        return false;
+    }
+    if (!m_condition.IsPseudoArea(area) && !DirExists(area)) {
+        ShowStyledMessage(this, MessageText(kMsgAreaMissing), kMbOk | kMbIconInformation);
+        m_area->setFocus();
+        m_area->lineEdit()->selectAll();
+        return false;
+    }
     return true;
 }
 
@@ -287,6 +319,7 @@ void CFindDlg::EditMethods() {
         m_method->addItem(ToQString(name));
     }
     m_method->setCurrentIndex(methods.GetSelected());
+    FocusKeyword();
 }
 
 // "Key...": the keyword registration dialog with the keyword; the keyword
@@ -311,6 +344,7 @@ void CFindDlg::SetFileKinds(CFileKindFlags& kinds) {
 void CFindDlg::ChooseFileConditions() {
     CFileCondDlg dialog(*m_kinds, m_condition.m_dates, this);
     dialog.exec();
+    FocusKeyword();
 }
 
 // "Area...": the path dialog, told whether the narrowing search can be
@@ -320,7 +354,9 @@ void CFindDlg::ChooseArea() {
     const CDString& pseudo = m_condition.PseudoAreaText();
     const NarrowState narrow = NarrowStateFor(m_resultsPresent, m_condition.IsPseudoArea(m_condition.m_strArea));
     CPathDlg dialog(m_condition.m_strArea, narrow, pseudo, this);
-    if (!dialog.Run()) {
+    const bool chosen = dialog.Run();
+    FocusKeyword();
+    if (!chosen) {
         return;
     }
     std::vector<CDString> items;

@@ -59,6 +59,7 @@ private:
     // The controls into the condition. False when a text has no Shift-JIS
     // form; with `tell` the user is told and the field focused.
     bool ReadControls(bool tell = true);
+    bool CheckTypeAndArea(const CDString& type, const CDString& area);
     void FocusKeyword();
 
     void KeywordChanged(const QString& text);
@@ -81,7 +82,7 @@ private:
     CDropCombo* m_type = nullptr;       // 444
     QToolButton* m_typeEntries = nullptr;  // 308
     QCheckBox* m_archives = nullptr;    // 824
-    QComboBox* m_area = nullptr;        // 445
+    CDropCombo* m_area = nullptr;       // 445
     QCheckBox* m_subDirs = nullptr;     // 448
     QCheckBox* m_expression = nullptr;  // 413
     QPushButton* m_typeButton = nullptr;  // 485

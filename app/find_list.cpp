@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/esc_watch.h"
+#include "engine/hit_spans.h"
 #include "app/list_colours.h"
 #include "app/list_font.h"
 #include "app/list_images.h"
@@ -36,10 +37,12 @@ CFindList::CFindList(CListEntryStore& store, COptions& options, CSearchShell& sh
     connect(m_header, &CResultHeader::widthsStored, viewport(), qOverload<>(&QWidget::update));
     connect(m_header, &CResultHeader::sortRequested, this, &CFindList::Sort);
     connect(m_header, &CResultHeader::menuRequested, this, [this](const QPoint& pos) { m_popup->popup(pos); });
+    m_header->SetFitter([this](int COptions::*key) { return FitColumnWidth(key); });
     BuildPopupMenu();
 
     SetListFont(ListFontFromSettings(options));
     SetColours(QColorFromSetting(options.frColor), QColorFromSetting(options.bkColor), false);
+    SetHitColours(QColorFromSetting(options.hitFrColor), QColorFromSetting(options.hitBkColor), false);
     SetHeaderVisible(options.HeaderBar != 0);
     ResetAppendFilter();
 }
@@ -63,6 +66,7 @@ void CFindList::ResetAppendFilter() {
 }
 
 void CFindList::Rebuild(bool keepSelection) {
+    m_counts.Forget();  // the entries may have been replaced (a tag file read)
     // The selected entry, or -1.
     const int64_t remembered =
         keepSelection && m_selected >= 0 ? static_cast<int64_t>(m_rows[static_cast<size_t>(m_selected)]) : -1;
@@ -142,6 +146,18 @@ void CFindList::ShowCounts() {
 }
 
 void CFindList::ClearSelection() { SelectRow(-1); }
+
+void CFindList::SelectNextLineRow(bool forward) {
+    const CListEntryArray& entries = m_store.Entries();
+    const int step = forward ? 1 : -1;
+    const int from = m_selected >= 0 ? m_selected : (forward ? -1 : RowCount());
+    for (int row = from + step; row >= 0 && row < RowCount(); row += step) {
+        if (entries.GetEntryKind(RowEntry(row)) == kEntryLine) {
+            MoveCaret(row);
+            return;
+        }
+    }
+}
 
 std::optional<uint32_t> CFindList::SelectedEntry() const {
     if (m_selected < 0) {
@@ -243,16 +259,29 @@ void CFindList::SetColours(const QColor& text, const QColor& back, bool refresh)
     }
 }
 
+void CFindList::SetHitColours(const QColor& text, const QColor& back, bool refresh) {
+    m_crHitText = text;
+    m_crHitBack = back;
+    if (refresh) {
+        viewport()->update();
+    }
+}
+
+void CFindList::SetHitFinder(std::unique_ptr<CHitSpanFinder> finder) {
+    m_hitFinder = std::move(finder);
+    viewport()->update();
+}
+
 void CFindList::SetHeaderVisible(bool shown) {
     m_header->setVisible(shown);
-    setViewportMargins(0, shown ? CResultHeader::kHeight : 0, 0, 0);
+    setViewportMargins(0, shown ? m_header->height() : 0, 0, 0);
     LayoutHeader();
     UpdateHeader();
 }
 
 void CFindList::LayoutHeader() {
     const QRect area = contentsRect();
-    m_header->setGeometry(area.left(), area.top(), area.width(), CResultHeader::kHeight);
+    m_header->setGeometry(area.left(), area.top(), area.width(), m_header->height());
 }
 
 void CFindList::UpdateHeader() {

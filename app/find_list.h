@@ -32,11 +32,13 @@
 #include <optional>
 #include <vector>
 
+#include "results/hit_counts.h"
 #include "results/list_entry_view.h"
 #include "results/row_view.h"
 #include "results/row_view_commands.h"
 #include "text/dstring.h"
 
+class CHitSpanFinder;
 class CListEntryStore;
 class CListImages;
 class COptions;
@@ -77,6 +79,9 @@ public:
     bool Sort(int key);
     // kCmdClearSelection.
     void ClearSelection();
+    // kCmdNextHit (F3) and kCmdPreviousHit (Shift+F3): selects the next (previous)
+    // line row shown after (before) the selected row; none left: nothing.
+    void SelectNextLineRow(bool forward);
     std::optional<uint32_t> SelectedEntry() const;
     bool HasRows() const { return !m_rows.empty(); }
     // Follows the rows and shows the counters kept back during a search at
@@ -91,6 +96,9 @@ public:
     uint32_t RowEntry(int row) const { return m_rows.at(static_cast<size_t>(row)); }
     // The texts of the row's text columns, left to right, as drawn (uncut).
     QStringList RowTexts(int row) const;
+    // The width that shows the widest text of the column sized by `key`
+    // in the rows now in view whole; 0 when no row in view has the column.
+    int FitColumnWidth(int COptions::*key) const;
     // The row's rectangle in viewport coordinates.
     QRect RowRect(int row) const;
     int RowHeight() const { return m_nItemHeight; }
@@ -99,6 +107,12 @@ public:
     void SetColours(const QColor& text, const QColor& back, bool refresh);
     QColor TextColour() const { return m_crText; }
     QColor BackColour() const { return m_crBack; }
+    // The colours of the hits in line rows (hitFrColor, hitBkColor).
+    void SetHitColours(const QColor& text, const QColor& back, bool refresh);
+    QColor HitBackColour() const { return m_crHitBack; }
+    // What finds the hits of the results shown (null: none is marked).
+    void SetHitFinder(std::unique_ptr<CHitSpanFinder> finder);
+    CHitSpanFinder* HitFinder() const { return m_hitFinder.get(); }
     // The header bar above the list (the setting HeaderBar), or none.
     void SetHeaderVisible(bool shown);
     CResultHeader* Header() const { return m_header; }
@@ -172,12 +186,18 @@ private:
 
     // Painting (find_list_paint.cpp).
     void PaintRow(QPainter& painter, int row, const QRect& rect);
+    // The hit line count of a path or file row's entry; empty for a line.
+    CDString CountText(uint32_t entry) const;
     void PaintColumn(QPainter& painter, const QRect& rect, const QString& text, bool rightAligned, bool rest,
                      const QColor& colour);
+    // The rest column of a line row: its text (CP932) with the hits marked.
+    void PaintHitText(QPainter& painter, const QRect& rect, const CDString& text, const QColor& colour);
 
     // Enter, Space, double-click (find_list_input.cpp).
     void ActivateRow(bool ctrlUp, bool space, Qt::KeyboardModifiers modifiers);
     void ToggleRow(int row);
+    void ShowPopupAtSelection();
+    void CopySelectedRow();
     // Dragging a row out (find_list_input.cpp).
     void StartDrag();
 
@@ -193,6 +213,7 @@ private:
     std::unique_ptr<CListImages> m_images;
 
     std::vector<uint32_t> m_rows;
+    mutable CHitCounts m_counts;
     int m_selected = -1;  // the selected row, -1 for none
     int m_caret = 0;      // the row the keyboard moves from
     bool m_noKeyword = false;
@@ -223,4 +244,7 @@ private:
     int m_nTextHeight = 16;
     QColor m_crText;
     QColor m_crBack;
+    QColor m_crHitText;
+    QColor m_crHitBack;
+    std::unique_ptr<CHitSpanFinder> m_hitFinder;
 };

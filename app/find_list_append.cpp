@@ -110,6 +110,7 @@ void CFindList::CommitFinished() {
 }
 
 void CFindList::ClearRows() {
+    m_counts.Forget();
     m_rows.clear();
     m_selected = -1;
     m_caret = 0;

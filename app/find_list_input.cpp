@@ -4,8 +4,11 @@
 // or file row it folds or unfolds the row, except that a file opens when
 // Shift or Ctrl is held, when the search had no keyword, or when the file
 // has no lines. Space only folds and unfolds. Ctrl asks for the associated
-// application instead of the editor.
+// application instead of the editor. Ctrl+C copies the selected row as
+// the text output writes it; Shift+F10 and the Menu key open the pop-up
+// menu at the selected row.
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,9 +19,11 @@
 
 #include "app/document_drag.h"
 #include "app/find_list.h"
+#include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
 #include "settings/options.h"
+#include "widgets/qt_text.h"
 
 namespace {
 
@@ -32,6 +37,14 @@ void CFindList::keyPressEvent(QKeyEvent* event) {
     // Without a selection an arrow key first selects the caret's row.
     const int step = m_selected >= 0 ? 1 : 0;
     const int page = std::max(1, VisibleRowCount() - 1);
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelectedRow();
+        return;
+    }
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        ShowPopupAtSelection();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -129,7 +142,43 @@ void CFindList::mouseDoubleClickEvent(QMouseEvent* event) {
     ActivateRow(!(event->modifiers() & Qt::ControlModifier), false, event->modifiers());
 }
 
-void CFindList::contextMenuEvent(QContextMenuEvent* event) { m_popup->popup(event->globalPos()); }
+void CFindList::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        ShowPopupAtSelection();
+        return;
+    }
+    m_popup->popup(event->globalPos());
+}
+
+// Below the selected row's start (the caret's row without a selection);
+// the platform may send the Menu key both as a key and as a context menu
+// request, which opens the menu once.
+void CFindList::ShowPopupAtSelection() {
+    if (m_popup->isVisible()) {
+        return;
+    }
+    const int row = m_selected >= 0 ? m_selected : m_caret;
+    QPoint at(0, 0);
+    if (row >= 0 && row < RowCount()) {
+        at = RowRect(row).bottomLeft() + QPoint(m_nItemHeight, 0);
+    }
+    m_popup->popup(viewport()->mapToGlobal(at));
+}
+
+// A line row as "path(line):text", a file row as its path, a path row as
+// its folder.
+void CFindList::CopySelectedRow() {
+    if (m_selected < 0) {
+        return;
+    }
+    const CListEntryArray& entries = m_store.Entries();
+    const uint32_t entry = m_rows[static_cast<size_t>(m_selected)];
+    CDString text;
+    if (!FormatLineRow(entries, entry, m_options.OptDispNum, text) && !FormatFileRow(entries, entry, text)) {
+        text = GetColumnTexts(entries, entry, m_options.OptDispNum, false).path;
+    }
+    QApplication::clipboard()->setText(ToQString(text));
+}
 
 void CFindList::ActivateRow(bool ctrlUp, bool space, Qt::KeyboardModifiers modifiers) {
     if (m_selected < 0) {

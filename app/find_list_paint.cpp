@@ -6,12 +6,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <string>
 
 #include "app/find_list.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
+#include "engine/hit_spans.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
+#include "search/search_shell.h"
 #include "settings/options.h"
 #include "widgets/qt_text.h"
 
@@ -24,8 +27,11 @@ constexpr int kColumnGap = 6;
 // The image's right edge lies this far left of the first column's end.
 constexpr int kImageInset = 19;
 
-const CDString& TextOf(const CColumnTexts& texts, EColumn column) {
+// The text of a column; the count is not among the entry's own texts.
+const CDString& TextOf(const CColumnTexts& texts, EColumn column, const CDString& count) {
     switch (column) {
+    case EColumn::Count:
+        return count;
     case EColumn::Path:
         return texts.path;
     case EColumn::Name:
@@ -46,6 +52,14 @@ const CDString& TextOf(const CColumnTexts& texts, EColumn column) {
 
 }  // namespace
 
+CDString CFindList::CountText(uint32_t entry) const {
+    const CListEntryArray& entries = m_store.Entries();
+    if (entries.GetEntryKind(entry) == kEntryLine) return CDString();
+    // While a search runs the entries after those offered may still go.
+    const uint32_t settled = m_shell.IsSearching() ? m_nOffered : entries.GetCount();
+    return CDString(std::string_view(std::to_string(m_counts.Of(entries, entry, settled))));
+}
+
 QStringList CFindList::RowTexts(int row) const {
     const CListEntryArray& entries = m_store.Entries();
     const uint32_t entry = RowEntry(row);
@@ -55,10 +69,34 @@ QStringList CFindList::RowTexts(int row) const {
     }
     const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
     const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+    const CDString count = CountText(entry);
     for (const CColumn& column : layout.columns) {
-        out << ToQString(TextOf(texts, column.what));
+        out << ToQString(TextOf(texts, column.what, count));
     }
     return out;
+}
+
+int CFindList::FitColumnWidth(int COptions::*key) const {
+    const CListEntryArray& entries = m_store.Entries();
+    const QFontMetrics metrics(font());
+    int widest = -1;
+    const int last = std::min(RowCount(), TopRow() + VisibleRowCount());
+    for (int row = TopRow(); row < last; ++row) {
+        const uint32_t entry = RowEntry(row);
+        if (entry >= entries.GetCount()) {
+            continue;
+        }
+        const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
+        const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+        const CDString count = CountText(entry);
+        for (const CColumn& column : layout.columns) {
+            if (column.width == key) {
+                widest = std::max(widest, metrics.horizontalAdvance(ToQString(TextOf(texts, column.what, count))));
+            }
+        }
+    }
+    // The gap before the text, and one pixel so that the cell's end stays clear.
+    return widest < 0 ? 0 : widest + kColumnGap + 1;
 }
 
 void CFindList::paintEvent(QPaintEvent* event) {
@@ -93,12 +131,18 @@ void CFindList::PaintRow(QPainter& painter, int row, const QRect& rect) {
                        m_images->Image(entries.GetImageIndex(entry)));
 
     const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
+    const CDString count = CountText(entry);
     int previousRight = imageLeft + CListImages::kSize;
     for (const CColumn& column : layout.columns) {
         const bool rest = column.width == nullptr;
         const int right = rest ? rect.right() + 1 : previousRight + m_options.*column.width;
         const QRect cell(QPoint(previousRight + kColumnGap, rect.top()), QPoint(right - 1, rect.bottom()));
-        PaintColumn(painter, cell, ToQString(TextOf(texts, column.what)), column.rightAligned, rest, text);
+        if (rest && column.what == EColumn::Text && m_hitFinder) {
+            PaintHitText(painter, cell, texts.text, text);
+            previousRight = right;
+            continue;
+        }
+        PaintColumn(painter, cell, ToQString(TextOf(texts, column.what, count)), column.rightAligned, rest, text);
         previousRight = right;
     }
 
@@ -152,6 +196,39 @@ void CFindList::PaintColumn(QPainter& painter, const QRect& rect, const QString&
     for (int dot = 0; dot < 4; ++dot) {
         painter.drawPoint(left + keptWidth + 1 + 2 * dot, dotsY);
     }
+    painter.restore();
+}
+
+// Spans are found for the rows painted only, by the search's own scanner
+// over the row's text: nothing is kept per entry.
+void CFindList::PaintHitText(QPainter& painter, const QRect& rect, const CDString& text, const QColor& colour) {
+    if (rect.width() <= 0 || text.IsEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rect);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int baseline = rect.top() + m_nItemHeight - m_nTextHeight + metrics.ascent();
+    const std::string_view bytes = text.View();
+    int x = rect.left();
+    std::size_t from = 0;
+    const auto draw = [&](std::size_t end, bool hit) {
+        if (end <= from) return;
+        const QString part = ToQString(bytes.substr(from, end - from));
+        const int width = metrics.horizontalAdvance(part);
+        if (hit) {
+            painter.fillRect(QRect(x, rect.top(), width, rect.height()), m_crHitBack);
+        }
+        painter.setPen(hit ? m_crHitText : colour);
+        painter.drawText(x, baseline, part);
+        x += width;
+        from = end;
+    };
+    for (const HitSpan& span : m_hitFinder->Find(bytes)) {
+        draw(span.begin, false);
+        draw(span.end, true);
+    }
+    draw(bytes.size(), false);
     painter.restore();
 }
 

@@ -1,5 +1,5 @@
 // The result list's pop-up menu, shown by the right button and by the
-// header bar's first item: the four display types, then the four sort
+// header bar's first item: the four display types, then the five sort
 // orders, as the command table gives them (captions, prompts, enabling
 // and check rules). The display types are enabled as soon as the store holds an
 // entry, even during a search; sorting waits for the end of the search.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "opening/desktop_associations.h"
 #include "widgets/message_box.h"
 
 QString FindHelpPage() {
@@ -14,10 +15,17 @@ QString FindHelpPage() {
     return page.isFile() ? page.canonicalFilePath() : QString();
 }
 
-void ShowHelpPage(QWidget* parent) {
+void ShowHelpPage(QWidget* parent, IDesktopAssociations& associations) {
     const QString page = FindHelpPage();
     if (page.isEmpty()) {
         ShowStyledMessage(parent, QString::fromUtf8("ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。"), kMbOk | kMbIconExclamation);
+        return;
+    }
+    // The launcher reports success as soon as it starts, browser or not.
+    CDesktopEntry browser;
+    if (!associations.DefaultApplication("text/html", browser)) {
+        ShowStyledMessage(parent, QString::fromUtf8("ﾍﾙﾌﾟを表示するﾌﾞﾗｳｻﾞがありません。\n%1").arg(page),
+                          kMbOk | kMbIconExclamation);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+class IDesktopAssociations;
 class QWidget;
 
 inline constexpr const char* kHelpPageName = "pelmor-help.html";
 
 // The page's path; empty when it cannot be found.
 QString FindHelpPage();
-// Opens the page; tells the user when it is missing or cannot be shown.
-void ShowHelpPage(QWidget* parent);
+// Opens the page in the application the desktop associates with HTML;
+// tells the user when the page is missing, when there is no such
+// application (naming the page, to be opened by hand) or when it cannot
+// be started.
+void ShowHelpPage(QWidget* parent, IDesktopAssociations& associations);

@@ -9,10 +9,12 @@
 #include "app/document_commands.h"
 #include "app/document_opener.h"
 #include "app/find_list.h"
+#include "app/list_hit_finder.h"
 #include "app/main_frame.h"
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
+#include "app/qt_translations.h"
 #include "engine/key_expression.h"
 #include "fileaccess/archive_manager.h"
 #include "platform/file_ops.h"
@@ -46,6 +48,7 @@ CPelMorApp::~CPelMorApp() {
 }
 
 bool CPelMorApp::Start(const QStringList& arguments) {
+    InstallQtJapanese();
     m_settings = std::make_unique<CProfileSettings>();
     std::string error;
     if (!m_settings->Load(Environment(), error)) {
@@ -63,7 +66,11 @@ bool CPelMorApp::Start(const QStringList& arguments) {
 
     BuildWindow();
     m_frame->SetAlwaysOnTop(options.fAlwaysTop != 0);
-    m_frame->show();
+    if (options.fMaximized) {
+        m_frame->showMaximized();
+    } else {
+        m_frame->show();
+    }
     m_view->ClearSelection();
     m_view->setFocus();
     OpenStartFile(arguments);
@@ -86,6 +93,7 @@ void CPelMorApp::BuildWindow() {
     m_frame->resize(options.width, options.hight);
     m_view = new CPelmorView(options, m_document->Store(), m_shell, m_frame.get());
     m_frame->setCentralWidget(m_view);
+    m_view->SetArchives(m_archives.get());
     CFindList& list = m_view->List();
     list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
     m_document->Relay().SetTarget(&list);
@@ -156,6 +164,7 @@ void CPelMorApp::SaveSettings() {
 
 bool CPelMorApp::CanClose() {
     if (m_shell.IsSearching()) {
+        m_ui.ShowNotice(QString::fromUtf8("検索中は終了できません。Esc で検索を中止してから終了してください。"));
         return false;
     }
     COptions& options = m_settings->m_options;
@@ -167,7 +176,12 @@ bool CPelMorApp::CanClose() {
         options.top = m_frame->pos().y();
         options.width = m_frame->width();
         options.hight = m_frame->height();
+    } else if (m_frame->isMaximized() && m_frame->normalGeometry().isValid()) {
+        // The size it had before it was maximized, to come back to.
+        options.width = m_frame->normalGeometry().width();
+        options.hight = m_frame->normalGeometry().height();
     }
+    options.fMaximized = m_frame->isMaximized() ? 1 : 0;
     return m_document->SaveModified([this] { return m_fileCommands->Save(m_autoTag); });
 }
 
@@ -193,6 +207,7 @@ CCommandContext CPelMorApp::CommandContext() const {
     context.showPaths = options.fDir != 0;
     context.showFiles = options.fFile != 0;
     context.sortKey = entries.m_nSortKey;
+    context.preview = options.fPreview != 0;
     return context;
 }
 
@@ -214,6 +229,7 @@ void CPelMorApp::ShowRecentFiles() {
 void CPelMorApp::ResultsLoaded() {
     CFindList& list = m_view->List();
     list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    GiveListHitFinder(list, *m_settings);
     list.Rebuild(false);
     m_frame->ShowCounter(kPaneSearched, m_document->Store().FilesSearched());
     RefreshCommands();

@@ -71,7 +71,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     case kCmdTextOutput:
         RunTextOutput(m_frame.get(), m_document->Store(), CRowOptions(options, m_settings->m_condition.m_fNoKeyword != 0),
-                      m_settings->ProfileDir(), m_opener->Core());
+                      m_settings->ProfileDir(), m_opener->Core(), options.fTagTxtCount != 0);
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);
@@ -84,6 +84,13 @@ void CPelMorApp::OnCommand(unsigned id) {
         break;
     case kCmdHeaderBar:
         m_view->ToggleHeaderBar();
+        break;
+    case kCmdPreview:
+        m_view->TogglePreview();
+        break;
+    case kCmdNextHit:
+    case kCmdPreviousHit:
+        m_view->List().SelectNextLineRow(id == kCmdNextHit);
         break;
     case kCmdToolBar:
         m_frame->ToolBar()->setVisible(m_frame->ToolBar()->isHidden());
@@ -107,7 +114,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         options.fDragServer = options.fDragServer ? 0 : 1;
         break;
     case kCmdHelp:
-        ShowHelpPage(m_frame.get());
+        ShowHelpPage(m_frame.get(), m_opener->Associations());
         break;
     case kCmdAbout:
         ShowAboutBox(m_frame.get());

@@ -12,6 +12,7 @@
 
 #include "app/find_dlg.h"
 #include "app/find_list.h"
+#include "app/list_hit_finder.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -34,8 +35,12 @@ void CPelMorApp::Zelk() {
         EndSearch();
         return;
     }
+    // The new results are a result set of their own, not the tag file
+    // shown before: Save asks for a name.
+    m_document->SetPathName(std::string());
     // Rows appended from now on follow the new condition.
     List().SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
+    GiveListHitFinder(List(), *dialog.Confirmed());
     RefreshCommands();
     if (m_settings->m_options.fIcon) {
         m_frame->showMinimized();

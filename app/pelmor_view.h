@@ -1,6 +1,7 @@
 // CPelmorView: the main window's client area. It hosts the result list
-// (CFindList, with its header bar) filling the whole area and passes the
-// focus on to it (the list is the view's focus proxy); it owns the list's
+// (CFindList, with its header bar) and, when fPreview is set, the preview
+// pane beside it in a splitter (its width kept in cxPreview), and passes the
+// focus on to the list (the list is the view's focus proxy); it owns the list's
 // font and carries out the commands that act on the list as a whole:
 // folding, the selection, the header bar and the list font. The display
 // types and sort orders are the list's own pop-up menu.
@@ -9,7 +10,10 @@
 #include <QFont>
 #include <QWidget>
 
+class CDArchiveManager;
 class CFindList;
+class CPreviewPane;
+class QSplitter;
 class CListEntryStore;
 class COptions;
 class CSearchShell;
@@ -38,8 +42,22 @@ public:
     // nothing changed, when its face cannot be stored.
     bool ApplyListFont(const QFont& font);
 
+    // kCmdPreview (F4): inverts fPreview and shows or hides the pane.
+    void TogglePreview();
+    CPreviewPane* Preview() const { return m_preview; }
+    // Members of archives are extracted again through `archives` to be shown.
+    void SetArchives(CDArchiveManager* archives) { m_archives = archives; }
+    // Shows the selected row's document in the pane (when it is shown).
+    void UpdatePreview();
+
 private:
+    void ShowPreview(bool shown);
+
     COptions& m_options;
+    CListEntryStore& m_store;
     CFindList* m_list = nullptr;
+    QSplitter* m_splitter = nullptr;
+    CPreviewPane* m_preview = nullptr;
+    CDArchiveManager* m_archives = nullptr;
     QFont m_font;
 };

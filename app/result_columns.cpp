@@ -12,6 +12,7 @@ const CColumn kDate{EColumn::Date, &COptions::cxDate, false, kSortDate};
 const CColumn kAttr{EColumn::Attr, &COptions::cxAttr, false, -1};
 const CColumn kPosition{EColumn::Position, &COptions::cxLine, true, -1};
 const CColumn kText{EColumn::Text, nullptr, false, -1};
+const CColumn kCount{EColumn::Count, &COptions::cxCount, true, kSortCount};
 
 }  // namespace
 
@@ -40,10 +41,10 @@ CColumnLayout RowColumns(EDisplayType type, ERowLevel level) {
     switch (type) {
     case EDisplayType::Tree:
         if (level == ERowLevel::Path) {
-            return {&COptions::cxTreePath, {kPathRest}};
+            return {&COptions::cxTreePath, {kCount, kPathRest}};
         }
         if (level == ERowLevel::File) {
-            return {&COptions::cxTreeFile, {kName, kSize, kDate, kAttr}};
+            return {&COptions::cxTreeFile, {kName, kCount, kSize, kDate, kAttr}};
         }
         return {&COptions::cxTreeLine, {kPosition, kText}};
     case EDisplayType::ByPath:
@@ -57,7 +58,7 @@ CColumnLayout RowColumns(EDisplayType type, ERowLevel level) {
         if (level == ERowLevel::Line) {
             return {&COptions::cxFileLine, {kPosition, kText}};
         }
-        return {&COptions::cxFileFile, {kName, kPath, kSize, kDate, kAttr}};
+        return {&COptions::cxFileFile, {kName, kCount, kPath, kSize, kDate, kAttr}};
     }
     return {&COptions::cxDown, {}};
 }
@@ -83,6 +84,8 @@ const CDString& ColumnCaption(const COptions& options, EColumn column) {
         return options.strColAttr;
     case EColumn::Position:
         return options.strColLine;
+    case EColumn::Count:
+        return options.strColCount;
     case EColumn::Text:
         break;
     }

@@ -8,15 +8,16 @@
 // selected row, so its captions stand over the row texts.
 //
 //   Type     Row           First          Columns
-//   tree     path          cxTreePath     rest path
-//   tree     file          cxTreeFile     name, size (right), date, attr
+//   tree     path          cxTreePath     count (right), rest path
+//   tree     file          cxTreeFile     name, count (right), size (right), date, attr
 //   tree     line          cxTreeLine     position (right), rest text
 //   by path  path          cxPathPath     rest path
 //   by path  file or line  cxPathLine     name, position (right), rest text
 //   list     any           cxListLine     path, name, position (right), rest text
-//   by file  file          cxFileFile     name, path, size (right), date, attr
+//   by file  file          cxFileFile     name, count (right), path, size (right), date, attr
 //   by file  line          cxFileLine     position (right), rest text
 //
+// The count is that of the hit lines (results/hit_counts.h).
 // Without a selected row the header shows only its first item (cxDown),
 // except in the list type, whose rows all have the same columns.
 #pragma once
@@ -28,7 +29,7 @@
 #include "results/row_view.h"
 #include "results/row_view_commands.h"
 
-enum class EColumn { Path, Name, Size, Date, Attr, Position, Text };
+enum class EColumn { Path, Name, Size, Date, Attr, Position, Text, Count };
 
 struct CColumn {
     EColumn what;

@@ -1,5 +1,6 @@
 #include "app/result_header.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -19,12 +20,12 @@ constexpr int kDividerGrip = 3;
 
 CResultHeader::CResultHeader(COptions& options, QWidget* parent)
     : QWidget(parent), m_options(options), m_down(HeaderDownArrow(devicePixelRatioF())) {
-    setFixedHeight(kHeight);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(13);
-    font.setItalic(true);
+    // The window's own font, not the list's (which it would inherit); the
+    // bar grows when that font is taller.
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
     setFont(font);
+    setFixedHeight(std::max(kHeight, fontMetrics().height() + 2));
     setMouseTracking(true);
 }
 
@@ -173,6 +174,19 @@ void CResultHeader::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (pressed >= 0 && pressed == ItemAt(qRound(event->position().x()))) {
         Click(pressed);
+    }
+}
+
+void CResultHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int item = event->button() == Qt::LeftButton ? DividerAt(qRound(event->position().x())) : -1;
+    if (item < 0 || !m_fitter) {
+        return;
+    }
+    const int width = m_fitter(m_items[item].key);
+    if (width > 0) {
+        m_items[item].width = width;
+        update();
+        StoreWidths();
     }
 }
 

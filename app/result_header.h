@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "app/result_columns.h"
@@ -22,7 +23,7 @@ class COptions;
 class CResultHeader : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 16;
+    static constexpr int kHeight = 16;  // the least height
     static constexpr int kRestWidth = 5000;
 
     explicit CResultHeader(COptions& options, QWidget* parent = nullptr);
@@ -33,6 +34,9 @@ public:
     void UpdateColumns(int kind);
     // Reads the item widths back into the settings keys of the items.
     void StoreWidths();
+    // A double-click on a divider sizes the item to `fitter(key)` of its
+    // width key (0 leaves it).
+    void SetFitter(std::function<int(int COptions::*)> fitter) { m_fitter = std::move(fitter); }
 
     int ItemCount() const { return static_cast<int>(m_items.size()); }
     // Item 0's caption is empty.
@@ -54,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct Item {
@@ -79,4 +84,5 @@ private:
     int m_dragStartX = 0;
     int m_dragStartWidth = 0;
     int m_pressedItem = -1;
+    std::function<int(int COptions::*)> m_fitter;
 };

@@ -30,7 +30,8 @@ public:
     void SetShell(CSearchShell& shell) { m_shell = &shell; }
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
 
-    // While a search runs, Esc anywhere in the program stops it.
+    // While a search runs, Esc in the main window stops it; in an open
+    // menu, pop-up or dialog it closes that as usual.
     void WatchEscape(bool on);
 
     int MessageBox(const CDString& text, unsigned style, bool logged) override;
@@ -40,6 +41,10 @@ public:
 
     // Shows the status texts kept during a search.
     void FlushStatusTexts();
+    // Shows `text` in pane 0; while a search runs its own texts for pane 0
+    // wait kNoticeMs, so that the notice can be read.
+    void ShowNotice(const QString& text);
+    static constexpr qint64 kNoticeMs = 4000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +54,7 @@ private:
     CMainFrame* m_frame = nullptr;
     QElapsedTimer m_sincePump;
     QElapsedTimer m_sinceStatus;
+    QElapsedTimer m_sinceNotice;
     // Per pane: the text kept to be shown, if any (CP932).
     std::array<std::optional<std::string>, 6> m_pending;
 };

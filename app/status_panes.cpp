@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
+#include <QEvent>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +55,7 @@ private:
     QString m_text;
 };
 
-CStatusPanes::CStatusPanes(QStatusBar& bar) {
+CStatusPanes::CStatusPanes(QStatusBar& bar) : m_bar(bar) {
     // A status bar's font is a little smaller than the menus'.
     QFont font = bar.font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -72,6 +74,31 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
         bar.addPermanentWidget(label);
         m_counters[pane] = label;
     }
+    bar.installEventFilter(this);
+}
+
+bool CStatusPanes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_bar && event->type() == QEvent::Resize) {
+        GiveWay();
+    }
+    return false;
+}
+
+void CStatusPanes::GiveWay() {
+    // What the bar keeps besides the panes: its margins, the spacing of
+    // each pane and the size grip.
+    const int spacing = m_bar.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    int room = m_bar.width() - kMinTextWidth - m_bar.height() - 2 * std::max(0, spacing);
+    for (int pane = 1; pane < kPaneCount; ++pane) {
+        const int needed = m_counters[pane]->width() + std::max(0, spacing) + 4;
+        const bool shown = room >= needed;
+        if (shown) {
+            room -= needed;
+        } else {
+            room = -1;  // the panes right of a hidden one stay hidden
+        }
+        m_counters[pane]->setVisible(shown);
+    }
 }
 
 void CStatusPanes::SetText(int pane, const QString& text) {
@@ -86,9 +113,12 @@ void CStatusPanes::SetText(int pane, const QString& text) {
 // A count wider than its indicator (1,000 paths in a pane sized for
 // "000") would lose its leading digits; the pane widens to it, once per
 // extra digit, and keeps that width. The keyword pane is cut instead.
-void CStatusPanes::FitCounter(QLabel& label, const QString& text) const {
+void CStatusPanes::FitCounter(QLabel& label, const QString& text) {
     const int needed = label.fontMetrics().horizontalAdvance(text) + m_margin;
-    if (needed > label.width()) label.setFixedWidth(needed);
+    if (needed > label.width()) {
+        label.setFixedWidth(needed);
+        GiveWay();
+    }
 }
 
 QString CStatusPanes::Text(int pane) const {

@@ -9,8 +9,13 @@
 // not cost a layout pass of the bar: panes 1 to 5 have a fixed size (a
 // label of fixed size does not ask its layout again), and pane 0 is a
 // plain text strip that only repaints itself.
+//
+// In a narrow window the fixed panes give way first: from the keyword
+// pane leftwards, as many are hidden as pane 0 needs to keep
+// kMinTextWidth (they come back when the bar widens).
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <array>
 
@@ -18,9 +23,10 @@ class QLabel;
 class QStatusBar;
 class CStatusTextPane;
 
-class CStatusPanes {
+class CStatusPanes : public QObject {
 public:
     static constexpr int kPaneCount = 6;
+    static constexpr int kMinTextWidth = 60;
 
     explicit CStatusPanes(QStatusBar& bar);
 
@@ -29,9 +35,15 @@ public:
     // Empties panes 1 to 5.
     void ClearCounters();
 
-private:
-    void FitCounter(QLabel& label, const QString& text) const;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
+    void FitCounter(QLabel& label, const QString& text);
+    // Shows the counters that leave pane 0 its room in the bar's width.
+    void GiveWay();
+
+    QStatusBar& m_bar;
     int m_margin = 0;  // frame and padding around a counter's text
     CStatusTextPane* m_text = nullptr;
     std::array<QLabel*, kPaneCount> m_counters{};  // [0] unused

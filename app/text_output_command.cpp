@@ -8,10 +8,10 @@
 #include "widgets/qt_text.h"
 
 void RunTextOutput(QWidget* parent, const CListEntryStore& store, const CRowOptions& rows,
-                   const std::string& profileDir, CDocumentOpener& opener) {
+                   const std::string& profileDir, CDocumentOpener& opener, bool withCounts) {
     const std::string path = TextOutputPath(profileDir);
     const unsigned message = WriteTextOutputFile(path, store.Entries(), BuildRows(store.Entries(), rows),
-                                                 store.Log().Text(), rows.optDispNum);
+                                                 store.Log().Text(), rows.optDispNum, nullptr, withCounts);
     if (message != 0) {
         ShowStyledMessage(parent, MessageText(message), kMbOk);
         return;

@@ -10,5 +10,6 @@ class CListEntryStore;
 class QWidget;
 struct CRowOptions;
 
+// `withCounts`: the setting fTagTxtCount (results/text_output.h).
 void RunTextOutput(QWidget* parent, const CListEntryStore& store, const CRowOptions& rows,
-                   const std::string& profileDir, CDocumentOpener& opener);
+                   const std::string& profileDir, CDocumentOpener& opener, bool withCounts = false);

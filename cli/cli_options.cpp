@@ -26,7 +26,7 @@ struct OptionRule {
     const char* longName;
     char shortName;  // 0: long form only
     ValueHandler onValue;  // set for options that take a value
-    FlagHandler onFlag;    // set for options that take none
+    FlagHandler onFlag;    // set for options that take none (both: the value is optional, "--name=value")
 };
 
 bool NumberOption(const char* name, unsigned low, unsigned high, const std::string& value,
@@ -38,6 +38,29 @@ bool NumberOption(const char* name, unsigned low, unsigned high, const std::stri
         return false;
     }
     out = n;
+    return true;
+}
+
+bool ColourOption(CliOptions& o, const std::string& v, std::string& e) {
+    if (v == "auto") {
+        o.colour = CliOptions::Colour::Auto;
+    } else if (v == "always") {
+        o.colour = CliOptions::Colour::Always;
+    } else if (v == "never") {
+        o.colour = CliOptions::Colour::Never;
+    } else {
+        e = "--color must be auto, always or never, not \"" + v + "\"";
+        return false;
+    }
+    return true;
+}
+
+// -A, -B, -C: the number goes to the side or sides given.
+bool ContextOption(const char* name, const std::string& v, unsigned* after, unsigned* before, std::string& e) {
+    std::optional<unsigned> n;
+    if (!NumberOption(name, 0, 100000, v, n, e)) return false;
+    if (after != nullptr) *after = *n;
+    if (before != nullptr) *before = *n;
     return true;
 }
 
@@ -101,6 +124,21 @@ const std::vector<OptionRule>& Options() {
              return NumberOption("threads", 1, 64, v, o.threads, e);
          },
          {}},
+        {"color", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
+        {"colour", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
+        {"after-context", 'A', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("after-context", v, &o.after, nullptr, e);
+         },
+         {}},
+        {"before-context", 'B', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("before-context", v, nullptr, &o.before, e);
+         },
+         {}},
+        {"context", 'C', [](CliOptions& o, const std::string& v, std::string& e) {
+             return ContextOption("context", v, &o.after, &o.before, e);
+         },
+         {}},
+        {"count", 0, {}, [](CliOptions& o) { o.count = true; }},
         {"help", 'h', {}, [](CliOptions& o) { o.help = true; }},
         {"version", 'V', {}, [](CliOptions& o) { o.version = true; }},
     };
@@ -169,7 +207,7 @@ private:
             m_error = "unknown option --" + name;
             return false;
         }
-        if (!option->onValue) {
+        if (!option->onValue || (option->onFlag && eq == std::string::npos)) {
             if (eq != std::string::npos) {
                 m_error = "--" + name + " takes no value";
                 return false;
@@ -266,6 +304,12 @@ const char* CliUsageText() {
            "      --file-encoding E  the files' encoding: auto (each file's own, the\n"
            "                         default), cp932, euc-jp, iso-2022-jp, utf-8,\n"
            "                         utf-16le or utf-16be\n"
+           "      --color[=WHEN]     mark hits, paths and positions in colour: auto\n"
+           "                         (default: on a terminal only), always, never\n"
+           "  -A, --after-context N  print N lines after each hit line as PATH(N)-TEXT\n"
+           "  -B, --before-context N print N lines before each hit line\n"
+           "  -C, --context N        print N lines before and after each hit line\n"
+           "      --count            print PATH:N for each file with N hit lines\n"
            "  -h, --help             show this text\n"
            "  -V, --version          show the version\n"
            "  --                     end of options\n"

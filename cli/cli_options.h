@@ -9,6 +9,7 @@
 
 struct CliOptions {
     enum class Encoding { Utf8, Cp932 };
+    enum class Colour { Auto, Always, Never };
 
     std::string keyword;
     std::string area;
@@ -33,6 +34,10 @@ struct CliOptions {
     std::optional<unsigned> maxLines;        // --max-lines
     std::optional<unsigned> readSizeKb;      // --read-size
     std::optional<unsigned> threads;         // --threads
+    Colour colour = Colour::Auto;            // --color
+    unsigned before = 0;                     // -B, -C: context lines before a hit line
+    unsigned after = 0;                      // -A, -C: context lines after one
+    bool count = false;                      // --count
 
     bool help = false;
     bool version = false;

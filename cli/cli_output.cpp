@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cli_signals.h"
@@ -42,6 +43,40 @@ void COutputStream::WriteLine(std::string_view cp932) {
     }
     if (m_terminal || m_buffer.size() >= kBufferLimit) {
         Flush();
+    }
+}
+
+void COutputStream::WriteLine(std::string_view cp932, const std::vector<OutputEscape>& escapes) {
+    ++m_lines;
+    if (m_state != EState::kOk) {
+        return;
+    }
+    std::size_t from = 0;
+    for (const OutputEscape& escape : escapes) {
+        const std::size_t at = std::min(escape.at, cp932.size());
+        AppendCleaned(cp932.substr(from, at - from));
+        m_buffer += escape.sequence;
+        from = std::max(from, at);
+    }
+    AppendCleaned(cp932.substr(from));
+    m_buffer += '\n';
+    if (m_terminal || m_buffer.size() >= kBufferLimit) {
+        Flush();
+    }
+}
+
+void COutputStream::AppendCleaned(std::string_view cp932) {
+    m_line.assign(cp932);
+    for (char& c : m_line) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            c = '?';
+        }
+    }
+    if (m_encoding == CliOptions::Encoding::Cp932) {
+        m_buffer += m_line;
+    } else {
+        AppendUtf8(m_line);
     }
 }
 

@@ -11,8 +11,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_options.h"
+
+// A terminal escape sequence put into an output line before byte `at` of
+// its text.
+struct OutputEscape {
+    std::size_t at;
+    std::string_view sequence;
+};
 
 class COutputStream {
 public:
@@ -28,6 +36,9 @@ public:
     // One output line from CP932 bytes; control bytes (line breaks of a
     // file or member name included) become '?'.
     void WriteLine(std::string_view cp932);
+    // The same with escape sequences (colours) put in, ascending by `at`;
+    // they are written as they are.
+    void WriteLine(std::string_view cp932, const std::vector<OutputEscape>& escapes);
     // Whole lines of CP932 text (a log): CR LF becomes LF, other control
     // bytes but tab become '?'.
     void WriteText(std::string_view cp932);
@@ -43,6 +54,8 @@ private:
     void Append(const std::string& bytes);
     // Appends the UTF-8 form of CP932 text to the buffer.
     void AppendUtf8(std::string_view cp932);
+    // Appends CP932 text with control bytes made '?', in the output encoding.
+    void AppendCleaned(std::string_view cp932);
 
     int m_fd;
     CliOptions::Encoding m_encoding;

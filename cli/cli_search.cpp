@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli_grep_view.h"
 #include "cli_output.h"
 #include "cli_request.h"
 #include "cli_signals.h"
 #include "cli_stream_view.h"
 #include "cli_terminal.h"
 #include "cli_test_pause.h"
+#include "engine/hit_spans.h"
 #include "fileaccess/archive_manager.h"
 #include "keep_actions.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
+#include "search/hit_finder.h"
 #include "search/search_session.h"
 #include "search/search_shell.h"
 #include "settings/find_condition.h"
@@ -44,6 +47,17 @@ CFindCondition TagCondition(const CFindRunCondition& search) {
     condition.m_area.SetPath(search.m_area);
     condition.m_fNoKeyword = search.NoKeyword() ? 1 : 0;
     return condition;
+}
+
+GrepStyle GrepStyleOf(const CliOptions& options, const COutputStream& out) {
+    GrepStyle style;
+    style.colour = options.colour == CliOptions::Colour::Always ||
+                   (options.colour == CliOptions::Colour::Auto && out.IsTerminal());
+    style.before = options.before;
+    style.after = options.after;
+    style.count = options.count;
+    style.dispNum = options.offsets ? kPositionOffset : kPositionLine;
+    return style;
 }
 
 // After the search: rows arranged and printed (unless they were printed
@@ -106,12 +120,27 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     CSearchShell shell(ui);
     ui.SetShell(shell);
     const bool streaming = Streams(keep);
+    const GrepStyle style = GrepStyleOf(options, out);
+    // With --output, --count adds the counts to the text output file.
+    if (!streaming && (style.Context() || (style.count && !keep.output))) {
+        PrintCliError("--count and -A, -B, -C print the hits as they are found: they cannot be combined with "
+                      "--sort, --fold path or --fold file (-A, -B, -C not with --output either)");
+        return kExitError;
+    }
+    const bool grepStyle = streaming && style.Needed();
     CStreamView streamView(out, StreamRowOptions(options, keep, settings.m_options), shell);
+    CGrepView grepView(out, style, shell);
     CNullListEntryView noView;
-    CListEntryStore store(streaming ? static_cast<IListEntryView&>(streamView) : noView, shell);
+    IListEntryView& view = !streaming ? static_cast<IListEntryView&>(noView)
+                           : grepStyle ? static_cast<IListEntryView&>(grepView)
+                                       : static_cast<IListEntryView&>(streamView);
+    CListEntryStore store(view, shell);
     streamView.SetStore(store);
+    grepView.SetStore(store);
     CTestPause pause;
-    if (streaming) {
+    if (grepStyle) {
+        ui.SetStatusHook([&grepView] { grepView.RunMovedOn(); });
+    } else if (streaming) {
         ui.SetStatusHook([&streamView] { streamView.RunMovedOn(); });
     }
     ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines()); });
@@ -140,6 +169,11 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     if (keep.narrow && !LoadNarrowEntries(keep, store)) {
         return kExitError;
     }
+    std::unique_ptr<CHitSpanFinder> finder;
+    if (grepStyle && style.colour) {
+        finder = MakeHitFinder(search);
+        grepView.SetFinder(finder.get());
+    }
     if (!session.Prepare(search)) {
         return kExitError;
     }
@@ -147,7 +181,9 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     if (summary.end == ESearchEnd::kNotRun) {
         return kExitError;
     }
-    if (streaming) {
+    if (grepStyle) {
+        grepView.Finish();
+    } else if (streaming) {
         streamView.Finish();
     }
     return FinalStatus(WriteResults(options, keep, settings, search, store, streaming, out), out);

@@ -156,7 +156,7 @@ bool SaveTagFile(const KeepOptions& keep, const CListEntryStore& store, const CF
 EOutputFile WriteOutputFile(const KeepOptions& keep, const CliOptions& options, const CListEntryArray& entries,
                             const std::vector<uint32_t>& rows, const CDString& log) {
     std::string text;
-    WriteTextOutput(entries, rows, log, PositionMode(options), text);
+    WriteTextOutput(entries, rows, log, PositionMode(options), text, options.count);
     if (text.empty()) {
         PrintError("--output writes hit lines, and " + DisplayOptionsText(keep.display) +
                    " shows none; \"" + *keep.output + "\" was not written");

@@ -40,7 +40,8 @@ bool SetPath(std::optional<std::string>& slot, const char* option, const std::st
     return true;
 }
 
-constexpr Choice kSorts[] = {{"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate}};
+constexpr Choice kSorts[] = {{"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate},
+                             {"count", kSortCount}};
 constexpr Choice kViews[] = {{"tree", static_cast<int>(EDisplayType::Tree)},
                              {"path", static_cast<int>(EDisplayType::ByPath)},
                              {"list", static_cast<int>(EDisplayType::List)},
@@ -162,7 +163,8 @@ const char* KeepUsageText() {
            "                         no AREA, no search)\n"
            "      --narrow FILE.tax  search KEYWORD only in the files of that tag file\n"
            "                         that still exist (no AREA)\n"
-           "      --sort KEY         order files by name, ext, size or date\n"
+           "      --sort KEY         order files by name, ext, size, date or count (of\n"
+           "                         hit lines, the most first)\n"
            "      --descending       the other direction (date: oldest first)\n"
            "      --view TYPE        tree (default), path, list or file\n"
            "      --fold WHAT        path (fold to paths), file (fold to files), all\n"

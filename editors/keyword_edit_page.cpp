@@ -1,6 +1,7 @@
 #include "editors/keyword_edit_page.h"
 
 #include <QGridLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -46,6 +47,12 @@ CKeywordEditPage::CKeywordEditPage(const CMetaCharTable& meta, QWidget* host)
     layout->setColumnStretch(0, 1);
 
     connect(m_insert, &QPushButton::clicked, this, &CKeywordEditPage::InsertReference);
+    // A double-click on an entry inserts it as "↑" does (keyword mode only).
+    connect(m_entries->List(), &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_insert->isEnabled()) {
+            InsertReference();
+        }
+    });
 }
 
 CKeywordEditPage::~CKeywordEditPage() = default;

@@ -2,7 +2,8 @@
 // keyword being written, the keyword entry list (CEntryListPage over the
 // dialog's working registry) and the button "↑" that puts a reference to
 // the selected entry ("[[name]]" with the Standard metacharacters) in
-// place of the keyword's selected text.
+// place of the keyword's selected text; a double-click on an entry does
+// the same.
 #pragma once
 
 #include <memory>

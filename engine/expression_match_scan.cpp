@@ -132,7 +132,9 @@ CExpressionScan::Outcome CExpressionScan::TryCandidate(std::ptrdiff_t end, std::
         const bool listed = keywordResult == kKeyTrue;
         if (listed) {
             const std::ptrdiff_t first = matched ? result.pos : end - kBefore + 1;
-            if (!m_sink.AddLine(m_buffer.LineOf(first), HitEntryMode::kPending)) return Outcome::kStop;
+            HitLine line = m_buffer.LineOf(first);
+            line.length = static_cast<int32_t>(end - first + 1);
+            if (!m_sink.AddLine(line, HitEntryMode::kPending)) return Outcome::kStop;
             m_mark.Set(end);
         }
         if (answer == CExpressionMatch::kSameKeyword) {

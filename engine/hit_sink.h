@@ -47,6 +47,8 @@ struct HitLine {
     // `elided` tells the store to show it after an ellipsis.
     std::string_view text;
     bool elided = false;
+    // Bytes of the hit from `offset` (its last byte is offset + length - 1).
+    int32_t length = 0;
 };
 
 class IHitSink {

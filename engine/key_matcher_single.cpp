@@ -20,7 +20,9 @@ std::ptrdiff_t CKeyMatcher::ExamineSingle(CScanBuffer& buffer, IHitSink& sink, s
         if (sink.PumpMessages()) return kStopRun;
         if (!listed && !sink.AddPathFile(HitEntryMode::kVisible)) return kStopRun;
         listed = true;
-        if (!sink.AddLine(buffer.LineOf(result.pos), HitEntryMode::kVisible)) return kStopRun;
+        HitLine line = buffer.LineOf(result.pos);
+        line.length = static_cast<int32_t>(end - result.pos + 1);
+        if (!sink.AddLine(line, HitEntryMode::kVisible)) return kStopRun;
         return end + 1;
     }
     return NextAlignment(m_skip, buffer.Data(), result.pos, end);

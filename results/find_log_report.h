@@ -7,6 +7,8 @@
 // tests use a recorder.
 #pragma once
 
+class CDString;
+
 // Message box styles and answers, with the values the dialogs use.
 enum : unsigned {
     kMbOk = 0x00,
@@ -27,6 +29,10 @@ public:
     // `id` is a string table id; returns the box's answer (kIdOk when no
     // box was shown).
     virtual int RunMessage(unsigned id, unsigned style, bool beep) = 0;
+    // A message the user must see even where a run's messages go only to
+    // the log: the text of `id` is logged (during a run) and shown in a box
+    // followed by `detail`.
+    virtual int RunNotice(unsigned id, const CDString& detail, unsigned style) = 0;
     // Lets the user interface take pending events; true when the run must
     // stop.
     virtual bool PumpMessages() = 0;

@@ -42,7 +42,8 @@ enum : int {
 };
 
 // Sort keys of m_nSortKey.
-enum : int { kSortNone = 0, kSortName = 1, kSortExt = 2, kSortSize = 3, kSortDate = 4 };
+// kSortCount: the count of hit lines, the most first (results/hit_counts.h).
+enum : int { kSortNone = 0, kSortName = 1, kSortExt = 2, kSortSize = 3, kSortDate = 4, kSortCount = 5 };
 
 class CListEntryArray {
 public:

@@ -6,6 +6,7 @@
 #include "results/find_log_report.h"
 #include "results/list_file_context.h"
 #include "results/list_entry_view.h"
+#include "settings/option_pages.h"
 
 CListEntryStore::CListEntryStore(IListEntryView& view, IRunMessageSink& messages)
     : m_view(view), m_messages(messages), m_pEntries(std::make_unique<CListEntryArray>()) {}
@@ -133,12 +134,38 @@ void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
     m_curEntry.m_text.Assign(text, n);
 }
 
+namespace {
+
+constexpr unsigned kMsgMaxLinesWhere = 655;  // "最大表示行数は %u 行です。...「表示ﾘｽﾄ」で %m 行まで..."
+
+// Message 655 after a line break: the limit in force and the most it can be.
+CDString MaxLinesDetail(uint32_t maxLines) {
+    CDString text;
+    text.LoadString(kMsgMaxLinesWhere);
+    CDString detail("\n");
+    // '%' is never a trail byte, so the markers are found byte by byte.
+    const std::string_view view = text.View();
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        if (view[i] == '%' && i + 1 < view.size() && (view[i + 1] == 'u' || view[i + 1] == 'm')) {
+            detail.AppendULong(view[i + 1] == 'u' ? maxLines : static_cast<unsigned long>(kMaxLinesRange.max));
+            ++i;
+        } else {
+            detail += view[i];
+        }
+    }
+    return detail;
+}
+
+}  // namespace
+
 bool CListEntryStore::OverLineLimit() {
     if (m_nLines <= m_nMaxLines) {
         return false;
     }
     Count(m_nLines, EListCounter::Lines, -1);
-    m_messages.RunMessage(kMsgMaxLines, kMbIconInformation, true);
+    // Shown even without error boxes: the user must know that hits are
+    // missing and where the limit is set.
+    m_messages.RunNotice(kMsgMaxLines, MaxLinesDetail(m_nMaxLines), kMbIconInformation);
     return true;
 }
 

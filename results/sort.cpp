@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "results/hit_counts.h"
 #include "results/list_entry_array.h"
 #include "results/sort_compare.h"
 
@@ -14,6 +15,16 @@ bool IsFileKind(int kind) {
 
 // The candidates in the order the selection rule gives them ranks.
 void OrderFiles(const CListEntryArray& entries, std::vector<uint32_t>& files) {
+    if (entries.m_nSortKey == kSortCount) {
+        // The most hit lines first (ascending), the fewest first
+        // (descending); equal counts keep store order.
+        const std::vector<uint32_t> counts = CountHitLines(entries);
+        const bool mostFirst = entries.m_bAscending != 0;
+        std::stable_sort(files.begin(), files.end(), [&](uint32_t x, uint32_t y) {
+            return mostFirst ? counts[x] > counts[y] : counts[x] < counts[y];
+        });
+        return;
+    }
     if (entries.m_nSortKey == kSortDate) {
         // The newest (ascending) or oldest (descending) first; among equal
         // dates the later entry in store order wins.
@@ -144,7 +155,7 @@ int SortTree(CListEntryArray& entries, bool withFiles, const EscTest& esc) {
 }
 
 int SortBy(CListEntryArray& entries, int key, bool pathsShown, const EscTest& esc) {
-    if (entries.GetCount() == 0 || key < kSortNone || key > kSortDate) {
+    if (entries.GetCount() == 0 || key < kSortNone || key > kSortCount) {
         return 1;
     }
     if (key == entries.m_nSortKey) {

@@ -26,10 +26,10 @@ class CListEntryArray;
 // True when the user holds the Esc key down at the moment of the test.
 using EscTest = std::function<bool()>;
 
-// The command action for key 0 (store order) to 4 (date): the same key
+// The command action for key 0 (store order) to 5 (count): the same key
 // again inverts the direction, another key sorts ascending. `pathsShown`
 // is the display type's fDir. Returns 0 when stopped by Esc; the sort
-// state is then back to none. An empty array or a key outside 0 to 4
+// state is then back to none. An empty array or a key outside 0 to 5
 // changes nothing.
 int SortBy(CListEntryArray& entries, int key, bool pathsShown, const EscTest& esc);
 

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev libexpat1-dev 7zip poppler-utils
   arj jlha-utils zip gcab zstd
-  qt6-base-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   fonts-ipaexfont-gothic xvfb xauth
   xdg-utils file shared-mime-info
   clang-format

@@ -31,6 +31,18 @@ int CSearchShell::RunMessage(unsigned id, unsigned style, bool beep) {
     return RunText(text, style, beep);
 }
 
+int CSearchShell::RunNotice(unsigned id, const CDString& detail, unsigned style) {
+    CDString text;
+    text.LoadString(id);
+    const bool logged = IsSearching() && m_log;
+    if (logged) {
+        m_log->AppendLogLine(text, true);
+    }
+    text += detail;
+    m_ui.MessageBeep();
+    return m_ui.MessageBox(text, style, logged);
+}
+
 int CSearchShell::RunText(const CDString& text, unsigned style, bool beep) {
     if (IsSearching()) {
         return ShowText(text, style, beep, !m_fNoErrDsp, true);

@@ -63,6 +63,7 @@ public:
     // During a search: always logged, shown unless no error boxes are
     // wanted. Outside a search: shown, not logged.
     int RunMessage(unsigned id, unsigned style, bool beep) override;
+    int RunNotice(unsigned id, const CDString& detail, unsigned style) override;
     int RunText(const CDString& text, unsigned style, bool beep);
 
     void SetStatusText(const char* text, int pane) { m_ui.SetStatusText(text, pane); }

@@ -20,7 +20,7 @@ struct CIntRange {
 
 // The ranges the pages accept.
 inline constexpr CIntRange kReadSizeKbRange{1, 500};
-inline constexpr CIntRange kMaxLinesRange{50, 10000};
+inline constexpr CIntRange kMaxLinesRange{50, 1000000};
 inline constexpr CIntRange kMaxMemberMbRange{1, 1048576};  // 1 MB to 1 TB
 inline constexpr CIntRange kDocCacheMbRange{0, 1048576};   // none to 1 TB
 

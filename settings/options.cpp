@@ -61,12 +61,16 @@ constexpr IntKey kDisplayInts[] = {
     {kDisp, "cxPathLine", &COptions::cxPathLine, 41},
     {kDisp, "cxFileFile", &COptions::cxFileFile, 25},
     {kDisp, "cxFileLine", &COptions::cxFileLine, 41},
-    {kDisp, "cxName", &COptions::cxName, 75},
-    {kDisp, "cxSize", &COptions::cxSize, 75},
+    {kDisp, "cxName", &COptions::cxName, 200},
+    {kDisp, "cxSize", &COptions::cxSize, 95},
     {kDisp, "cxDate", &COptions::cxDate, 110},  // "yy/mm/dd hh:mm" whole in the default font
     {kDisp, "cxAttr", &COptions::cxAttr, 50},
-    {kDisp, "cxPath", &COptions::cxPath, 125},
-    {kDisp, "cxLine", &COptions::cxLine, 37},
+    {kDisp, "cxPath", &COptions::cxPath, 280},
+    {kDisp, "cxLine", &COptions::cxLine, 70},
+    {kDisp, "cxCount", &COptions::cxCount, 45},
+    {kDisp, "fPreview", &COptions::fPreview, 0},
+    {kDisp, "cxPreview", &COptions::cxPreview, 0},
+    {kDisp, "iPreviewLines", &COptions::iPreviewLines, 10},
     {kDisp, "lfHeight", &COptions::lfHeight, 13},
     {kDisp, "lfCharSet", &COptions::lfCharSet, 128},
     {kDisp, "lfPitchAndFamily", &COptions::lfPitchAndFamily, 50},
@@ -77,12 +81,14 @@ constexpr StringKey kDisplayStrings[] = {
     {kDisp, "lfFaceName", &COptions::lfFaceName, "IPAexGothic"},
     {kDisp, "bkColor", &COptions::bkColor, "192,192,192"},
     {kDisp, "frColor", &COptions::frColor, "0,0,0"},
+    {kDisp, "hitBkColor", &COptions::hitBkColor, "255,255,0"},
+    {kDisp, "hitFrColor", &COptions::hitFrColor, "0,0,0"},
 };
 constexpr IntKey kFindMore[] = {
     {kFind, "OptDispNum", &COptions::OptDispNum, 1},
     {kFind, "fDispDoc", &COptions::fDispDoc, 1},
     {kFind, "fDragServer", &COptions::fDragServer, 1},
-    {kFind, "iMaxLines", &COptions::iMaxLines, 5000},
+    {kFind, "iMaxLines", &COptions::iMaxLines, 100000},
     {kFind, "fDefTagAuto", &COptions::fDefTagAuto, 1},
     {kFind, "fFTLha", &COptions::fFTLha, 1},
     {kFind, "fFTZip", &COptions::fFTZip, 1},
@@ -94,6 +100,7 @@ constexpr IntKey kFindMore[] = {
     {kFind, "optFTRemain", &COptions::optFTRemain, 0},
     {kFind, "iFTMaxMember", &COptions::iFTMaxMember, kDefaultMaxMemberMb},
     {kFind, "iThreads", &COptions::iThreads, 0},
+    {kFind, "fTagTxtCount", &COptions::fTagTxtCount, 0},
     {kFind, "iDocCacheMb", &COptions::iDocCacheMb, kDefaultDocCacheMb},
     {kFind, "iFileEncoding", &COptions::iFileEncoding, 0},
 };
@@ -103,6 +110,7 @@ constexpr IntKey kWindowSize[] = {
     {kGeneral, "width", &COptions::width, kDefaultWidth},
     {kGeneral, "hight", &COptions::hight, kDefaultHeight},
     {kGeneral, "HeaderBar", &COptions::HeaderBar, 1},
+    {kGeneral, "fMaximized", &COptions::fMaximized, 0},
 };
 
 const char* const kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
@@ -221,6 +229,7 @@ void COptions::SetCaptions() {
     strColAttr = "Attr";
     strColPath = "Path";
     strColText = "Text";
+    strColCount = "\x8c\x8f\x90\x94";  // 件数
 }
 
 void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& environment) {
@@ -242,6 +251,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
     if (iFTMaxMember < 1) iFTMaxMember = kDefaultMaxMemberMb;
     if (iThreads < 0) iThreads = 0;
+    if (iPreviewLines < 0 || iPreviewLines > kPreviewLinesMax) iPreviewLines = 10;
     if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
     if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);

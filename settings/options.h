@@ -72,6 +72,7 @@ public:
     int fFile;
     // Column captions, set on every load, never stored.
     CDString strColLine, strColName, strColSize, strColDate, strColAttr, strColPath, strColText;
+    CDString strColCount;  // the hit line count of a file or path row
     int cxDown;
     int cxTreePath;
     int cxTreeFile;
@@ -87,12 +88,21 @@ public:
     int cxAttr;
     int cxPath;
     int cxLine;
+    int cxCount;
+    // The preview pane: shown (1) or not, its size in the splitter (0: half
+    // of the room), the lines shown before and after the hit line.
+    static constexpr int kPreviewLinesMax = 1000;
+    int fPreview;
+    int cxPreview;
+    int iPreviewLines;
     int lfHeight;
     int lfCharSet;
     int lfPitchAndFamily;
     CDString lfFaceName;
     CDString bkColor;  // colour text, see settings/colour_text.h
     CDString frColor;
+    CDString hitBkColor;  // the hits in line rows and the preview
+    CDString hitFrColor;
     // --- FindOption
     int OptDispNum;  // 1 line number, 2 byte offset
     int fDispDoc;
@@ -107,6 +117,7 @@ public:
     // (text::EJapaneseEncoding + 1); other values load as 0.
     int iFileEncoding;
     int fDragServer;
+    int fTagTxtCount;  // the text output ends with the hit line count of each file
     int fDefTagAuto;
     // --- General
     int fAlwaysTop;
@@ -115,6 +126,9 @@ public:
     int width;
     int hight;  // the key is spelled "hight"
     int HeaderBar;
+    // The window was maximized when the program ended (left to hight then
+    // hold its normal rectangle).
+    int fMaximized;
     // --- FindOption: archives
     int fFTLha;
     int fFTZip;

@@ -564,9 +564,11 @@ void RemoveBackslash(CDString& path) {
 bool IsFileNameChar(unsigned code) {
     switch (code) {
         case 0: case '"': case '.': case '/': case '\\': case ':': case '|': case ' ':
+        case '*': case '?': case '<': case '>':
             return false;
         default:
-            return true;
+            // Control characters make names nobody can type.
+            return code >= 0x20 && code != 0x7F;
     }
 }
 

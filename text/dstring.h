@@ -170,7 +170,8 @@ std::string LowerCaseName(std::string_view name);
 void AddBackslash(std::string& path);
 void RemoveBackslash(std::string& path);
 void RemoveBackslash(CDString& path);
-// False for NUL and for '"', '.', '/', '\\', ':', '|' and ' '.
+// False for control characters and for '"', '.', '/', '\\', ':', '|', ' '
+// and the wildcard and redirection characters '*', '?', '<', '>'.
 bool IsFileNameChar(unsigned code);
 // The first run of non-blanks (blanks: tab, space, full-width space 0x8140).
 std::string GetFirstWord(std::string_view text);

@@ -150,7 +150,9 @@ TEST_F(PelmorCliOutputTest, EachFileIsPrintedOnceFinishedAndEachLineOnATerminal)
     } cases[] = {
         {"a file, held in the second file", false, "files", 2, aLines},
         {"a file, held after a's first line", false, "lines", 1, ""},
-        {"a terminal, held after a's first line", true, "lines", 1, Area() + "a.txt(1):abc one\n"},
+        // On a terminal hits are in colour (--color=auto).
+        {"a terminal, held after a's first line", true, "lines", 1,
+         "\x1b[35m" + Area() + "a.txt\x1b[m(\x1b[32m1\x1b[m)\x1b[36m:\x1b[m\x1b[01;31mabc\x1b[m one\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

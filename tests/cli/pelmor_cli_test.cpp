@@ -127,7 +127,7 @@ TEST_F(PelmorCliTest, SettingsAreCreatedAndHistoriesUpdatedAsByTheSearchDialog) 
     // The one-off --no-subdirs left the desktop program's choice alone.
     for (const std::string& line : {std::string("Str0=abc"), std::string("File0=*.ini"),
                                     std::string("File1=*.txt"), "Path0=" + Area(),
-                                    std::string("fSubDir=1"), std::string("iMaxLines=5000")}) {
+                                    std::string("fSubDir=1"), std::string("iMaxLines=100000")}) {
         SCOPED_TRACE(line);
         EXPECT_NE(ini.find("\n" + line + "\n"), std::string::npos) << ini;
     }

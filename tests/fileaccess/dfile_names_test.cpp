@@ -25,6 +25,10 @@ TEST(DFileNames, UniqueNameReplacesUnfitCharactersAndCounts) {
     CDFile other((Base(dir) + "old.txt").c_str());  // no directory: the path's own
     ASSERT_EQ(other.MakeUniqueName("a/b c\x95\x5C\"", "tax"), 1);
     EXPECT_EQ(other.GetPath(), (Base(dir) + "a_b_c\x95\x5C_.tax").c_str());
+
+    // A keyword with wildcards and a path proposes a plain name.
+    ASSERT_EQ(file.MakeUniqueName("*.txt?<../etc>", "tax", dir.Path().string().c_str()), 1);
+    EXPECT_EQ(file.GetFileName(), "__txt_____etc_.tax");
 }
 
 TEST(DFileNames, LongBaseIsCutWithoutSplittingACharacter) {

@@ -1,6 +1,7 @@
 // The colour dialog: it shows the settings' colours, changes one through
-// the colour chooser, and OK gives both to the settings and the list at
-// once while Cancel leaves everything as it was.
+// the colour chooser, and OK (a click or Enter) gives them to the settings
+// and the list at once while Cancel (a click or Esc) leaves everything as
+// it was.
 #include <QApplication>
 #include <QColorDialog>
 #include <QPushButton>
@@ -71,11 +72,13 @@ private slots:
         CColorDlg dialog(fixture.options, *fixture.list);
         dialog.show();
         CColorListBox& list = *dialog.ColourList();
-        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.count(), 3);
         QCOMPARE(list.item(0)->text(), QStringLiteral("テキストカラー"));
         QCOMPARE(list.Colour(0), QColor(0, 0, 0));
         QCOMPARE(list.item(1)->text(), QStringLiteral("背景色"));
         QCOMPARE(list.Colour(1), QColor(192, 192, 192));
+        QCOMPARE(list.item(2)->text(), QStringLiteral("ヒット文字"));
+        QCOMPARE(list.Colour(2), QColor(255, 255, 0));
         QVERIFY(dialog.ChangeButton()->isEnabled());
         list.clearSelection();
         QVERIFY(!dialog.ChangeButton()->isEnabled());
@@ -103,6 +106,22 @@ private slots:
         QCOMPARE(ListBackground(*fixture.list), QColor(10, 200, 30));
     }
 
+    void okAppliesTheHitColour() {
+        ListFixture fixture;
+        QTimer::singleShot(0, [&] {
+            OpenDialog dialog;
+            QVERIFY(dialog);
+            dialog->ColourList()->setCurrentRow(2);
+            AnswerChooser(QColor(0, 255, 255));
+            QTest::mouseClick(dialog->ChangeButton(), Qt::LeftButton);
+            QTest::keyClick(dialog->ColourList(), Qt::Key_Return);
+        });
+        QVERIFY(RunColourDialog(fixture.options, *fixture.list, fixture.list.get()));
+        QCOMPARE(fixture.options.hitBkColor.ToStdString(), std::string("0,255,255"));
+        QCOMPARE(fixture.options.bkColor.ToStdString(), std::string("192,192,192"));
+        QCOMPARE(fixture.list->HitBackColour(), QColor(0, 255, 255));
+    }
+
     void cancelKeepsSettingsAndList() {
         ListFixture fixture;
         QTimer::singleShot(0, [&] {
@@ -115,11 +134,16 @@ private slots:
             QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, first);
             QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, first);
             QCOMPARE(dialog->ColourList()->Colour(0), QColor(255, 0, 0));
-            QTest::mouseClick(Button(*dialog, QStringLiteral("ｷｬﾝｾﾙ")), Qt::LeftButton);
+            dialog->ColourList()->setCurrentRow(2);
+            AnswerChooser(QColor(255, 0, 255));
+            QTest::mouseClick(dialog->ChangeButton(), Qt::LeftButton);
+            QTest::keyClick(dialog->ColourList(), Qt::Key_Escape);
         });
         QVERIFY(!RunColourDialog(fixture.options, *fixture.list, fixture.list.get()));
         QCOMPARE(fixture.options.frColor.ToStdString(), std::string("0,0,0"));
+        QCOMPARE(fixture.options.hitBkColor.ToStdString(), std::string("255,255,0"));
         QCOMPARE(fixture.list->TextColour(), QColor(0, 0, 0));
+        QCOMPARE(fixture.list->HitBackColour(), QColor(255, 255, 0));
     }
 };
 

@@ -3,6 +3,9 @@
 // the toolbar; and every command's enabling rule while idle and while
 // searching, with and without results.
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +17,7 @@
 #include "app/command_ids.h"
 #include "app/help_page.h"
 #include "app/log_dialog.h"
+#include "opening/desktop_associations.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
@@ -88,12 +92,13 @@ private slots:
              Utf8("ｴﾃﾞｨﾀ起動(&E)"), Utf8("常に手前に表示(&T)"), "-", Utf8("最新のﾌｧｲﾙ"), "-",
              Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")},
             {Utf8("ｾﾞﾙｸ(&F)\tCtrl+F"), Utf8("ｾﾞﾙｸ中止(&S)\tEsc"), "-", Utf8("文書ﾋﾞｭｰ(&O)"),
-             Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"), Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-", Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
-            {Utf8("ﾊﾟｽ格納(&P)\tCtrl+P"), Utf8("ﾌｧｲﾙ格納(&L)\tCtrl+L"), Utf8("全て表示(&A)\tCtrl+A"), "-",
-             Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-", Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"),
+             Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"), Utf8("次のﾋｯﾄ行(&N)\tF3"), Utf8("前のﾋｯﾄ行(&P)\tShift+F3"),
+             Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-", Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
+            {Utf8("ﾊﾟｽ格納(&P)\tCtrl+P"), Utf8("ﾌｧｲﾙ格納(&L)\tCtrl+A"), Utf8("全て表示(&A)"), "-",
+             Utf8("ﾌﾟﾚﾋﾞｭｰ(&V)\tF4"), Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-", Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"),
              Utf8("ﾘｽﾄｶﾗｰ変更(&C)")},
             {Utf8("検索時ｱｲｺﾝ(&I)"), Utf8("ｷｰﾜｰﾄﾞ登録編集(&K)"), Utf8("ｵﾌﾟｼｮﾝ設定(&N)\tCtrl+N"), "-",
-             Utf8("検索ﾛｸﾞ(&G)\tCtrl+G")},
+             Utf8("検索ﾛｸﾞ(&G)\tCtrl+L")},
             {Utf8("目次(&C)\tF1"), "-", Utf8("ﾊﾞｰｼﾞｮﾝ情報(PelMor)(&A)")},
         };
         for (int i = 0; i < items.size(); ++i) {
@@ -102,7 +107,31 @@ private slots:
         QCOMPARE(ShownItems(m_app->Frame().ListPopupMenu()),
                  (QStringList{Utf8("ﾂﾘｰﾀｲﾌﾟ(&T)"), Utf8("ﾘｽﾄﾀｲﾌﾟ(&L)"), Utf8("ﾊﾟｽ分類ﾀｲﾌﾟ(&A)"),
                               Utf8("ﾌｧｲﾙ分類ﾀｲﾌﾟ(&E)"), "-", Utf8("名前順(&N)"), Utf8("拡張子順(&K)"),
-                              Utf8("ｻｲｽﾞ順(&S)"), Utf8("日付順(&D)")}));
+                              Utf8("ｻｲｽﾞ順(&S)"), Utf8("日付順(&D)"), Utf8("件数順(&C)")}));
+    }
+
+    // Every key hint in the menus is the key that carries the command out
+    // (Esc, which stops a search, is watched while the search runs).
+    void menuHintsAreTheWorkingKeys() {
+        for (const QAction* menu : m_app->Frame().menuBar()->actions()) {
+            for (const QAction* item : menu->menu()->actions()) {
+                const QString hint = item->text().section(QLatin1Char('\t'), 1);
+                if (item == Action(kCmdStop)) {
+                    QCOMPARE(hint, QStringLiteral("Esc"));
+                    continue;
+                }
+                QCOMPARE(hint, item->shortcut().toString());
+            }
+        }
+    }
+
+    // Qt's standard buttons and dialogs speak Japanese, whatever the locale.
+    void standardTextsAreJapanese() {
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().contains(Utf8("キャンセル")));
+        QFileDialog dialog(&m_app->Frame());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QVERIFY(dialog.labelText(QFileDialog::FileType).contains(Utf8("ファイル")));
     }
 
     void commandRules_data() {
@@ -158,6 +187,10 @@ private slots:
         row("sort by extension", kCmdSortExt, "", "拡張子順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by size", kCmdSortSize, "", "ｻｲｽﾞ順に、検索結果を並べ変える [Esc]で中止", idleEntries);
         row("sort by date", kCmdSortDate, "", "日付順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("sort by count", kCmdSortCount, "", "ﾋｯﾄ行の多い順に、検索結果を並べ変える [Esc]で中止", idleEntries);
+        row("preview", kCmdPreview, "F4", "選択したﾋｯﾄ行の前後をﾌﾟﾚﾋﾞｭｰ表示/非表示", always);
+        row("next hit line", kCmdNextHit, "F3", "次のﾋｯﾄ行を選択", entries);
+        row("previous hit line", kCmdPreviousHit, "Shift+F3", "前のﾋｯﾄ行を選択", entries);
         row("drag server", kCmdDragServer, "", "ﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟ･ｻｰﾊﾞｰ機能のON/OFF", always);
     }
     void commandRules() {
@@ -194,6 +227,9 @@ private slots:
         Action(kCmdTreeType)->trigger();
         QVERIFY(Action(kCmdTreeType)->isChecked());
         QVERIFY(!Action(kCmdSortSize)->isChecked());
+        Action(kCmdSortCount)->trigger();
+        QVERIFY(Action(kCmdSortCount)->isChecked());
+        Action(kCmdTreeType)->trigger();
         const bool onTop = Action(kCmdAlwaysTop)->isChecked();
         Action(kCmdAlwaysTop)->trigger();
         QCOMPARE(Action(kCmdAlwaysTop)->isChecked(), !onTop);
@@ -241,8 +277,10 @@ private slots:
             QCOMPARE(m_app->Frame().ToolBar()->widgetForAction(action)->size(), QSize(24, 24));
             QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(shown, (QStringList{"Top", "Open", "-", "Zelk", "Stop", "-", "PickUp", "View", "-", "Close to Path",
-                                     "Close to File", "All List", "-", "Options", "Help", "Exit"}));
+        QCOMPARE(shown, (QStringList{Utf8("一番上に表示"), Utf8("ﾀｸﾞﾌｧｲﾙを開く"), "-", Utf8("ﾌｧｲﾙ検索"), Utf8("検索を中止"),
+                                     "-", Utf8("ﾘｽﾄ選択ｸﾘｱ"), Utf8("ｴﾃﾞｨﾀでｵｰﾌﾟﾝ"), "-", Utf8("ﾊﾟｽへ格納"),
+                                     Utf8("ﾌｧｲﾙへ格納"), Utf8("全て表示"), "-", Utf8("ｵﾌﾟｼｮﾝ設定"),
+                                     Utf8("ｵﾝﾗｲﾝﾍﾙﾌﾟ"), Utf8("PelMor を終了")}));
     }
 
     // F1 shows our page; the build tree keeps it where an installed
@@ -253,6 +291,25 @@ private slots:
         const std::string text = ReadBytes(page.toStdString());
         QVERIFY(text.find("<html lang=\"ja\">") != std::string::npos);
         QVERIFY(text.find("Ctrl</kbd>+<kbd>A") != std::string::npos);
+    }
+
+    // Without a browser F1 says so and names the page, to be opened by hand.
+    void helpWithoutABrowserNamesThePage() {
+        class NoBrowser : public IDesktopAssociations {
+        public:
+            std::string MimeTypeOf(const std::string&) override { return "text/html"; }
+            bool DefaultApplication(const std::string& mimeType, CDesktopEntry&) override {
+                asked = mimeType;
+                return false;
+            }
+            std::string asked;
+        } associations;
+        CBoxAnswerer boxes;
+        ShowHelpPage(&m_app->Frame(), associations);
+        QCOMPARE(associations.asked, std::string("text/html"));
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY(boxes.Texts().front().contains(Utf8("ﾌﾞﾗｳｻﾞ")));
+        QVERIFY(boxes.Texts().front().contains(FindHelpPage()));
     }
 
     // Panes 1 to 5 are as wide as "000" ... "0123...8" in the bar's font.

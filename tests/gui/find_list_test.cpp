@@ -4,6 +4,8 @@
 // search. Which entries get rows is tested in the core (tests/keep); here
 // the widget must show what the core decides.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -81,10 +83,11 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         const QString report = QStringLiteral("報告書_2024年度_最終版.txt");
         QTest::newRow("tree: path row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 0
-                                        << QStringList{QStringLiteral("/home/user/文書")};
+                                        << QStringList{QStringLiteral("3"), QStringLiteral("/home/user/文書")};
         QTest::newRow("tree: file row")
             << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 1
-            << QStringList{report, QStringLiteral("12345"), QStringLiteral("23/11/14 22:13"), QStringLiteral("R  A")};
+            << QStringList{report, QStringLiteral("2"), QStringLiteral("12345"), QStringLiteral("23/11/14 22:13"),
+                           QStringLiteral("R  A")};
         QTest::newRow("tree: line row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 3
                                         << QStringList{QStringLiteral("10:"),
                                                        QStringLiteral("二つ目のヒットがあるかなり長い行の例です")};
@@ -97,7 +100,7 @@ private slots:
                            QStringLiteral("実行ファイルの中の文字列")};
         QTest::newRow("by file: file row carries its path")
             << 126 << QList<uint>{1, 2, 3, 4, 5, 7, 8, 9} << 3
-            << QStringList{QStringLiteral("メモ.txt"), QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
+            << QStringList{QStringLiteral("メモ.txt"), QStringLiteral("1"), QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
                            QStringLiteral("23/11/14 22:13"), QStringLiteral("   A")};
     }
 
@@ -321,6 +324,61 @@ private slots:
         counters.clear();
         fixture.store.ResetResults();
         QCOMPARE(Shown(counters), (Shown{shown(1, 0), shown(2, 0), shown(3, 0)}));
+    }
+
+    // Ctrl+C copies the selected row as the text output writes it: a line
+    // row "path(line):text", a file row its path, a path row its folder.
+    void ctrlCCopiesTheSelectedRow_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("line row") << 2 << QString::fromUtf8("/home/user/文書/報告書_2024年度_最終版.txt(3):検索キーワードを含む行です");
+        QTest::newRow("file row") << 1 << QString::fromUtf8("/home/user/文書/報告書_2024年度_最終版.txt");
+        QTest::newRow("path row") << 0 << QString::fromUtf8("/home/user/文書");
+    }
+    void ctrlCCopiesTheSelectedRow() {
+        QFETCH(int, row);
+        QFETCH(QString, copied);
+        ListFixture fixture;
+        fixture.ShowWithRows(12);
+        fixture.Fill(SampleResults());
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        fixture.ClickRow(row);
+        QTest::keyClick(fixture.list.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+
+    // The keyboard opens the row's menu at the selected row: Shift+F10,
+    // the Menu key, and the platform's keyboard context request (which may
+    // come with the Menu key: the menu opens once).
+    void keyboardOpensTheRowMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("contextRequest");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false;
+        QTest::newRow("Menu key and request") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+    }
+    void keyboardOpensTheRowMenu() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, contextRequest);
+        ListFixture fixture;
+        fixture.ShowWithRows(12);
+        fixture.Fill(SampleResults());
+        fixture.ClickRow(4);
+        QSignalSpy shown(fixture.list->PopupMenu(), &QMenu::aboutToShow);
+        QTest::keyClick(fixture.list.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (contextRequest) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fixture.list->viewport()->mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::sendEvent(fixture.list->viewport(), &request);
+        }
+        QTRY_VERIFY(fixture.list->PopupMenu()->isVisible());
+        QCOMPARE(shown.size(), 1);
+        const QRect row = fixture.list->RowRect(4);
+        const QPoint rowBottom = fixture.list->viewport()->mapToGlobal(row.bottomLeft());
+        QVERIFY(qAbs(fixture.list->PopupMenu()->pos().y() - rowBottom.y()) <= 2);
+        QTest::keyClick(fixture.list->PopupMenu(), Qt::Key_Escape);
+        QVERIFY(!fixture.list->PopupMenu()->isVisible());
     }
 
     void droppedFilesGoToTheWindowWhenNoSearchRuns() {

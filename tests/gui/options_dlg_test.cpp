@@ -96,10 +96,11 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString rows = QStringLiteral("50 から 10000 の整数を入力してください。");
+        const QString rows = QStringLiteral("50 から 1000000 の整数を入力してください。");
         const QString buffer = QStringLiteral("1 から 500 の整数を入力してください。");
         QTest::newRow("49 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("49") << rows;
-        QTest::newRow("10001 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("10001") << rows;
+        QTest::newRow("1000001 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("1000001")
+                                      << rows;
         QTest::newRow("empty rows") << kDisplayTab << QStringLiteral("maxLines") << QString() << rows;
         QTest::newRow("0 KB buffer") << kFindTab << QStringLiteral("readKb") << QStringLiteral("0") << buffer;
         QTest::newRow("501 KB buffer") << kFindTab << QStringLiteral("readKb") << QStringLiteral("501") << buffer;
@@ -132,9 +133,9 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("readSize");
         QTest::newRow("50 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("50") << 50 << 102400;
-        QTest::newRow("10000 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("10000") << 10000
-                                    << 102400;
-        QTest::newRow("500 KB") << kFindTab << QStringLiteral("readKb") << QStringLiteral("500") << 5000 << 512000;
+        QTest::newRow("1000000 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("1000000")
+                                      << 1000000 << 102400;
+        QTest::newRow("500 KB") << kFindTab << QStringLiteral("readKb") << QStringLiteral("500") << 100000 << 512000;
     }
     void numbersInRangeAreTaken() {
         QFETCH(int, tab);
@@ -194,7 +195,7 @@ private slots:
 
         QVERIFY(f.Open());  // the next opening shows the live values
         f.ClickTab(kDisplayTab);
-        QCOMPARE(f.Find<QLineEdit>("maxLines")->text(), QStringLiteral("5000"));
+        QCOMPARE(f.Find<QLineEdit>("maxLines")->text(), QStringLiteral("100000"));
         QVERIFY(f.Find<QCheckBox>("dir")->isChecked());
     }
 

@@ -1,7 +1,9 @@
 // The header bar: its items for each display type and selected row, a
 // dragged divider stored into the settings with the list repainted, and
 // the clicks that sort or open the menu.
+#include <QFontMetrics>
 #include <QMenu>
+#include <map>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,21 +61,22 @@ private slots:
         const int list = static_cast<int>(EDisplayType::List);
         const int byFile = static_cast<int>(EDisplayType::ByFile);
         // Default widths: cxDown 25, cxTreePath 25, cxTreeFile 33, cxTreeLine 49, cxListLine 25,
-        // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 75, cxSize 75,
-        // cxDate 110, cxAttr 50, cxPath 125, cxLine 37.
+        // cxPathPath 25, cxPathLine 41, cxFileFile 25, cxFileLine 41, cxName 200, cxSize 95,
+        // cxDate 110, cxAttr 50, cxPath 280, cxLine 70, cxCount 45.
         QTest::newRow("tree, nothing selected") << tree << -1 << QStringList{""} << QList<int>{25};
-        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
-        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "Size", "Date", "Attr"}
-                                    << QList<int>{33, 75, 75, 110, 50};
-        QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 37, 5000};
+        QTest::newRow("tree, path") << tree << 0 << QStringList{"", "件数", "Path"} << QList<int>{25, 45, 5000};
+        QTest::newRow("tree, file") << tree << 1 << QStringList{"", "Name", "件数", "Size", "Date", "Attr"}
+                                    << QList<int>{33, 200, 45, 95, 110, 50};
+        QTest::newRow("tree, line") << tree << 2 << QStringList{"", "Line", "Text"} << QList<int>{49, 70, 5000};
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
-                                       << QList<int>{41, 75, 37, 5000};
+                                       << QList<int>{41, 200, 70, 5000};
         QTest::newRow("list, nothing selected") << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"}
-                                                << QList<int>{25, 125, 75, 37, 5000};
-        QTest::newRow("by file, file") << byFile << 0 << QStringList{"", "Name", "Path", "Size", "Date", "Attr"}
-                                       << QList<int>{25, 75, 125, 75, 110, 50};
-        QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 37, 5000};
+                                                << QList<int>{25, 280, 200, 70, 5000};
+        QTest::newRow("by file, file") << byFile << 0
+                                       << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
+                                       << QList<int>{25, 200, 45, 280, 95, 110, 50};
+        QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 70, 5000};
     }
 
     void itemsFollowTypeAndSelectedRow() {
@@ -103,8 +106,8 @@ private slots:
         QVERIFY(fixture.list->Header()->isHidden());
         fixture.ClickRow(1);
         fixture.list->SetHeaderVisible(true);
-        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "Size", "Date", "Attr"}));
-        QCOMPARE(fixture.list->Header()->geometry().height(), CResultHeader::kHeight);
+        QCOMPARE(Captions(*fixture.list->Header()), (QStringList{"", "Name", "件数", "Size", "Date", "Attr"}));
+        QVERIFY(fixture.list->Header()->geometry().height() >= CResultHeader::kHeight);
     }
 
     void draggedDividerIsStoredAndListRepaints() {
@@ -127,17 +130,75 @@ private slots:
         QTest::mouseRelease(&header, Qt::LeftButton, Qt::NoModifier, divider + QPoint(30, 0));
         QCoreApplication::processEvents();
 
-        QCOMPARE(fixture.options.cxName, 105);
-        QCOMPARE(fixture.options.cxFileFile, 25);
-        QCOMPARE(fixture.options.cxPath, 125);
-        QCOMPARE(header.ItemWidth(1), 105);
+        const COptions defaults;
+        QCOMPARE(fixture.options.cxName, defaults.cxName + 30);
+        QCOMPARE(fixture.options.cxFileFile, defaults.cxFileFile);
+        QCOMPARE(fixture.options.cxPath, defaults.cxPath);
+        QCOMPARE(header.ItemWidth(1), defaults.cxName + 30);
         QVERIFY(listPaints.paints > 0);
         QCOMPARE(fixture.store.Entries().m_nSortKey, kSortNone);  // a drag is no click
 
         // The width serves every type that has the column.
         fixture.list->SetDisplayType(EDisplayType::Tree);
         fixture.ClickRow(1);
-        QCOMPARE(header.ItemWidth(1), 105);
+        QCOMPARE(header.ItemWidth(1), defaults.cxName + 30);
+    }
+
+    // The default widths show whole what their columns hold in the list's
+    // default font: seven-digit line numbers, the date, a size beyond
+    // 4 GB, an archive member's name, a folder path of some depth.
+    void defaultWidthsFitWhatTheyHold_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line number") << "cxLine" << "9999999:";
+        QTest::newRow("date") << "cxDate" << "23/11/14 22:13";
+        QTest::newRow("size") << "cxSize" << "*4294967295";
+        QTest::newRow("archive member") << "cxName" << "docs-1999.lzh/readme.txt";
+        QTest::newRow("path") << "cxPath" << QString::fromUtf8("/home/user/documents/報告書/2024年度/");
+    }
+    void defaultWidthsFitWhatTheyHold() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        const std::map<QString, int COptions::*> keys = {
+            {"cxLine", &COptions::cxLine}, {"cxDate", &COptions::cxDate}, {"cxSize", &COptions::cxSize},
+            {"cxName", &COptions::cxName}, {"cxPath", &COptions::cxPath}};
+        ListFixture fixture;
+        const int width = fixture.options.*keys.at(column);
+        // A text column starts 6 pixels into its width and is cut when wider.
+        const int needed = QFontMetrics(fixture.list->font()).horizontalAdvance(text) + 6;
+        QVERIFY2(needed <= width, qPrintable(QStringLiteral("%1 needs %2, has %3").arg(text).arg(needed).arg(width)));
+    }
+
+    // A double-click on a divider fits that column to the widest text of
+    // the rows in view, narrower or wider, and stores the width.
+    void doubleClickedDividerFitsTheColumn_data() {
+        QTest::addColumn<int>("startWidth");
+        QTest::newRow("too narrow") << 20;
+        QTest::newRow("too wide") << 600;
+    }
+    void doubleClickedDividerFitsTheColumn() {
+        QFETCH(int, startWidth);
+        ListFixture fixture;
+        fixture.options.cxName = startWidth;
+        fixture.ShowWithRows(12);
+        fixture.Fill(SampleResults());
+        fixture.list->SetDisplayType(EDisplayType::ByFile);
+        fixture.ClickRow(0);
+        CResultHeader& header = *fixture.list->Header();
+        QCOMPARE(header.ItemCaption(1), QStringLiteral("Name"));
+        QTest::mouseDClick(&header, Qt::LeftButton, Qt::NoModifier, header.ItemRect(1).topRight() + QPoint(1, 8));
+
+        const QFontMetrics metrics(fixture.list->font());
+        int widest = 0;
+        for (int row = 0; row < fixture.list->RowCount(); ++row) {
+            if (fixture.store.Entries().GetEntryKind(fixture.list->RowEntry(row)) != kEntryLine) {
+                widest = std::max(widest, metrics.horizontalAdvance(fixture.list->RowTexts(row).front()));
+            }
+        }
+        QVERIFY(widest > 0);
+        QVERIFY(fixture.options.cxName >= widest + 6);
+        QVERIFY(fixture.options.cxName <= widest + 10);
+        QCOMPARE(header.ItemWidth(1), fixture.options.cxName);
     }
 
     void clicksSortOrOpenTheMenu() {
@@ -147,10 +208,12 @@ private slots:
         const CListEntryArray& entries = fixture.store.Entries();
         CResultHeader& header = *fixture.list->Header();
 
-        fixture.ClickRow(1);  // tree, file: Name Size Date Attr
-        ClickItem(header, 4);  // Attr never sorts
+        fixture.ClickRow(1);  // tree, file: Name 件数 Size Date Attr
+        ClickItem(header, 5);  // Attr never sorts
         QCOMPARE(entries.m_nSortKey, kSortNone);
-        ClickItem(header, 3);
+        ClickItem(header, 2);
+        QCOMPARE(entries.m_nSortKey, kSortCount);
+        ClickItem(header, 4);
         QCOMPARE(entries.m_nSortKey, kSortDate);
 
         fixture.list->SetDisplayType(EDisplayType::List);

@@ -89,12 +89,12 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         // {root} stands for the searched folder (no trailing '/').
         QTest::newRow("tree") << unsigned(kCmdTreeType)
-                              << QStringList{"{root}",
-                                             "報告.txt | 36 |    A",
+                              << QStringList{"2 | {root}",
+                                             "報告.txt | 2 | 36 |    A",
                                              "1: | 今日の検索結果",
                                              "3: | 再検索します",
-                                             "{root}/sub",
-                                             "メモ.txt | 6 |    A",
+                                             "1 | {root}/sub",
+                                             "メモ.txt | 1 | 6 |    A",
                                              "1: | 検索"};
         QTest::newRow("by path") << unsigned(kCmdPathType)
                                  << QStringList{"{root}",
@@ -107,10 +107,10 @@ private slots:
                                              "{root}/ | 報告.txt | 3: | 再検索します",
                                              "{root}/sub/ | メモ.txt | 1: | 検索"};
         QTest::newRow("by file") << unsigned(kCmdFileType)
-                                 << QStringList{"報告.txt | {root}/ | 36 |    A",
+                                 << QStringList{"報告.txt | 2 | {root}/ | 36 |    A",
                                                 "1: | 今日の検索結果",
                                                 "3: | 再検索します",
-                                                "メモ.txt | {root}/sub/ | 6 |    A",
+                                                "メモ.txt | 1 | {root}/sub/ | 6 |    A",
                                                 "1: | 検索"};
     }
     // The type is chosen from the list's pop-up after a first search; a

@@ -72,6 +72,12 @@ TEST(SortFilesTest, TieRulesOfEveryKey) {
          {"a", "d", "c", "b"}},
         {"extension then name", kSortExt, 1,
          {File("c.txt"), File("b.c"), File("a.txt"), File("d")}, {"d", "b.c", "a.txt", "c.txt"}},
+        {"most hit lines first, equal counts in store order", kSortCount, 1,
+         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"), Line(3, 0, "z")},
+         {"b", "a", "d", "c"}},
+        {"fewest hit lines first descending", kSortCount, 0,
+         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"), Line(3, 0, "z")},
+         {"c", "a", "d", "b"}},
     };
     for (const TieCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -220,6 +220,7 @@ private:
 class SilentMessages : public IRunMessageSink {
 public:
     int RunMessage(unsigned, unsigned, bool) override { return kIdOk; }
+    int RunNotice(unsigned, const CDString&, unsigned) override { return kIdOk; }
     bool PumpMessages() override { return false; }
 };
 

@@ -41,6 +41,21 @@ TEST_F(TextOutputTest, LogSeparatorAndShownLineRowsWithCrLf) {
                   "/doc/A.TXT(FF):abc\r\n/doc/A.TXT(12C):\x95\x5C\r\n/doc/sub/a.lzh;readme.txt(10):in member\r\n");
 }
 
+TEST_F(TextOutputTest, CountsOfTheFilesWhoseLineRowsAreShownFollowTheLines) {
+    CRowOptions list;
+    list.showPaths = false;
+    list.showFiles = false;
+    std::string out;
+    WriteTextOutput(entries, BuildRows(entries, list), kLog, kPositionLine, out, true);
+    const std::string lines = "/doc/A.TXT(12):abc\r\n/doc/A.TXT(13):\x95\x5C\r\n/doc/sub/a.lzh;readme.txt(3):in member\r\n";
+    EXPECT_EQ(out, kLog.ToStdString() + kSeparator + lines + kSeparator +
+                       "     2\x8c\x8f  /doc/A.TXT\r\n     1\x8c\x8f  /doc/sub/a.lzh;readme.txt\r\n");
+    // The collapsed path's file shows no line rows in the tree: not counted.
+    out.clear();
+    WriteTextOutput(entries, BuildRows(entries, CRowOptions{}), kLog, kPositionLine, out, true);
+    EXPECT_EQ(out.substr(out.rfind(kSeparator) + kSeparator.size()), "     2\x8c\x8f  /doc/A.TXT\r\n");
+}
+
 TEST_F(TextOutputTest, NothingAtAllWhenNoLineRowIsShown) {
     entries[0].m_nOpenOrLine = 0;  // both paths collapsed
     EXPECT_EQ(Output(CRowOptions{}, kPositionLine), "");

@@ -62,8 +62,14 @@ public:
         ids.push_back(id);
         return kIdOk;
     }
+    int RunNotice(unsigned id, const CDString& detail, unsigned) override {
+        ids.push_back(id);
+        details.push_back(detail.ToStdString());
+        return kIdOk;
+    }
     bool PumpMessages() override { return stop; }
 
     std::vector<unsigned> ids;
+    std::vector<std::string> details;  // of the notices, in order
     bool stop = false;
 };

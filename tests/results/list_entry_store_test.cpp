@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_listed_file.h"
+#include "platform/cp932.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "support/recording_view.h"
@@ -128,6 +129,12 @@ TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
     EXPECT_EQ(store.Entries().GetCount(), 5u);
     ASSERT_EQ(messages.ids.size(), 1u);
     EXPECT_EQ(messages.ids[0], kMsgMaxLines);
+    // The box names the limit and where it is raised.
+    std::string detail;
+    ASSERT_TRUE(platform::Utf8ToCp932(
+        "\n最大表示行数は 3 行です。ｵﾌﾟｼｮﾝ設定の「表示ﾘｽﾄ」で 1000000 行まで増やせます。", detail));
+    ASSERT_EQ(messages.details.size(), 1u);
+    EXPECT_EQ(messages.details[0], detail);
 }
 
 TEST_F(ListEntryStoreTest, FailedPendingFileLeavesNoTraceAndPathIsAddedAgain) {

@@ -64,7 +64,7 @@ TEST_F(FindRunScanTest, ExpressionKeepsOnlyFilesWhereItHolds) {
     EXPECT_EQ(store.PendingCount(), 0);
 }
 
-TEST_F(FindRunScanTest, LineLimitStopsTheRunAndIsLogged) {
+TEST_F(FindRunScanTest, LineLimitStopsTheRunIsLoggedAndTold) {
     settings.iMaxLines = 2;
     EXPECT_EQ(Search("abc", false), 0);
     EXPECT_EQ(store.Lines(), 2u);
@@ -75,7 +75,10 @@ TEST_F(FindRunScanTest, LineLimitStopsTheRunAndIsLogged) {
     ASSERT_NE(message, std::string::npos) << log;
     ASSERT_NE(summary, std::string::npos) << log;
     EXPECT_LT(message, summary);
-    EXPECT_TRUE(ui.boxes.empty());  // no boxes with fNoErrDsp
+    // The limit is told in a box even with fNoErrDsp, with the limit.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].starts_with(LoadText(kMsgMaxLines) + "\n")) << ui.boxes[0];
+    EXPECT_NE(ui.boxes[0].find(" 2 "), std::string::npos) << ui.boxes[0];
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST(OptionPages, IntegersAreReadWholeAndInRange) {
         bool accepted;
         int value;
     } cases[] = {
-        {"50", true, 50},     {"10000", true, 10000}, {" 200 ", true, 200}, {"+75", true, 75},
-        {"49", false, 0},     {"10001", false, 0},    {"-50", false, 0},    {"", false, 0},
+        {"50", true, 50},     {"1000000", true, 1000000}, {" 200 ", true, 200}, {"+75", true, 75},
+        {"49", false, 0},     {"1000001", false, 0},    {"-50", false, 0},    {"", false, 0},
         {"abc", false, 0},    {"12x", false, 0},      {"1 2", false, 0},    {"99999999999", false, 0},
     };
     for (const Case& c : cases) {
@@ -41,7 +41,7 @@ TEST(OptionPages, IntegersAreReadWholeAndInRange) {
 }
 
 TEST(OptionPages, RowLimitOutOfRangeWritesNothing) {
-    for (const char* text : {"49", "10001", "many"}) {
+    for (const char* text : {"49", "1000001", "many"}) {
         COptions options;
         const std::string before = Saved(options);
         CDispPageValues page = CDispPageValues::From(options);
@@ -51,7 +51,7 @@ TEST(OptionPages, RowLimitOutOfRangeWritesNothing) {
         const CPageRefusal refusal = page.StoreTo(options);
         EXPECT_EQ(refusal.kind, CPageRefusal::kOutOfRange) << text;
         EXPECT_EQ(refusal.range.min, 50);
-        EXPECT_EQ(refusal.range.max, 10000);
+        EXPECT_EQ(refusal.range.max, 1000000);
         EXPECT_EQ(Saved(options), before) << text;
     }
 }
@@ -61,12 +61,12 @@ TEST(OptionPages, DisplayPageWritesItsSettings) {
     CDispPageValues page = CDispPageValues::From(options);
     EXPECT_TRUE(page.showPosition);
     EXPECT_EQ(page.positionKind, 0);
-    EXPECT_EQ(page.maxLines, "5000");
-    page.maxLines = "10000";
+    EXPECT_EQ(page.maxLines, "100000");
+    page.maxLines = "1000000";
     page.positionKind = 1;
     page.dir = false;
     ASSERT_FALSE(page.StoreTo(options).Refused());
-    EXPECT_EQ(options.iMaxLines, 10000);
+    EXPECT_EQ(options.iMaxLines, 1000000);
     EXPECT_EQ(options.OptDispNum, 2);
     EXPECT_EQ(options.fDir, 0);
     EXPECT_EQ(options.fFile, 1);

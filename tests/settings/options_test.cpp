@@ -56,7 +56,8 @@ TEST_F(OptionsFile, EmptyFileGivesTheDefaults) {
     EXPECT_EQ(options.lfCharSet, 128);
     EXPECT_EQ(options.bkColor, "192,192,192");
     EXPECT_EQ(options.OptDispNum, 1);
-    EXPECT_EQ(options.iMaxLines, 5000);
+    EXPECT_EQ(options.iMaxLines, 100000);
+    EXPECT_EQ(options.fMaximized, 0);
     EXPECT_EQ(options.iLineTextMax, 128);
     EXPECT_EQ(options.left, (kScreenWidth - 520) / 2);
     EXPECT_EQ(options.top, (kScreenHeight - 400) / 2);
@@ -90,6 +91,7 @@ TEST_F(OptionsFile, RangeFixesOnLoad) {
         {"top below screen", "[General]\ntop=5000\n", &COptions::top, (kScreenHeight - 400) / 2},
         {"top negative", "[General]\ntop=-3\n", &COptions::top, -3},
         {"other values taken as read", "[FindOption]\niMaxLines=-7\n", &COptions::iMaxLines, -7},
+        {"a stored list limit is kept", "[FindOption]\niMaxLines=5000\n", &COptions::iMaxLines, 5000},
         {"width taken as read", "[General]\nwidth=0\n", &COptions::width, 0},
         {"file encoding UTF-8", "[FindOption]\niFileEncoding=4\n", &COptions::iFileEncoding, 4},
         {"file encoding past the last", "[FindOption]\niFileEncoding=7\n", &COptions::iFileEncoding, 0},

@@ -246,7 +246,8 @@ TEST(PathHelpers, SlashesAreCharacterAware) {
 
 TEST(PathHelpers, FileNameCharsAndFirstWord) {
     for (unsigned bad : {0u, unsigned('"'), unsigned('.'), unsigned('/'), unsigned('\\'),
-                         unsigned(':'), unsigned('|'), unsigned(' ')})
+                         unsigned(':'), unsigned('|'), unsigned(' '), unsigned('*'), unsigned('?'),
+                         unsigned('<'), unsigned('>'), unsigned('\t'), 0x7Fu})
         EXPECT_FALSE(IsFileNameChar(bad)) << bad;
     EXPECT_TRUE(IsFileNameChar('a'));
     EXPECT_TRUE(IsFileNameChar(0x955C));
