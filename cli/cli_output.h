@@ -33,6 +33,8 @@ public:
 
     COutputStream(int fd, CliOptions::Encoding encoding);
 
+    bool IsTerminal() const { return m_terminal; }
+
     // One output line from CP932 bytes; control bytes (line breaks of a
     // file or member name included) become '?'.
     void WriteLine(std::string_view cp932);
