@@ -29,6 +29,13 @@ bool Streams(const KeepOptions& keep) {
     return !keep.output && keep.display.sortKey == kSortNone && (fold == EFold::None || fold == EFold::All);
 }
 
+// Nothing needs the entries once they are printed: no tag file to save, no
+// narrowing, no fold, the tree view (whose rows need no entry before them).
+bool ForgetsEntries(const KeepOptions& keep) {
+    return Streams(keep) && !keep.save && !keep.narrow && keep.display.fold == EFold::None &&
+           keep.display.type == EDisplayType::Tree;
+}
+
 CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep, const COptions& settings) {
     CRowOptions rowOptions(settings, options.keyword.empty());
     rowOptions.optDispNum = options.offsets ? kPositionOffset : kPositionLine;
@@ -135,7 +142,7 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
                            : grepStyle ? static_cast<IListEntryView&>(grepView)
                                        : static_cast<IListEntryView&>(streamView);
     CListEntryStore store(view, shell);
-    streamView.SetStore(store);
+    streamView.SetStore(store, ForgetsEntries(keep));
     grepView.SetStore(store);
     CTestPause pause;
     if (grepStyle) {

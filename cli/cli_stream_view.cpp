@@ -35,6 +35,10 @@ void CStreamView::RunMovedOn() {
     m_out.Flush();
     m_unflushed = false;
     StopOnWriteError();
+    if (m_forget && m_store->PendingCount() == 0) {
+        m_store->ForgetShownEntries();
+        m_printer.Restart(m_store->Entries());
+    }
 }
 
 void CStreamView::Finish() {

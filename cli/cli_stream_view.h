@@ -23,7 +23,12 @@ class CSearchShell;
 class CStreamView final : public IListEntryView {
 public:
     CStreamView(COutputStream& out, const CRowOptions& rowOptions, CSearchShell& shell);
-    void SetStore(const CListEntryStore& store) { m_store = &store; }
+    // `forget`: nothing needs the entries after they are printed, so the
+    // store forgets them at every file (CListEntryStore::ForgetShownEntries).
+    void SetStore(CListEntryStore& store, bool forget) {
+        m_store = &store;
+        m_forget = forget;
+    }
 
     bool ShowRows(uint32_t first, uint32_t last) override;
     void RowsAppended() override {}
@@ -43,6 +48,7 @@ private:
     CRowFilter m_filter;
     CRowPrinter m_printer;
     CSearchShell& m_shell;
-    const CListEntryStore* m_store = nullptr;
+    CListEntryStore* m_store = nullptr;
+    bool m_forget = false;
     bool m_unflushed = false;
 };

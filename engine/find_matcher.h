@@ -55,4 +55,9 @@ public:
     // Scans one file. Returns 1 to go on with the next file and 0 to end the
     // run (stop request, read error, or the sink refused).
     virtual int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) = 0;
+
+    // A matcher built like this one, to scan files on another thread at
+    // the same time as this one (each with its buffer and its sink); null
+    // when it cannot be had (the files are then scanned on one thread).
+    virtual std::unique_ptr<CFindMatcher> ForAnotherThread() const { return nullptr; }
 };

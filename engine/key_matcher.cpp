@@ -32,6 +32,12 @@ CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keywor
 
 CKeyMatcher::~CKeyMatcher() = default;
 
+std::unique_ptr<CFindMatcher> CKeyMatcher::ForAnotherThread() const {
+    auto matcher = std::make_unique<CKeyMatcher>(m_options, m_keyword, m_compiled, m_meta);
+    if (!matcher->Build()) return nullptr;
+    return matcher;
+}
+
 bool CKeyMatcher::PrepareString(CKeyString& string, bool metaRules) {
     try {
         const std::vector<FoldedUnit> units =

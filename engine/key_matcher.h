@@ -55,6 +55,9 @@ public:
     bool Build() override;
     bool PrepareString(CKeyString& string, bool metaRules) override;
     int ScanFile(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink) override;
+    // Built from the same keyword and compiled expression, which no scan
+    // changes; the states of the file being scanned are its own.
+    std::unique_ptr<CFindMatcher> ForAnotherThread() const override;
 
     bool IsExpressionMode() const { return m_expressionMode; }
     bool IsWordSearch() const { return m_options.wordSearch; }
@@ -70,6 +73,7 @@ private:
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
+    bool IsNoMatch(const unsigned char* data, std::ptrdiff_t end) const;
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     // Boundary tests of a match from `first` to `last`: the character
     // boundary always, the word boundaries at the start and at the end

@@ -52,6 +52,18 @@ UnitProbe ProbeOfUnit(const KeyPreparedForm& form, const KeyMatchOptions& option
     return {true, {static_cast<unsigned char>(lower), 0x20}, ByteFrequencyRank(static_cast<unsigned char>(lower)) + 5};
 }
 
+// The bytes of a string each of whose units accepts exactly one byte;
+// empty when one accepts more (another case, another width).
+std::string LiteralOf(const KeyPreparedForm& form, const KeyMatchOptions& options) {
+    std::string literal;
+    for (int u = 0; u < form.unitCount; ++u) {
+        const unsigned byte = form.Row(0, u);
+        if (byte > 0xFF || (options.ignoreCase && form.Row(1, u) != byte)) return {};
+        literal += static_cast<char>(byte);
+    }
+    return literal;
+}
+
 }  // namespace
 
 RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& options, const CKeyComparer& comparer) {
@@ -81,9 +93,17 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
     plan.usable = true;
     plan.caseless = bestProbe.probe.fold != 0 || (runnerUp >= 0 && runnerUpProbe.probe.fold != 0);
     if (!plan.caseless || runnerUp < 0) {
-        // memchr on one byte (or one caseless probe for a one-letter run).
+        // memchr on one byte (or one caseless probe for a one-letter run),
+        // the second byte tested where memchr stops.
         plan.first = plan.second = bestProbe.probe;
         plan.distance = form.unitCount - 1 - best;
+        if (!plan.caseless) {
+            if (runnerUp >= 0) {
+                plan.second = runnerUpProbe.probe;
+                plan.gap = runnerUp - best;
+            }
+            plan.literal = LiteralOf(form, options);
+        }
         return plan;
     }
     const int early = std::min(best, runnerUp), late = std::max(best, runnerUp);
@@ -99,8 +119,14 @@ std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from,
     if (from >= last) return -1;
     if (plan.sets) return FindSetCandidate(data, from, last, plan);
     if (!plan.caseless) {
-        const void* found = std::memchr(data + from, plan.first.want, static_cast<size_t>(last - from));
-        return found ? static_cast<const unsigned char*>(found) - data : -1;
+        // A second byte before the start of the buffer is left to the comparison.
+        for (std::ptrdiff_t pos = from; pos < last; ++pos) {
+            const void* found = std::memchr(data + pos, plan.first.want, static_cast<size_t>(last - pos));
+            if (found == nullptr) return -1;
+            pos = static_cast<const unsigned char*>(found) - data;
+            if (pos + plan.gap < 0 || plan.second.Accepts(data[pos + plan.gap])) return pos;
+        }
+        return -1;
     }
     std::ptrdiff_t pos = from;
 #ifdef __SSE2__

@@ -8,12 +8,18 @@
 // are exactly those of the skip loop, found faster.
 //
 // A case-sensitive string is searched with memchr on its least frequent
-// byte (by a rough ranking for Japanese text). Under ignore case, a letter
+// byte (by a rough ranking for Japanese text); a place found counts only
+// when the second least frequent byte stands at its place too, and the
+// scanner confirms the whole string with memcmp before it compares unit
+// by unit (a probe byte of an ASCII word is often the trail byte of a
+// double-byte character). Under ignore case, a letter
 // unit accepts two bytes that differ only in bit 0x20, so a probe tests
 // (byte | 0x20) == lower-case letter; two probes (the two least frequent
 // units) are tested together, 16 text positions at a time where SSE2 is
 // available, so that few false candidates reach the comparison.
 #pragma once
+
+#include <string>
 
 #include <cstddef>
 
@@ -35,7 +41,9 @@ struct RareBytePlan {
     ByteProbe first;    // the earlier of the chosen units
     ByteProbe second;   // the later one (the same unit when there is one)
     int distance = 0;   // from the first probe's byte to the end of the match
-    int gap = 0;        // from the first probe's byte to the second's
+    int gap = 0;        // from the first probe's byte to the second's (case-sensitive: may be negative)
+    // Case-sensitive: the bytes of the whole string, for the confirmation.
+    std::string literal;
     bool caseless = false;
     // Character units (kana folding): the probes are byte sets
     // (engine/key_matcher_sets.h) instead of first and second.

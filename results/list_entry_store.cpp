@@ -242,6 +242,7 @@ bool CListEntryStore::CommitPending(CListFileContext& file, bool keep) {
     uint32_t committed = first;  // one past the last entry counted
     bool shown = true;
     if (keep) {
+        m_bCommitting = true;
         while (committed < end && !m_messages.PumpMessages() && CountCommitted(file, committed)) {
             ++committed;
         }
@@ -253,6 +254,7 @@ bool CListEntryStore::CommitPending(CListFileContext& file, bool keep) {
         m_view.CommitFinished();
     }
     m_pEntries->SetSize(committed);
+    m_bCommitting = false;
     m_nPending = 0;
     m_bLastHitAdded = false;
     return !keep || (committed == end && shown);
@@ -273,6 +275,7 @@ void CListEntryStore::ResetResults() {
     m_nLastLine = -1;
     m_bLastHitAdded = false;
     m_nPending = 0;
+    m_bCommitting = false;
 }
 
 void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
@@ -288,6 +291,24 @@ void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, u
     m_view.ShowCounter(EListCounter::Files, files);
     m_view.ShowCounter(EListCounter::Lines, lines);
     m_log.SetText(log);
+}
+
+void CListEntryStore::ForgetShownEntries() {
+    CListEntryArray& entries = *m_pEntries;
+    const uint32_t count = entries.GetCount();
+    if (m_nPending != 0 || m_bCommitting || count <= 1) {
+        return;
+    }
+    const int path = entries.GetEntryKind(count - 1) == kEntryPath
+                         ? static_cast<int>(count - 1)
+                         : entries.FindOwnerPath(static_cast<int>(count - 1));
+    if (path < 0) {
+        return;  // rows without a path (a damaged tag file): kept as they are
+    }
+    if (path > 0) {
+        std::swap(entries[0], entries[static_cast<uint32_t>(path)]);
+    }
+    entries.SetSize(1);
 }
 
 std::unique_ptr<CListEntryArray> CListEntryStore::DetachEntries() {

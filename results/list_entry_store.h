@@ -61,6 +61,12 @@ public:
 
     // Empties the store and the window for a new search.
     void ResetResults();
+    // For a caller that needs no entry once it is shown (rows printed as
+    // they come): forgets every entry but the last path entry, which
+    // becomes entry 0, so that the next files of its folder still have
+    // their path. Nothing happens while entries are pending. The counters
+    // stay; memory stays flat in the number of hits.
+    void ForgetShownEntries();
     // Hands the current entries to the caller and starts a new, empty array.
     std::unique_ptr<CListEntryArray> DetachEntries();
     // Takes in results read back from a tag file: the entries, the four
@@ -104,6 +110,7 @@ private:
     int m_nLastLine = -1;
     CDString m_strLastFile;
     bool m_bLastHitAdded = false;  // the last pending hit added its line entry
+    bool m_bCommitting = false;    // CommitPending is showing the pending entries
     CListEntry m_curEntry;
     int m_nPending = 0;
     uint32_t m_nFilesSearched = 0;

@@ -12,8 +12,8 @@
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/narrow_search.h"
-#include "search/read_ahead.h"
 #include "search/search_shell.h"
+
 
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
     m_item.pFile = &m_itemFile;
@@ -97,6 +97,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
         return 0;
     }
     m_pMatcher = matcher;
+    m_enteredTypes = EnteredArchiveTypes();
     m_store.SetMaxLines(m_settings.iMaxLines);
     m_shell.SetNoErrorBoxes(m_settings.fNoErrDsp);
 
@@ -162,11 +163,16 @@ int CFindRun::WalkHere(const CDString& path) {
 int CFindRun::WalkWithReadAhead(const CDString& path) {
     // A listing reads no file.
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
-    const unsigned entered = EnteredArchiveTypes();
+    const unsigned entered = m_enteredTypes;
     // Documents are read as documents, not block by block.
     CReadAhead reader(capacity, [entered](const CDFile& file) {
         return !IsEnteredArchive(file, entered) && !IsDocumentName(file.GetPath().View());
     });
+    if (capacity > 0 && m_pMatcher != nullptr) {
+        if (std::unique_ptr<CFindMatcher> probe = m_pMatcher->ForAnotherThread()) {
+            reader.SetScanner(this, SearchThreadCount(m_settings.threads));
+        }
+    }
     reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
     try {
         reader.Start(path);
@@ -206,6 +212,19 @@ bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
     const int type = GetTypeOfExt(file.GetExtension());
     return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }
+
+bool CFindRun::IsEnteredArchiveName(const std::string& name, unsigned enteredTypes) {
+    const std::size_t dot = name.rfind('.');
+    if (enteredTypes == 0 || dot == std::string::npos) {
+        return false;
+    }
+    const int type = GetTypeOfExt(name.c_str() + dot + 1);
+    return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
+}
+
+// On a scanning thread: nothing here may touch the store, the log, the
+// shell (but its stop flag) or the run's own file.
+std::unique_ptr<CFindMatcher> CFindRun::MatcherForThread() { return m_pMatcher->ForAnotherThread(); }
 
 bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0; }
 
@@ -247,7 +266,9 @@ int CFindRun::StopWalk() {
 }
 
 int CFindRun::SearchFound(const CDString& found, const CDFindData& entry, bool described) {
-    if (!m_walker) {
+    // Only an archive to be entered needs the walker; any other file is
+    // searched as it is.
+    if (!m_walker || !IsEnteredArchiveName(entry.name, m_enteredTypes)) {
         return SearchItem(found, entry, described);
     }
     TakeFound(found, entry, described);
@@ -346,6 +367,9 @@ const CDFindData& CFindRun::FoundData() const {
 int CFindRun::ScanItem(const CDString& item) {
     if (const EDocumentKind document = DocumentKindOfName(item.View()); document != EDocumentKind::kNone) {
         return ScanDocument(item, document);
+    }
+    if (m_readAhead != nullptr && m_readAhead->scanned && m_readAhead->file.GetPath() == item) {
+        return ReplayScan(item, *m_readAhead);
     }
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();

@@ -9,13 +9,17 @@
 // interface take its events (CSearchShell::PumpMessages); a stop request, a
 // refusing store or a failed read ends every level of the walk.
 //
-// With two threads (CFindRunSettings::threads) the walk runs ahead on a
-// thread of its own (search/read_ahead.h), and the opening of the files and
-// the reading of their first blocks are shared between that thread and
-// this one, which reads ahead whenever it has nothing to scan; everything else
-// (the scan, the result store, the log, the counters, the user interface)
-// stays on the thread that called Run, in the same order as with one
-// thread, so both give the same results and the same log.
+// With more threads (CFindRunSettings::threads) the walk runs ahead on a
+// thread of its own (search/read_ahead.h). When the matcher can be had for
+// other threads, that thread and threads - 1 workers open and scan the files
+// (archives to be entered excepted), each recording its file's hits; this
+// thread takes the files in walk order and hands their hits to the result
+// store. Otherwise (one more thread at most) the opening of the files and
+// the reading of their first blocks are shared between the walking thread
+// and this one, which reads ahead whenever it has nothing to scan, and the
+// scan stays here. Either way the result store, the log, the counters and
+// the user interface stay on the thread that called Run, in the same
+// order as with one thread, so all give the same results and the same log.
 //
 // Nothing that cannot be read is skipped without a word: a folder that
 // cannot be listed, a file that cannot be opened or read and a name
@@ -51,11 +55,11 @@
 #include "results/list_file_context.h"
 #include "search/find_walk.h"
 #include "search/folder_opener.h"
+#include "search/read_ahead.h"
 
 class CDArchiveManager;
 class CListEntryStore;
 class CSearchShell;
-struct CReadAheadFile;
 
 // The search condition as the run takes it (the search dialog's fields).
 struct CFindRunCondition {
@@ -78,8 +82,8 @@ struct CFindRunSettings {
     bool fNoErrDsp = true;
     bool fSound = false;
     int optFTRemain = 0;  // extracted members: 0 removed after reading, 1 kept when they hit
-    // Threads of the walk (iThreads): 0 one per processor core, 1 this
-    // thread only; at most two are used (search/read_ahead.h).
+    // Threads of the walk and the scan (iThreads): 0 one per processor
+    // core, 1 this thread only (search/read_ahead.h).
     int threads = 1;
     // The work folder (CP932) whose subfolder "doctext" keeps the text of
     // documents from one search to the next, up to documentCacheLimit bytes
@@ -108,7 +112,7 @@ constexpr std::uint64_t kHeldMemberLimit = std::uint64_t{4} << 20;
 // OpenFile results.
 enum : int { kOpenOk = 1, kOpenStop = 3, kOpenSkip = 5 };
 
-class CFindRun : public IHitSink, public IBlockReader, private IFindWalkSink {
+class CFindRun : public IHitSink, public IBlockReader, private IFindWalkSink, private IAheadScanner {
     friend class CFindRunNarrowing;  // the narrowing search, search/narrow_search.h
 
 public:
@@ -158,6 +162,14 @@ private:
     // `file` is such an archive: the reading thread does not read those.
     unsigned EnteredArchiveTypes() const;
     static bool IsEnteredArchive(const CDFile& file, unsigned enteredTypes);
+    static bool IsEnteredArchiveName(const std::string& name, unsigned enteredTypes);
+    // IAheadScanner: a file scanned on another thread.
+    std::unique_ptr<CFindMatcher> MatcherForThread() override;
+    void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
+                   const std::function<bool()>& stopped) override;
+    // The hits a thread recorded for the file being searched, handed to the
+    // store as the scan here would have.
+    int ReplayScan(const CDString& item, CReadAheadFile& read);
     // IFindWalkSink: one step of the walk, in walk order.
     bool TakeStep(CWalkStep& step) override;
     // A step and what the reading thread read for it (null: nothing):
@@ -222,6 +234,7 @@ private:
     CDecodingBlockReader m_decoding;
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
+    unsigned m_enteredTypes = 0;  // EnteredArchiveTypes() of the run
     CDArchiveItem m_item;
     CDFile m_itemFile;  // what the walker hands out: the found file or a member
     CDocumentReader m_documents;

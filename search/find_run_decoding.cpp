@@ -8,6 +8,7 @@
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/find_run.h"
+#include "search/search_shell.h"
 
 namespace {
 
@@ -22,7 +23,55 @@ void LogInvalidBytes(CFindLog& log, const CListFileContext& file, text::EJapanes
     log.AppendLogLine(message, true);
 }
 
+// The file a scanning thread opened, read on for the scan; a failed read
+// is recorded among the hits, where the scan here would have logged it.
+class CAheadFileReader final : public IBlockReader {
+public:
+    explicit CAheadFileReader(CReadAheadFile& read) : m_read(read) {}
+
+    std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override {
+        const std::int64_t got = m_read.file.Read(dest, size);
+        if (got < 0) {
+            m_read.hits.AddReadError(m_read.file.LastError());
+        }
+        return static_cast<std::ptrdiff_t>(got);
+    }
+
+private:
+    CReadAheadFile& m_read;
+};
+
 }  // namespace
+
+// On a scanning thread: nothing here may touch the store, the log, the
+// shell (but its stop flag) or the run's own file.
+void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
+                         const std::function<bool()>& stopped) {
+    const CSearchShell& shell = m_shell;
+    read.hits.SetStopTest([&stopped, &shell] { return stopped() || !shell.IsSearching(); });
+    CAheadFileReader reader(read);
+    tools.decoding.Start(reader, m_settings.fileEncoding, tools.buffer.Capacity());
+    CDecodedHitSink sink(read.hits, tools.decoding);
+    read.scanResult = tools.matcher->ScanFile(tools.decoding, tools.buffer, sink);
+    read.encoding = tools.decoding.Encoding();
+    read.invalidBytes = tools.decoding.InvalidCount();
+    // A file with entries needs its details; the open file has them.
+    if (read.hits.HasEntries() && !step.described && read.file.DescribeOpen(step.entry)) {
+        step.described = true;
+    }
+}
+
+int CFindRun::ReplayScan(const CDString& item, CReadAheadFile& read) {
+    read.tried = false;
+    read.scanned = false;
+    m_context.encoding = read.encoding;
+    const bool going =
+        read.hits.Replay(*this, [this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); });
+    if (read.invalidBytes > 0) {
+        LogInvalidBytes(m_store.Log(), m_context, read.encoding, read.invalidBytes);
+    }
+    return going ? read.scanResult : 0;
+}
 
 int CFindRun::ScanDecoded(IBlockReader& source) {
     m_decoding.Start(source, m_settings.fileEncoding, m_buffer->Capacity());

@@ -1,24 +1,32 @@
 #include "search/read_ahead.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace {
-
-// The reading thread, when the ring is full, waits for this many free
-// slots before it wakes, so that the threads wake each other once per
-// batch, not per file.
-constexpr int kBatch = CReadAhead::kSlots / 2;
 
 // While its slot is not ready and nothing is left to read, the search
 // thread lets the user interface run at this interval.
 constexpr std::chrono::milliseconds kPumpInterval{5};
 
-// Threads beyond these two would find no work: the walk is one thread's,
-// and the reading is shared between it and the scanning thread.
-constexpr int kMaxSearchThreads = 2;
+// With a scanner, the ring holds this many slots per scanning thread, so
+// that a large file does not hold the others up at once.
+constexpr unsigned kSlotsPerScanner = 4;
+
+// A thread that finds nothing to claim looks again this many times, giving
+// its processor away in between, then sleeps, twice as long each time it
+// still finds nothing, from the shortest to the longest poll interval:
+// most files take less time than waking a sleeping thread would, and an
+// idle thread costs little.
+constexpr int kSpins = 64;
+constexpr int kPollMicroseconds = 50;
+constexpr int kPollMicrosecondsMax = 1600;
 
 }  // namespace
 
@@ -30,7 +38,25 @@ int SearchThreadCount(int wanted) {
 }
 
 CReadAhead::CReadAhead(std::size_t capacity, ReadFilter filter)
-    : m_capacity(capacity), m_filter(std::move(filter)), m_walk(*this) {}
+    : m_capacity(capacity),
+      m_filter(std::move(filter)),
+      m_walk(*this),
+      m_slots(std::make_unique<Slot[]>(m_slotCount)) {}
+
+// The reading thread (the batch the ring frees before it wakes) and the
+// ring are sized for the scanning threads.
+void CReadAhead::SetScanner(IAheadScanner* scanner, int threads) {
+    m_scanner = scanner;
+    m_stopped = [this] { return m_stop.load(std::memory_order_relaxed); };
+    const unsigned scanners = static_cast<unsigned>(std::max(threads, 1));
+    m_slotCount = std::max<unsigned>(kSlots, kSlotsPerScanner * scanners);
+    m_batch = m_slotCount / 2;
+    m_slots = std::make_unique<Slot[]>(m_slotCount);
+    m_workerReaders.clear();
+    for (unsigned i = 1; i < scanners; ++i) {
+        m_workerReaders.push_back(std::make_unique<Reader>());
+    }
+}
 
 CReadAhead::~CReadAhead() { Stop(); }
 
@@ -38,8 +64,59 @@ void CReadAhead::Setup(const CDFindCond& conditions, const CDTokenList& patterns
     m_walk.Setup(conditions, patterns, subDirs);
 }
 
+namespace {
+
+// The threads of the walk and the scan take no signal: a stop signal goes
+// to the thread that started them, whose handler and waits expect it.
+class CSignalsBlocked {
+public:
+    CSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &m_saved);
+    }
+    ~CSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_saved, nullptr); }
+    CSignalsBlocked(const CSignalsBlocked&) = delete;
+    CSignalsBlocked& operator=(const CSignalsBlocked&) = delete;
+
+private:
+    sigset_t m_saved;
+};
+
+}  // namespace
+
 void CReadAhead::Start(const CDString& area) {
+    const CSignalsBlocked blocked;  // the new threads inherit the mask
     m_thread = std::thread(&CReadAhead::Run, this, area);
+    try {
+        for (const std::unique_ptr<Reader>& reader : m_workerReaders) {
+            m_workers.emplace_back(&CReadAhead::Work, this, std::ref(*reader));
+        }
+    } catch (const std::system_error&) {
+        // Fewer workers: the threads started share the scans.
+    }
+}
+
+// A worker: claims steps until the run stops.
+void CReadAhead::Work(Reader& reader) {
+    int spins = 0;
+    while (!m_stop.load(std::memory_order_relaxed)) {
+        if (ClaimNext(reader)) {
+            spins = 0;
+        } else {
+            Idle(spins);
+        }
+    }
+}
+
+void CReadAhead::Idle(int& spins) {
+    if (++spins < kSpins) {
+        std::this_thread::yield();
+        return;
+    }
+    const int doublings = std::min(spins - kSpins, 5);
+    const int sleep = std::min(kPollMicroseconds << doublings, kPollMicrosecondsMax);
+    std::this_thread::sleep_for(std::chrono::microseconds(sleep));
 }
 
 void CReadAhead::Run(CDString area) {
@@ -86,17 +163,12 @@ bool CReadAhead::ClaimNext(Reader& reader) {
             return false;
         }
     } while (!m_claimed.compare_exchange_weak(step, step + 1));
-    Slot& slot = m_slots[step % kSlots];
+    Slot& slot = SlotOf(step);
     if (slot.toRead) {
         ReadFile(slot, reader);
         ++(&reader == &m_searchReader ? m_readBySearch : m_readByWalk);
     }
-    // Stored before the waiting flag is looked at (sequentially consistent
-    // both here and in Next), so a waiting search thread is always woken.
-    slot.ready.store(true);
-    if (&reader == &m_walkReader && m_searchWaiting.load()) {
-        Wake(m_readyCondition);
-    }
+    slot.ready.store(true, std::memory_order_release);
     return true;
 }
 
@@ -104,7 +176,17 @@ bool CReadAhead::ClaimNext(Reader& reader) {
 // which opens and reads it as it would without this thread.
 void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
-    if (!read.block) {
+    if (m_scanner != nullptr && !reader.tools) {
+        try {
+            std::unique_ptr<CFindMatcher> matcher = m_scanner->MatcherForThread();
+            if (!matcher) {
+                return;
+            }
+            reader.tools = std::make_unique<CAheadScanTools>(std::move(matcher), m_capacity);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    } else if (m_scanner == nullptr && !read.block) {
         read.block.reset(new (std::nothrow) unsigned char[m_capacity]);
         if (!read.block) {
             return;
@@ -117,7 +199,12 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     read.tried = true;
     read.count = 0;
     read.readError = 0;
+    read.scanned = false;
     if (!reader.opener.Open(read.file, read.file.GetPath())) {
+        return;
+    }
+    if (m_scanner != nullptr) {
+        ScanFile(slot, reader);
         return;
     }
     read.count = read.file.Read(read.block.get(), m_capacity - 1);
@@ -126,9 +213,27 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     }
 }
 
+// A scan that runs out of memory leaves the file to the search thread,
+// which reads it again (and reports the failure as without this thread).
+void CReadAhead::ScanFile(Slot& slot, Reader& reader) {
+    CReadAheadFile& read = slot.read;
+    read.hits.Clear();
+    try {
+        m_scanner->ScanAhead(slot.step, read, *reader.tools, reader.stopped != nullptr ? *reader.stopped : m_stopped);
+        read.scanned = true;
+    } catch (const std::bad_alloc&) {
+        read.tried = false;
+        read.hits.Clear();
+    } catch (const CDStringException&) {
+        read.tried = false;
+        read.hits.Clear();
+    }
+    read.file.Close();
+}
+
 CReadAhead::Slot* CReadAhead::FreeSlot() {
     const unsigned published = m_published.load(std::memory_order_relaxed);
-    while (published - m_released.load(std::memory_order_acquire) == kSlots) {
+    while (published - m_released.load(std::memory_order_acquire) == m_slotCount) {
         if (m_stop.load(std::memory_order_relaxed)) {
             return nullptr;
         }
@@ -138,25 +243,21 @@ CReadAhead::Slot* CReadAhead::FreeSlot() {
         std::unique_lock lock(m_mutex);
         m_readerWaiting.store(true);
         m_freeCondition.wait(lock, [this, published] {
-            return m_stop.load() || published - m_released.load() <= kSlots - kBatch;
+            return m_stop.load() || published - m_released.load() <= m_slotCount - m_batch;
         });
         m_readerWaiting.store(false);
     }
     if (m_stop.load(std::memory_order_relaxed)) {
         return nullptr;
     }
-    return &m_slots[published % kSlots];
+    return &SlotOf(published);
 }
 
 void CReadAhead::Publish() {
-    Slot& slot = m_slots[m_published.load(std::memory_order_relaxed) % kSlots];
+    Slot& slot = SlotOf(m_published.load(std::memory_order_relaxed));
     slot.ready.store(false, std::memory_order_relaxed);
-    // Makes the slot's contents visible with the count, before the waiting
-    // flag is looked at.
-    m_published.fetch_add(1);
-    if (m_searchWaiting.load()) {
-        Wake(m_readyCondition);
-    }
+    // Makes the slot's contents visible with the count.
+    m_published.fetch_add(1, std::memory_order_release);
 }
 
 void CReadAhead::Wake(std::condition_variable& condition) {
@@ -164,29 +265,35 @@ void CReadAhead::Wake(std::condition_variable& condition) {
     condition.notify_one();
 }
 
+
 bool CReadAhead::IsReady(unsigned step) const {
-    return step != m_published.load() && m_slots[step % kSlots].ready.load();
+    return step != m_published.load(std::memory_order_acquire) &&
+           SlotOf(step).ready.load(std::memory_order_acquire);
 }
 
 CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
     const unsigned step = m_released.load(std::memory_order_relaxed);
+    // A scan here asks `stopped` (the user interface's pump) at every
+    // block and hit, as a scan on one thread does (set at every call and
+    // used only during it).
+    m_searchReader.stopped = &stopped;
+    int spins = 0;
+    auto pumped = std::chrono::steady_clock::now();
     while (!IsReady(step)) {
         if (ClaimNext(m_searchReader)) {
             continue;
         }
-        // The reading thread is reading this slot, or walking to it.
-        std::unique_lock lock(m_mutex);
-        m_searchWaiting.store(true);
-        const bool moved = m_readyCondition.wait_for(lock, kPumpInterval, [this, step] {
-            return IsReady(step) || m_claimed.load() != m_published.load();
-        });
-        m_searchWaiting.store(false);
-        lock.unlock();
-        if (!moved && stopped()) {
-            return nullptr;
+        // Another thread is reading this slot, or walking to it.
+        Idle(spins);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - pumped >= kPumpInterval) {
+            pumped = now;
+            if (stopped()) {
+                return nullptr;
+            }
         }
     }
-    return &m_slots[step % kSlots];
+    return &SlotOf(step);
 }
 
 void CReadAhead::Release(Slot* slot) {
@@ -194,7 +301,7 @@ void CReadAhead::Release(Slot* slot) {
     slot->read.tried = false;
     const unsigned released = m_released.load(std::memory_order_relaxed) + 1;
     m_released.store(released, std::memory_order_release);
-    if (m_readerWaiting.load() && m_published.load() - released <= kSlots - kBatch) {
+    if (m_readerWaiting.load() && m_published.load() - released <= m_slotCount - m_batch) {
         Wake(m_freeCondition);
     }
 }
@@ -205,7 +312,11 @@ void CReadAhead::Stop() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    for (Slot& slot : m_slots) {
-        slot.read.file.Close();
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
+    m_workers.clear();
+    for (unsigned i = 0; i < m_slotCount; ++i) {
+        m_slots[i].read.file.Close();
     }
 }

@@ -33,9 +33,19 @@
 // search thread from the same open file. Stop() ends the reading thread at
 // its next step (and a read of at most one block), whatever it was
 // waiting for.
+//
+// With a scanner (SetScanner) the claimed work is the whole file: the
+// thread that claims a slot opens the file, scans it with its own scan
+// buffer and records its hits in the slot (search/hit_record.h); worker
+// threads beside the reading thread claim slots too, so that one thread
+// per core scans. The search thread scans too whenever the slot it needs
+// next is not ready, asking the user interface's pump at every block and
+// hit as a search on one thread does, and hands the recorded hits on in
+// walk order. Stop() ends every thread within one block of its scan.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -43,9 +53,16 @@
 #include <mutex>
 #include <thread>
 
+#include <vector>
+
+#include "engine/decoding_block_reader.h"
+#include "engine/find_matcher.h"
+#include "engine/find_matcher_buffer.h"
 #include "fileaccess/dfile.h"
 #include "search/find_walk.h"
 #include "search/folder_opener.h"
+#include "search/hit_record.h"
+#include "text/japanese_encoding.h"
 
 // What the reading thread did for a file step.
 struct CReadAheadFile {
@@ -61,6 +78,39 @@ struct CReadAheadFile {
     std::unique_ptr<unsigned char[]> block;
     std::ptrdiff_t count = 0;
     int readError = 0;
+    // With a scanner: the file was scanned whole (and closed); `hits` holds
+    // what the scan reported and `scanResult` what ScanFile returned.
+    bool scanned = false;
+    int scanResult = 0;
+    CHitRecord hits;
+    // The encoding the file was read in, and its bytes not valid in it.
+    text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932;
+    std::uint64_t invalidBytes = 0;
+};
+
+// What one scanning thread scans with: its matcher, its scan buffer and
+// its decoding reader.
+struct CAheadScanTools {
+    CAheadScanTools(std::unique_ptr<CFindMatcher> m, std::size_t capacity) : matcher(std::move(m)), buffer(capacity) {}
+    std::unique_ptr<CFindMatcher> matcher;
+    CScanBuffer buffer;
+    CDecodingBlockReader decoding;
+};
+
+// Scans a file opened ahead, on whichever thread claimed it: it must touch
+// nothing but the slot, the buffer and what stays unchanged during the run.
+class IAheadScanner {
+public:
+    virtual ~IAheadScanner() = default;
+    // The matcher of one scanning thread; null when none can be had (the
+    // thread then leaves the files to the search thread).
+    virtual std::unique_ptr<CFindMatcher> MatcherForThread() = 0;
+    // `read.file` is open for `step` (a file step); fills read.hits,
+    // read.scanResult and the encoding with `tools` (the thread's) and may
+    // complete step.entry from the open file. `stopped` answers true once
+    // the run stops.
+    virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
+                           const std::function<bool()>& stopped) = 0;
 };
 
 class CReadAhead final : private IFindWalkSink {
@@ -93,6 +143,10 @@ public:
     CReadAhead(const CReadAhead&) = delete;
     CReadAhead& operator=(const CReadAhead&) = delete;
 
+    // Files are scanned ahead by `scanner` on `threads` threads (the
+    // reading thread and threads - 1 workers). Before Start.
+    void SetScanner(IAheadScanner* scanner, int threads);
+
     // The walk's set-up, as CFindWalk::Setup.
     void Setup(const CDFindCond& conditions, const CDTokenList& patterns, bool subDirs);
     // Starts the reading thread on the walk of `area`. Throws
@@ -120,10 +174,16 @@ private:
     struct Reader {
         CFolderOpener opener;
         unsigned listing = ~0u;  // the listing `opener`'s handle belongs to
+        std::unique_ptr<CAheadScanTools> tools;  // with a scanner
+        // What its scans ask whether the run stopped (null: whether Stop was
+        // called).
+        const std::function<bool()>* stopped = nullptr;
     };
 
     bool TakeStep(CWalkStep& step) override;
     void Run(CDString area);
+    // A worker: claims slots until the run stops.
+    void Work(Reader& reader);
     // Waits for a free slot, reading ahead meanwhile; null when the search
     // thread stopped.
     Slot* FreeSlot();
@@ -136,7 +196,13 @@ private:
     // Wakes a waiting thread (under the mutex, so the wake-up cannot fall
     // between its test and its wait).
     void Wake(std::condition_variable& condition);
+    // A thread found nothing to claim (`spins` times in a row).
+    static void Idle(int& spins);
     void ReadFile(Slot& slot, Reader& reader);
+    // With a scanner: the open file scanned whole into the slot.
+    void ScanFile(Slot& slot, Reader& reader);
+    Slot& SlotOf(unsigned step) { return m_slots[step % m_slotCount]; }
+    const Slot& SlotOf(unsigned step) const { return m_slots[step % m_slotCount]; }
     bool IsReady(unsigned step) const;
 
     const std::size_t m_capacity;
@@ -147,27 +213,32 @@ private:
     unsigned m_listing = 0;  // the walk's folder steps so far
     std::atomic<unsigned> m_readByWalk{0};
     std::atomic<unsigned> m_readBySearch{0};
-    Slot m_slots[kSlots];
+    IAheadScanner* m_scanner = nullptr;
+    std::function<bool()> m_stopped;  // what scans ask
+    std::vector<std::unique_ptr<Reader>> m_workerReaders;
+    std::vector<std::thread> m_workers;
+    unsigned m_slotCount = kSlots;
+    unsigned m_batch = kSlots / 2;
+    std::unique_ptr<Slot[]> m_slots;
 
-    // The ring: slot k % kSlots holds step k. The reading thread fills the
+    // The ring: slot k % m_slotCount holds step k. The reading thread fills the
     // slot after the last published one and then publishes it; either
     // thread claims published slots in order (m_claimed) and marks them
     // ready; the search thread takes ready slots in order and releases
     // them. The counters and the ready marks are all that passes per step;
-    // the mutex and the conditions serve only a thread that waits.
+    // a thread with nothing to claim polls them (Idle), and only the
+    // reading thread, waiting for room, sleeps on the condition.
     std::atomic<unsigned> m_published{0};
     std::atomic<unsigned> m_claimed{0};
     std::atomic<unsigned> m_released{0};
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_searchWaiting{false};
     std::atomic<bool> m_readerWaiting{false};
     std::mutex m_mutex;
-    std::condition_variable m_readyCondition;  // the search thread waits for its slot
-    std::condition_variable m_freeCondition;   // the reading thread waits for room
+    std::condition_variable m_freeCondition;  // the reading thread waits for room
     std::thread m_thread;
 };
 
-// The threads a search uses: `wanted` (0: one per processor core), at most
-// two (the search thread and the reading thread); 1 searches on the
-// caller's thread alone.
+// The threads a search uses: `wanted` (0: one per processor core), at
+// most kMaxSearchThreads; 1 searches on the caller's thread alone.
+constexpr int kMaxSearchThreads = 64;
 int SearchThreadCount(int wanted);

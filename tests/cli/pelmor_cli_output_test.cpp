@@ -136,6 +136,32 @@ TEST_F(PelmorCliOutputTest, LineBytesWithoutAFormAndDeleteBytesAreShownSafely) {
     }
 }
 
+// Printed rows are forgotten file by file unless something needs them
+// afterwards (here --save): the output and the exit status are the same
+// either way, over folders with several files, an archive-free subfolder
+// tree, a file with many hits and a listing without keyword.
+TEST_F(PelmorCliOutputTest, ForgettingPrintedRowsChangesNoOutput) {
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "abc " + std::to_string(i) + "\n";
+    Write("a.txt", "abc one\nx\nabc two\n");
+    Write("b.txt", "none\n");
+    Write("c.txt", many);
+    Write("sub/d.txt", "abc three\n");
+    Write("sub/e.txt", "abc four\n");
+    Write("sub/deeper/f.txt", "abc five\n");
+    Write("z.txt", "abc six\n");
+    for (const char* keyword : {"abc", ""}) {
+        SCOPED_TRACE(keyword);
+        const CliResult streamed = Run({keyword, "area", "--subdirs", "--threads", "1"});
+        const CliResult kept =
+            Run({keyword, "area", "--subdirs", "--threads", "1", "--save", (dir / "kept.tax").string()});
+        EXPECT_EQ(streamed.status, 0) << streamed.err;
+        EXPECT_EQ(streamed.out, kept.out);
+        EXPECT_EQ(streamed.status, kept.status);
+        EXPECT_NE(streamed.out.find(Area() + "sub/e.txt"), std::string::npos) << streamed.out;
+    }
+}
+
 TEST_F(PelmorCliOutputTest, EachFileIsPrintedOnceFinishedAndEachLineOnATerminal) {
     Write("a.txt", "abc one\nx\nabc two\n");
     Write("b.txt", "abc three\n");

@@ -1,7 +1,8 @@
-// The search with a reading thread gives what the search on one thread
-// gives: the same entries in the same order, the same log and the same
-// counters, over plain files, files larger than a read block, files and
-// folders that cannot be read, archives, files removed during the run and
+// The search with a reading thread, and with several scanning threads,
+// gives what the search on one thread gives: the same entries in the same
+// order, the same log and the same counters, over plain files, files
+// larger than a read block, files and folders that cannot be read,
+// archives, files removed during the run, runs ended by the line limit and
 // runs stopped in the middle.
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/key_expression.h"
 #include "engine/key_matcher.h"
+#include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
@@ -52,14 +55,20 @@ public:
 
     RunOutcome Search(const char* keyword, const char* types, int threads, bool arc = false) {
         settings.threads = threads;
+        settings.iMaxLines = maxLines;
         CFindRunCondition condition;
         condition.m_strKeyword = keyword;
         condition.m_typeList = types;
         condition.m_area = CDString((m_area.string() + "/").c_str());
         condition.fArc = arc;
         std::unique_ptr<CKeyMatcher> matcher;
+        CKeyExpression compiled;
+        if (expression) {
+            EXPECT_TRUE(compiled.Compile(keyword, meta, nullptr).Ok()) << keyword;
+        }
         if (!condition.NoKeyword()) {
-            matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, nullptr, nullptr);
+            matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, expression ? &compiled : nullptr,
+                                                    expression ? &meta : nullptr);
             EXPECT_TRUE(matcher->Build());
         }
         RunOutcome outcome;
@@ -74,6 +83,9 @@ public:
     }
 
     CDArchiveManager manager;
+    std::uint32_t maxLines = 5000;
+    bool expression = false;  // the keyword is an expression
+    CMetaCharTable meta;
 
 private:
     fs::path m_area;
@@ -119,24 +131,45 @@ protected:
     TempDir dir;
 };
 
-TEST_F(FindRunThreadsTest, TwoThreadsGiveTheOneThreadResultsLogAndCounters) {
+// Every thread count compared with one thread: two (the reading thread),
+// four and eight (scanning threads), and one per core.
+constexpr int kThreadCounts[] = {2, 4, 8, 0};
+
+TEST_F(FindRunThreadsTest, MoreThreadsGiveTheOneThreadResultsLogAndCounters) {
     WriteTree();
     struct Case {
         const char* keyword;
         const char* types;
+        std::uint32_t maxLines;
+        int result;  // of the one-thread run
+        bool expression = false;
     };
     const Case cases[] = {
-        {"needle", "*.*"},          // hits, in small and large files
-        {"absent", "*.txt"},        // every file read, none listed
-        {"", "*.txt"},              // a listing: no file read
-        {"needle", "f1*.txt;*.*"},  // two patterns meeting the same files
+        {"needle", "*.*", 5000, 1},          // hits, in small and large files
+        {"absent", "*.txt", 5000, 1},        // every file read, none listed
+        {"", "*.txt", 5000, 1},              // a listing: no file read
+        {"needle", "f1*.txt;*.*", 5000, 1},  // two patterns meeting the same files
+        {"needle", "*.*", 9, 0},             // the line limit ends the run in a large file
+        {"needle", "*.*", 25, 0},            // ... and after it
+        // Expressions: pending hits, kept or withdrawn per file.
+        {"needle && line", "*.*", 5000, 1, true},
+        {"needle || nothing", "*.*", 5000, 1, true},
+        {"needle && !edge", "*.*", 5000, 1, true},
+        {"ne*le", "*.*", 5000, 1, true},
+        {"needle || first", "*.*", 30, 0, true},  // the line limit inside pending hits
     };
     for (const Case& c : cases) {
-        const RunOutcome one = Search(c.keyword, c.types, 1);
-        EXPECT_EQ(one.result, 1) << c.keyword;
-        EXPECT_GT(one.searched, 70u) << c.keyword;
-        for (int threads : {2, 0}) {
-            EXPECT_EQ(Search(c.keyword, c.types, threads), one) << c.keyword << " " << c.types << " " << threads;
+        const auto search = [&](int threads) {
+            return Search(c.keyword, c.types, threads, false, [&](ThreadedRun& run) {
+                run.maxLines = c.maxLines;
+                run.expression = c.expression;
+            });
+        };
+        const RunOutcome one = search(1);
+        EXPECT_EQ(one.result, c.result) << c.keyword;
+        EXPECT_GT(one.searched, c.result ? 70u : 0u) << c.keyword;
+        for (int threads : kThreadCounts) {
+            EXPECT_EQ(search(threads), one) << c.keyword << " " << c.types << " " << c.maxLines << " " << threads;
         }
     }
 }
@@ -151,7 +184,9 @@ TEST_F(FindRunThreadsTest, UnreadableFilesAndFoldersAreLoggedInTheSameOrder) {
     const RunOutcome one = Search("needle", "*.txt", 1);
     EXPECT_NE(one.log.find("closed.txt"), std::string::npos) << one.log;
     EXPECT_NE(one.log.find("locked/"), std::string::npos) << one.log;
-    EXPECT_EQ(Search("needle", "*.txt", 2), one);
+    for (int threads : kThreadCounts) {
+        EXPECT_EQ(Search("needle", "*.txt", threads), one) << threads;
+    }
     chmod((Area() / "d3/locked").c_str(), 0755);
 }
 
@@ -168,7 +203,9 @@ TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
                                     [](const std::string& row) { return row.find("pack.zip") != std::string::npos; }))
                 << one;
         }
-        EXPECT_EQ(Search("needle", "*.*", 2, arc), one) << "archives " << arc;
+        for (int threads : kThreadCounts) {
+            EXPECT_EQ(Search("needle", "*.*", threads, arc), one) << "archives " << arc << ", " << threads;
+        }
     }
 }
 
@@ -195,9 +232,11 @@ TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
     EXPECT_NE(gone.log.find("zz.txt"), std::string::npos) << gone;
     EXPECT_EQ(gone.lines + 1, kept.lines);
     EXPECT_EQ(never.searched + 1, gone.searched);
-    for (int round = 0; round < 5; ++round) {
-        const RunOutcome two = Search("needle", "*.txt", 2, false, removeAtFirstPump);
-        EXPECT_TRUE(two == gone || two == kept || two == never) << two;
+    for (int threads : {2, 8}) {
+        for (int round = 0; round < 5; ++round) {
+            const RunOutcome more = Search("needle", "*.txt", threads, false, removeAtFirstPump);
+            EXPECT_TRUE(more == gone || more == kept || more == never) << threads << " threads: " << more;
+        }
     }
 }
 
@@ -205,17 +244,27 @@ TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
 // prefix of what the full run lists, with either thread count.
 TEST_F(FindRunThreadsTest, AStoppedRunListsAPrefixOfTheFullRun) {
     WriteTree();
-    const RunOutcome full = Search("needle", "*.*", 1);
-    for (int threads : {1, 2}) {
-        for (int stopAt : {1, 5, 30, 60}) {
-            const RunOutcome part =
-                Search("needle", "*.*", threads, false, [stopAt](ThreadedRun& run) { run.ui.stopAtPump = stopAt; });
-            EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
-            ASSERT_LE(part.rows.size(), full.rows.size());
-            EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
-                << threads << " threads, stopped at pump " << stopAt << "\n"
-                << part;
-            EXPECT_LT(part.searched, full.searched);
+    // A single string, and an expression whose hits stay pending until
+    // the end of each file (a stop in a file withdraws its pending hits).
+    for (bool expression : {false, true}) {
+        const char* keyword = expression ? "needle && line" : "needle";
+        const auto search = [&](int threads, int stopAt) {
+            return Search(keyword, "*.*", threads, false, [&](ThreadedRun& run) {
+                run.expression = expression;
+                run.ui.stopAtPump = stopAt;
+            });
+        };
+        const RunOutcome full = search(1, 0);
+        for (int threads : {1, 2, 4, 8}) {
+            for (int stopAt : {1, 5, 30, 60}) {
+                const RunOutcome part = search(threads, stopAt);
+                EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
+                ASSERT_LE(part.rows.size(), full.rows.size());
+                EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
+                    << keyword << ", " << threads << " threads, stopped at pump " << stopAt << "\n"
+                    << part;
+                EXPECT_LT(part.searched, full.searched);
+            }
         }
     }
 }
