@@ -1,6 +1,10 @@
 #include "text/cp932_decoder.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +12,8 @@
 
 namespace text {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "words are read and stored little-endian");
 
 // ISO-2022-JP character sets.
 enum Charset : uint8_t { kAscii = 0, kRoman, kJis0208, kJis0212, kKana };
@@ -17,6 +23,53 @@ constexpr unsigned char kShiftOut = 0x0E;
 constexpr unsigned char kShiftIn = 0x0F;
 
 bool InRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
+
+// JIS X 0208 rows and cells (94 x 94, EUC-JP bytes 0xA1-0xFE less 0xA1)
+// to their CP932 bytes as stored, lead byte first (the placeholder where
+// CP932 has no character).
+const uint16_t* EucJpTable() {
+    static const std::array<uint16_t, 94 * 94> table = [] {
+        std::array<uint16_t, 94 * 94> codes{};
+        for (unsigned row = 0; row < 94; ++row) {
+            for (unsigned cell = 0; cell < 94; ++cell) {
+                const uint16_t code = JisToShiftJis(row + 0x21, cell + 0x21);
+                const unsigned char bytes[2] = {static_cast<unsigned char>(code >> 8),
+                                                static_cast<unsigned char>(code)};
+                const bool assigned = IsAssignedCp932Pair(bytes[0], bytes[1]);
+                const unsigned char placeholder[2] = {kPlaceholderLead, kPlaceholderTrail};
+                std::memcpy(&codes[row * 94 + cell], assigned ? bytes : placeholder, 2);
+            }
+        }
+        return codes;
+    }();
+    return table.data();
+}
+
+// Writes a CP932 code (below 0x100 a single byte) and returns its length;
+// two bytes are stored either way, within the room Decode has.
+std::size_t PutCode(uint16_t code, unsigned char* out) {
+    const bool pair = code > 0xFF;
+    const unsigned char bytes[2] = {static_cast<unsigned char>(pair ? code >> 8 : code),
+                                    static_cast<unsigned char>(code)};
+    std::memcpy(out, bytes, 2);
+    return pair ? 2 : 1;
+}
+
+// Copies the ASCII bytes at the start of in[0, size) to `out`, 16 at a
+// time, and returns their count. It may write up to 15 bytes more past
+// them (within the room Decode has for `size` bytes), which the caller
+// then overwrites.
+std::size_t CopyAscii(const unsigned char* in, std::size_t size, unsigned char* out) {
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(high));
+    }
+    for (; i < size && in[i] < 0x80; ++i) out[i] = in[i];
+    return i;
+}
 
 }  // namespace
 
@@ -63,15 +116,9 @@ CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t
     }
     if (m_state.encoding == EJapaneseEncoding::kUtf8) return DecodeUtf8Run(in, size, final, out);
     if (m_state.encoding == EJapaneseEncoding::kEucJp) return DecodeEucJpRun(in, size, final, out);
-    // Bytes below 0x80 stand for themselves in UTF-8 and EUC-JP.
-    const bool asciiRuns = m_state.encoding == EJapaneseEncoding::kUtf8 || m_state.encoding == EJapaneseEncoding::kEucJp;
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < size) {
-        if (asciiRuns && in[i] < 0x80) {
-            out[o++] = in[i++];
-            continue;
-        }
         std::size_t written = 0;
         const std::size_t n = DecodeOne(in + i, size - i, final, out + o, written);
         if (n == 0) break;
@@ -139,97 +186,86 @@ int ReadUtf8Sequence(const unsigned char* in, std::size_t size, char32_t& cp) {
     return length;
 }
 
-// The hot loop of UTF-8 text: ASCII eight bytes at a time, and the
-// three-byte sequences of kana and kanji (leads 0xE1-0xEC, 0xEE, 0xEF,
-// whose second byte needs no range check) decoded in place; everything
-// else by DecodeUtf8.
+// The hot loop of UTF-8 text: ASCII runs 16 bytes at a time, and runs of
+// three-byte sequences other than those of leads 0xE0 and 0xED (whose
+// second byte needs a range check), each tested and looked up as one
+// 32-bit word; everything else by DecodeUtf8.
 CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std::size_t size, bool final,
                                                    unsigned char* out) {
     const uint16_t* table = Table();
+    constexpr uint32_t kCheckedLeads = 1u << 0x0 | 1u << 0xD;  // 0xE0, 0xED
+    uint64_t unmapped = 0;  // kept local: stores to `out` may alias members
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < size) {
-        const unsigned char c = in[i];
-        if (c < 0x80) {
-            uint64_t word;
-            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
-                std::memcpy(out + o, &word, 8);
-                i += 8;
-                o += 8;
-            } else {
-                out[o++] = c;
-                ++i;
-            }
+        if (in[i] < 0x80) {
+            const std::size_t n = CopyAscii(in + i, size - i, out + o);
+            i += n;
+            o += n;
             continue;
         }
-        if (i + 2 < size && ((c >= 0xE1 && c <= 0xEC) || c >= 0xEE) && c <= 0xEF) {
-            const unsigned char b1 = in[i + 1];
-            const unsigned char b2 = in[i + 2];
-            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-                const uint16_t code = table[(c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)];
-                if (c == 0xEF) {
-                    o += Put(code, out + o);  // half-width katakana are one byte
-                } else {
-                    // U+1000-U+EFFF have no single-byte form: two bytes
-                    // whatever the table says, so the next write need not
-                    // wait for this look-up.
-                    m_unmapped += code == 0;
-                    const uint16_t two = code != 0 ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
-                    out[o] = static_cast<unsigned char>(two >> 8);
-                    out[o + 1] = static_cast<unsigned char>(two);
-                    o += 2;
-                }
-                i += 3;
-                continue;
+        // A run of kana and kanji, one 32-bit word a character (the last
+        // character of the block is left to DecodeUtf8).
+        const std::size_t runStart = i;
+        for (uint32_t word; i + 4 <= size; i += 3) {
+            std::memcpy(&word, in + i, 4);
+            if ((word & 0xC0C0F0) != 0x8080E0 || (kCheckedLeads >> (word & 0x0F) & 1) != 0) break;
+            const uint16_t code = table[(word & 0x0F) << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F)];
+            if (code == 0) {
+                ++unmapped;
+                o += PutCode(kPlaceholderLead << 8 | kPlaceholderTrail, out + o);
+            } else {
+                o += PutCode(code, out + o);
             }
         }
+        if (i != runStart) continue;
         std::size_t written = 0;
         const std::size_t n = DecodeUtf8(in + i, size - i, final, out + o, written);
         if (n == 0) break;
         i += n;
         o += written;
     }
+    m_unmapped += unmapped;
     return {i, o};
 }
 
-// The hot loop of EUC-JP text: ASCII eight bytes at a time and JIS X 0208
-// pairs converted in place; everything else by DecodeEucJp.
+// The hot loop of EUC-JP text: ASCII runs 16 bytes at a time and runs of
+// JIS X 0208 pairs looked up in place; everything else by DecodeEucJp.
 CCp932Decoder::Result CCp932Decoder::DecodeEucJpRun(const unsigned char* in, std::size_t size, bool final,
                                                     unsigned char* out) {
-    if (m_assigned == nullptr) m_assigned = AssignedCp932Table();
+    const uint16_t* table = EucJpTable();
+    constexpr uint16_t kPlaceholderBytes = kPlaceholderTrail << 8 | kPlaceholderLead;
+    uint64_t unmapped = 0;
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < size) {
         const unsigned char c = in[i];
         if (c < 0x80) {
-            uint64_t word;
-            if (i + 8 <= size && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080ULL) == 0)) {
-                std::memcpy(out + o, &word, 8);
-                i += 8;
-                o += 8;
-            } else {
-                out[o++] = c;
-                ++i;
-            }
+            const std::size_t n = CopyAscii(in + i, size - i, out + o);
+            i += n;
+            o += n;
             continue;
         }
-        if (c >= 0xA1 && c <= 0xFE && i + 1 < size && in[i + 1] >= 0xA1 && in[i + 1] <= 0xFE) {
-            const uint16_t code = JisToShiftJis(c - 0x80, in[i + 1] - 0x80);
-            const bool assigned = m_assigned[code] != 0;
-            m_unmapped += !assigned;
-            const uint16_t two = assigned ? code : (kPlaceholderLead << 8 | kPlaceholderTrail);
-            out[o] = static_cast<unsigned char>(two >> 8);
-            out[o + 1] = static_cast<unsigned char>(two);
+        // A run of JIS X 0208 pairs (a lead byte cut by the block end is
+        // left to DecodeEucJp).
+        const std::size_t runStart = i;
+        for (; i + 2 <= size; i += 2) {
+            const unsigned row = in[i] - 0xA1u;
+            const unsigned cell = in[i + 1] - 0xA1u;
+            if (row >= 94 || cell >= 94) break;
+            const uint16_t bytes = table[row * 94 + cell];
+            unmapped += bytes == kPlaceholderBytes;
+            std::memcpy(out + o, &bytes, 2);
             o += 2;
-            i += 2;
-            continue;
         }
+        if (i != runStart) continue;
         std::size_t written = 0;
         const std::size_t n = DecodeEucJp(in + i, size - i, final, out + o, written);
         if (n == 0) break;
         i += n;
         o += written;
     }
+    m_unmapped += unmapped;
     return {i, o};
 }
 

@@ -94,7 +94,6 @@ private:
 
     State m_state;
     const uint16_t* m_table = nullptr;
-    const uint8_t* m_assigned = nullptr;
     uint64_t m_invalid = 0;
     uint64_t m_unmapped = 0;
 };

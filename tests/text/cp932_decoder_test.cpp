@@ -60,6 +60,31 @@ TEST(Cp932DecoderTest, EveryEncodingGivesTheCp932TextWhereverTheBlockEnds) {
     }
 }
 
+// ASCII runs are copied a vector at a time: runs longer than one, ending
+// mid-vector, at a block end or at the end of the text, each block given
+// only the room Decode asks for (so a write past it shows under ASan).
+TEST(Cp932DecoderTest, LongAsciiRunsGiveTheSameTextWhereverTheBlockEnds) {
+    const std::string text = std::string(37, 'a') + "検索" + std::string(16, 'b') + "カナ\r\n" + std::string(21, 'c');
+    const std::string expected = Sjis(text);
+    for (const EncodingCase& c : kEncodings) {
+        const std::string bytes = EncodeText(text, c.iconvName);
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            SCOPED_TRACE(std::string(c.iconvName) + " cut at " + std::to_string(cut));
+            CCp932Decoder decoder(c.encoding);
+            std::vector<unsigned char> first(CCp932Decoder::OutputRoom(cut));
+            const auto one = decoder.Decode(in, cut, false, first.data());
+            const std::size_t rest = bytes.size() - one.used;
+            std::vector<unsigned char> second(CCp932Decoder::OutputRoom(rest));
+            const auto two = decoder.Decode(in + one.used, rest, true, second.data());
+            ASSERT_EQ(one.used + two.used, bytes.size());
+            const std::string got = std::string(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(one.written)) +
+                                    std::string(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(two.written));
+            ASSERT_EQ(got, expected);
+        }
+    }
+}
+
 TEST(Cp932DecoderTest, HalfWidthKanaAndJisVariantsTakeTheirCp932Forms) {
     struct Row {
         const char* name;
