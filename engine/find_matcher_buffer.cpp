@@ -2,11 +2,23 @@
 #include "engine/find_matcher_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/find_matcher.h"
 #include "engine/find_matcher_lines.h"
 #include "platform/cp932.h"
+
+namespace {
+
+// Generations are unique over all buffers, so that a buffer made where an
+// earlier one was is never taken for it.
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
 
 CScanBuffer::CScanBuffer(std::size_t size)
     : m_data(new unsigned char[std::max(size, kMinimumSize)]), m_capacity(std::max(size, kMinimumSize)) {
@@ -14,6 +26,7 @@ CScanBuffer::CScanBuffer(std::size_t size)
 }
 
 void CScanBuffer::StartFile() {
+    m_generation = NextGeneration();
     m_size = 0;
     m_shift = 0;
     m_fileOffset = 0;
@@ -34,6 +47,7 @@ void CScanBuffer::StartFile() {
 
 std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
     m_reader = &reader;
+    m_generation = NextGeneration();
     std::ptrdiff_t keep = 0;
     if (m_size > 0) {
         if (m_lastRead < m_lastRequest) return 0;

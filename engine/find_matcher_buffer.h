@@ -76,6 +76,9 @@ public:
     // How far buffer positions moved back at the last block change.
     std::ptrdiff_t Shift() const { return m_shift; }
     bool IsFirstBlock() const { return m_fileOffset == 0; }
+    // Changes whenever the buffer starts a file or reads a block; no two
+    // buffers share one.
+    uint64_t Generation() const { return m_generation; }
     // True when the block was read full, so more data may follow it.
     bool MayContinue() const { return m_lastRead == m_lastRequest; }
 
@@ -111,6 +114,7 @@ private:
     int64_t m_fileOffset = 0;
     std::ptrdiff_t m_lastRead = 0;
     std::ptrdiff_t m_lastRequest = 0;
+    uint64_t m_generation = 0;
 
     // Character boundaries: state of position 0, and a position known to
     // start a character.

@@ -92,14 +92,16 @@ int CKeyComparer::UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer
     return 0;
 }
 
-KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer& buffer, std::ptrdiff_t end) const {
-    const unsigned char* data = buffer.Data();
-    int u = form.unitCount - 1;
-    std::ptrdiff_t t = end;
-    int star = -1;                 // the any-string unit of star mode
-    std::ptrdiff_t starFrom = 0;   // where the units before it were last tried
+// The units from u backwards, starting at t, up to an any-string unit or
+// the keyword's first unit. `chainLow` gets the lowest position at which
+// unit u itself was tried after single ignored bytes: the segment comes out
+// the same from every position between it and t.
+KeySegmentEnd CKeyComparer::RunSegment(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t,
+                                       std::ptrdiff_t& chainLow) const {
+    const int first = u;
+    chainLow = t;
     while (u >= 0) {
-        if (t < 0) return {KeyCompareResult::kOffStart, t};
+        if (t < 0) return {KeySegmentEnd::kOffStart, t};
         int taken = UnitAt(form, u, buffer, t);
         if (taken > 0) {
             t -= taken;
@@ -108,25 +110,41 @@ KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer&
         }
         taken = IgnoredAt(buffer, t);
         if (taken > 0) {
+            if (u == first && taken == 1 && chainLow == t) chainLow = t - 1;
             t -= taken;
             continue;
         }
         const uint16_t flags = form.flags[u];
-        if (flags == kUnitFlagAnyString) {
-            star = u--;
-            starFrom = t;
-            continue;
-        }
-        if (flags == kUnitFlagAnyChar) {
-            taken = (m_japanese && !buffer.IsCharStart(t)) ? 2 : 1;
-            if (t - taken < -1) return {KeyCompareResult::kOffStart, t};
-            t -= taken;
-            --u;
-            continue;
-        }
-        if (star < 0 || (data[starFrom] == kLineFeed && !m_ignoreLineBreaks)) return {KeyCompareResult::kMismatch, t};
-        t = --starFrom;
-        u = star - 1;
+        if (flags == kUnitFlagAnyString) return {KeySegmentEnd::kStar, t, u};
+        if (flags != kUnitFlagAnyChar) return {KeySegmentEnd::kFail, t};
+        taken = (m_japanese && !buffer.IsCharStart(t)) ? 2 : 1;
+        if (t - taken < -1) return {KeySegmentEnd::kOffStart, t};
+        t -= taken;
+        --u;
     }
-    return {KeyCompareResult::kMatch, t + 1};
+    return {KeySegmentEnd::kDone, t};
+}
+
+KeyCompareResult CKeyComparer::Compare(const KeyPreparedForm& form, CScanBuffer& buffer, std::ptrdiff_t end) const {
+    std::ptrdiff_t chainLow = end;
+    KeySegmentEnd segment;
+    if (form.lastWildcard < 0) {
+        // Without wildcards one segment is the whole comparison: nothing to remember.
+        segment = RunSegment(form, form.unitCount - 1, buffer, end, chainLow);
+    } else {
+        m_memo.Validate(buffer);
+        if (!m_memo.FindStart(form, end, segment)) {
+            segment = RunSegment(form, form.unitCount - 1, buffer, end, chainLow);
+            while (segment.kind == KeySegmentEnd::kStar) segment = SearchStar(form, segment.star, buffer, segment.t);
+            if (chainLow < end) m_memo.SetStart(form, chainLow, end, segment);
+        }
+    }
+    switch (segment.kind) {
+    case KeySegmentEnd::kDone:
+        return {KeyCompareResult::kMatch, segment.t + 1};
+    case KeySegmentEnd::kOffStart:
+        return {KeyCompareResult::kOffStart, segment.t};
+    default:
+        return {KeyCompareResult::kMismatch, segment.t};
+    }
 }

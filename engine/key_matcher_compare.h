@@ -14,7 +14,10 @@
 //     breaks are ignored) and the units before it are tried again one
 //     byte further back. Anything else is a mismatch.
 // The comparison moves only backwards. It runs off the buffer when it needs
-// a byte before position 0.
+// a byte before position 0. What it learns about the current block is
+// remembered (engine/key_matcher_star_memo.h), so that the wildcard's
+// search costs time in proportion to the block, not to the block times the
+// candidates; the results are those of the plain backtracking comparison.
 #pragma once
 
 #include <array>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "engine/key_matcher_options.h"
+#include "engine/key_matcher_star_memo.h"
 
 struct KeyPreparedForm;
 class CScanBuffer;
@@ -49,9 +53,14 @@ public:
     const std::array<bool, 256>& IgnoredBytes() const { return m_ignoredByte; }
     const std::vector<uint16_t>& IgnoredPairs() const { return m_ignoredPairs; }
 
-private:
     // The bytes unit u takes at t by its line break or its forms, 0 if none.
     int UnitAt(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t) const;
+
+private:
+    KeySegmentEnd RunSegment(const KeyPreparedForm& form, int u, CScanBuffer& buffer, std::ptrdiff_t t,
+                             std::ptrdiff_t& chainLow) const;
+    const std::array<bool, 256>& FirstBytesBefore(const KeyPreparedForm& form, int star) const;
+    KeySegmentEnd SearchStar(const KeyPreparedForm& form, int star, CScanBuffer& buffer, std::ptrdiff_t from) const;
     // Whether one byte at t, or the two bytes ending at t, may be taken as
     // a character (with Japanese text: not split from its other byte).
     bool IsSingleAt(CScanBuffer& buffer, std::ptrdiff_t t) const;
@@ -64,4 +73,5 @@ private:
     bool m_ignoreLineBreaks;
     std::array<bool, 256> m_ignoredByte{};
     std::vector<uint16_t> m_ignoredPairs;  // two-byte ignored characters, as form values
+    mutable CStarMemo m_memo;              // what the comparisons learnt of the current block
 };
