@@ -28,6 +28,7 @@ CScanBuffer::CScanBuffer(std::size_t size)
 void CScanBuffer::StartFile() {
     m_generation = NextGeneration();
     m_size = 0;
+    m_newStart = 0;
     m_shift = 0;
     m_fileOffset = 0;
     m_lastRead = 0;
@@ -71,6 +72,7 @@ std::ptrdiff_t CScanBuffer::ReadBlock(IBlockReader& reader) {
     if (!readAhead && rest > 0 && !m_aheadEnded) got = reader.ReadBytes(m_data.get() + keep + ahead, rest);
     if (got < 0) return -1;
     m_lastRead = static_cast<std::ptrdiff_t>(ahead) + got;
+    m_newStart = keep;
     m_size = keep + m_lastRead;
     m_data[m_size] = 0;
     return m_size;

@@ -8,7 +8,7 @@
 //   first block:   [ new data ..................................... ]0
 //                  0                                               Size()
 //   later blocks:  [ last 256 bytes of the previous block | new data ]0
-//                  0                                 256 = kOverlap
+//                  0                                 256 = NewDataStart()
 //
 // The scanner looks only for matches that end in the new data; the 256
 // bytes before it let a match of up to 256 bytes that began in the previous
@@ -73,6 +73,7 @@ public:
 
     const unsigned char* Data() const { return m_data.get(); }
     std::ptrdiff_t Size() const { return m_size; }
+    std::ptrdiff_t NewDataStart() const { return m_newStart; }
     // How far buffer positions moved back at the last block change.
     std::ptrdiff_t Shift() const { return m_shift; }
     bool IsFirstBlock() const { return m_fileOffset == 0; }
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<unsigned char[]> m_data;
     std::size_t m_capacity;
     std::ptrdiff_t m_size = 0;
+    std::ptrdiff_t m_newStart = 0;
     std::ptrdiff_t m_shift = 0;
     int64_t m_fileOffset = 0;
     std::ptrdiff_t m_lastRead = 0;
