@@ -95,7 +95,7 @@ CharPos FindNameStart(std::string_view path) {
 
 CDFile& CDFile::operator=(const CDFile& other) {
     if (this != &other) {
-        m_file.Close();  // an open file belongs to the old path
+        Close();  // an open file belongs to the old path
         m_path = other.m_path;
     }
     return *this;
@@ -211,7 +211,7 @@ void CDFile::Load(CSerialReader& in) {
 
 bool CDFile::DescribeOpen(CDFindData& data) const {
     platform::DirEntry entry;
-    if (!m_file.Describe(entry)) return false;
+    if (!m_file || !m_file->Describe(entry)) return false;
     data.attributes = entry.attributes;
     data.lastWriteTime = entry.lastWriteTime;
     data.sizeHigh = static_cast<std::uint32_t>(entry.size >> 32);

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "text/dstring.h"
@@ -90,34 +91,43 @@ public:
     int MakeUniqueName(const char* base, const char* extension, const char* dir = nullptr);
 
     // The file at the path. OpenRead takes regular files only.
-    bool OpenRead() { return m_file.OpenRead(m_path.View()); }
+    bool OpenRead() { return OwnFile().OpenRead(m_path.View()); }
     // Opens the path's file through its open folder `dir`; `name` is the
     // path's file name (the part after the folder that `dir` holds).
     bool OpenReadIn(const platform::Directory& dir, std::string_view name) {
-        return m_file.OpenReadIn(dir, name);
+        return OwnFile().OpenReadIn(dir, name);
     }
-    bool OpenWrite() { return m_file.OpenWrite(m_path.View()); }
-    bool IsOpen() const { return m_file.IsOpen(); }
-    void Close() { m_file.Close(); }
+    bool OpenWrite() { return OwnFile().OpenWrite(m_path.View()); }
+    bool IsOpen() const { return m_file && m_file->IsOpen(); }
+    void Close() {
+        if (m_file) m_file->Close();
+    }
     // The system's error number of the last failed open or read
     // (platform/system_error.h).
-    int LastError() const { return m_file.Error(); }
+    int LastError() const { return m_file ? m_file->Error() : 0; }
     // The attributes, time and size of the file open for reading, as its
     // open found them (what CDFinder::Describe gives for the path then).
     // False, `data` unchanged, when no file is open for reading.
     bool DescribeOpen(CDFindData& data) const;
-    std::int64_t Read(void* buffer, std::size_t count) { return m_file.Read(buffer, count); }
-    bool Write(const void* buffer, std::size_t count) { return m_file.Write(buffer, count); }
-    bool SeekFromCurrent(std::int64_t delta) { return m_file.SeekFromCurrent(delta); }
-    std::int64_t Position() const { return m_file.Position(); }
+    std::int64_t Read(void* buffer, std::size_t count) { return OwnFile().Read(buffer, count); }
+    bool Write(const void* buffer, std::size_t count) { return OwnFile().Write(buffer, count); }
+    bool SeekFromCurrent(std::int64_t delta) { return OwnFile().SeekFromCurrent(delta); }
+    std::int64_t Position() const { return m_file ? m_file->Position() : -1; }
 
     virtual void Store(CSerialWriter& out) const;
     // Throws CSerialFormatError when the data runs short.
     virtual void Load(CSerialReader& in);
 
 private:
+    // The file object, made at the first open: most CDFile objects (every
+    // entry of a result list holds one) never open their file.
+    platform::File& OwnFile() {
+        if (!m_file) m_file = std::make_unique<platform::File>();
+        return *m_file;
+    }
+
     CDString m_path;
-    platform::File m_file;
+    std::unique_ptr<platform::File> m_file;
 };
 
 class CDFileExp : public CDFile {

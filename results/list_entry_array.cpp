@@ -49,9 +49,9 @@ void CListEntryArray::RemoveAll() {
     m_nCount = 0;
     m_nSortKey = kSortNone;
     m_bAscending = 1;
-    std::vector<int32_t>().swap(m_ownerFile);
-    std::vector<int32_t>().swap(m_ownerPath);
-    m_nOwnersKnown = 0;
+    std::vector<uint32_t>().swap(m_fileEntries);
+    std::vector<uint32_t>().swap(m_pathEntries);
+    m_nOwnersScanned = 0;
 }
 
 int CListEntryArray::GetEntryKind(uint32_t i) const {
@@ -86,22 +86,40 @@ bool CListEntryArray::IsPathEntry(uint32_t i) const {
     return !file.HasFileName() && file.GetNameStart() > 0;
 }
 
+namespace {
+
+// The last of the ascending `entries` below i, or -1.
+int LastBefore(const std::vector<uint32_t>& entries, uint32_t i) {
+    if (!entries.empty() && entries.back() < i) {
+        return static_cast<int>(entries.back());
+    }
+    const auto after = std::lower_bound(entries.begin(), entries.end(), i);
+    return after == entries.begin() ? -1 : static_cast<int>(*(after - 1));
+}
+
+void DropFrom(std::vector<uint32_t>& entries, uint32_t i) {
+    while (!entries.empty() && entries.back() >= i) {
+        entries.pop_back();
+    }
+}
+
+}  // namespace
+
+void CListEntryArray::ForgetOwnersFrom(uint32_t i) {
+    m_nOwnersScanned = i;
+    DropFrom(m_fileEntries, i);
+    DropFrom(m_pathEntries, i);
+}
+
 void CListEntryArray::LearnOwners(uint32_t i) const {
-    if (m_ownerFile.size() <= i) {
-        m_ownerFile.resize(static_cast<size_t>(i) + 1);
-        m_ownerPath.resize(static_cast<size_t>(i) + 1);
-    }
-    for (uint32_t k = m_nOwnersKnown; k <= i; ++k) {
-        if (k == 0) {
-            m_ownerFile[0] = -1;
-            m_ownerPath[0] = -1;
-            continue;
+    for (uint32_t k = m_nOwnersScanned; k < i; ++k) {
+        if (IsFileEntry(k)) {
+            m_fileEntries.push_back(k);
+        } else if (IsPathEntry(k)) {
+            m_pathEntries.push_back(k);
         }
-        const int32_t before = static_cast<int32_t>(k - 1);
-        m_ownerFile[k] = IsFileEntry(k - 1) ? before : m_ownerFile[k - 1];
-        m_ownerPath[k] = IsPathEntry(k - 1) ? before : m_ownerPath[k - 1];
     }
-    m_nOwnersKnown = std::max(m_nOwnersKnown, i + 1);
+    m_nOwnersScanned = std::max(m_nOwnersScanned, i);
 }
 
 int CListEntryArray::FindOwnerFile(int i) const {
@@ -109,7 +127,7 @@ int CListEntryArray::FindOwnerFile(int i) const {
         return -1;
     }
     LearnOwners(static_cast<uint32_t>(i));
-    return m_ownerFile[static_cast<uint32_t>(i)];
+    return LastBefore(m_fileEntries, static_cast<uint32_t>(i));
 }
 
 int CListEntryArray::FindOwnerPath(int i) const {
@@ -117,7 +135,7 @@ int CListEntryArray::FindOwnerPath(int i) const {
         return -1;
     }
     LearnOwners(static_cast<uint32_t>(i));
-    return m_ownerPath[static_cast<uint32_t>(i)];
+    return LastBefore(m_pathEntries, static_cast<uint32_t>(i));
 }
 
 int CListEntryArray::EndOfBlock(int i) const {
@@ -193,7 +211,7 @@ void CListEntryArray::Load(CSerialReader& in) {
         throw std::bad_alloc();
     }
     // The slots are filled directly below, so nothing about owners is known.
-    m_nOwnersKnown = 0;
+    ForgetOwnersFrom(0);
     for (uint32_t k = 0; k < count; ++k) {
         CListEntry& entry = m_slots[k];
         entry.m_file.Load(in);

@@ -14,8 +14,8 @@
 // own (results/list_entry_slots.h), so entries never move, and slots are
 // constructed only when first used.
 //
-// The owner lookups remember what they found: the nearest file and path
-// entry before every entry up to the last one asked about. Writing an
+// The owner lookups remember what they found: which of the entries before
+// the last one asked about are files and which are paths. Writing an
 // entry through the non-const operator[] forgets what lay after it, so a
 // reference taken from it is for changing that entry at once, not for
 // keeping across a lookup.
@@ -74,7 +74,8 @@ public:
 
     // Nearest entry before i (at most the count) naming a file, or a path;
     // -1 when none. O(1) amortised when asked in ascending order, and
-    // after the first question for any i below the last one asked.
+    // after the first question a search among the files (or paths) for
+    // any i below the last one asked.
     int FindOwnerFile(int i) const;
     int FindOwnerPath(int i) const;
     // First entry after i with a non-empty name, or the count: for a file
@@ -105,19 +106,20 @@ private:
     bool IsFileEntry(uint32_t i) const;
     bool Reserve(uint32_t n);
     void ForgetOwnersAfter(uint32_t i) {
-        if (i < m_nOwnersKnown) {
-            m_nOwnersKnown = i + 1;
+        if (i < m_nOwnersScanned) {
+            ForgetOwnersFrom(i);
         }
     }
-    // Extends the owner memory up to entry i.
+    void ForgetOwnersFrom(uint32_t i);
+    // Extends the owner memory to the entries before i.
     void LearnOwners(uint32_t i) const;
 
     CListEntrySlots m_slots;
     uint32_t m_nCount = 0;
     uint32_t m_nStorageLimit = UINT32_MAX;
-    // For entry k below m_nOwnersKnown: the nearest file and path entry
-    // before it, -1 for none.
-    mutable std::vector<int32_t> m_ownerFile;
-    mutable std::vector<int32_t> m_ownerPath;
-    mutable uint32_t m_nOwnersKnown = 0;
+    // The file and the path entries among the first m_nOwnersScanned
+    // entries, ascending: a few per file, not one per line entry.
+    mutable std::vector<uint32_t> m_fileEntries;
+    mutable std::vector<uint32_t> m_pathEntries;
+    mutable uint32_t m_nOwnersScanned = 0;
 };

@@ -108,9 +108,9 @@ public:
     int fDispDoc;
     int iLineTextMax;  // fixed, never stored
     int iMaxLines;
-    // Threads a search uses: 0 one per processor core (at most two), 1 the
-    // search thread alone, 2 a second thread that walks and reads ahead;
-    // a negative value loads as 0.
+    // Threads a search uses: 0 one per processor core, 1 the search thread
+    // alone, N that many reading and scanning files (the results are those
+    // of one thread); a negative value loads as 0.
     int iThreads;
     // The encoding files are read in: 0 each file's own (detected), 1-6
     // CP932, EUC-JP, ISO-2022-JP, UTF-8, UTF-16LE, UTF-16BE for every file

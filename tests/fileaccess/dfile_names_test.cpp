@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "fileaccess/dfile.h"
 #include "support/temp_dir.h"
@@ -122,6 +123,32 @@ TEST(DFileNames, OpensAndReadsTheFileAtItsPath) {
     const CDFile other("/other");
     file = other;
     EXPECT_FALSE(file.IsOpen());  // assigning a new path closes the old file
+}
+
+TEST(DFileNames, UnopenedFilesAnswerAsClosedAndMovesKeepTheOpenFile) {
+    TempDir dir;
+    dir.WriteFile("a.txt", "abc");
+    CDFile never((Base(dir) + "a.txt").c_str());
+    CDFile failed((Base(dir) + "missing.txt").c_str());
+    EXPECT_FALSE(failed.OpenRead());
+    CDFindData data;
+    char buffer[4] = {};
+    for (CDFile* file : {&never, &failed}) {
+        EXPECT_FALSE(file->IsOpen());
+        EXPECT_FALSE(file->DescribeOpen(data));
+        EXPECT_EQ(file->Position(), -1);
+        EXPECT_EQ(file->Read(buffer, sizeof buffer), -1);
+    }
+    EXPECT_NE(failed.LastError(), 0);
+
+    ASSERT_TRUE(never.OpenRead());
+    EXPECT_EQ(never.Read(buffer, 1), 1);
+    CDFile moved(std::move(never));
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_EQ(moved.Position(), 1);
+    EXPECT_EQ(moved.Read(buffer, sizeof buffer), 2);
+    EXPECT_TRUE(moved.DescribeOpen(data));
+    EXPECT_EQ(data.sizeLow, 3u);
 }
 
 }  // namespace
