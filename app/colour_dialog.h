@@ -51,5 +51,5 @@ private:
     QPushButton* m_btnChange;
 };
 
-// Command 32793: runs the dialog; true when it was closed with OK.
+// kCmdListColour: runs the dialog; true when it was closed with OK.
 bool RunColourDialog(COptions& options, CFindList& list, QWidget* parent);

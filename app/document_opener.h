@@ -26,7 +26,7 @@ public:
     CDocumentOpener& Core() { return m_opener; }
     IDesktopAssociations& Associations() { return m_associations; }
 
-    // Commands 107 (not forced) and 108 (forced) on the selected entry;
+    // kCmdDocumentView (not forced) and kCmdEditorView (forced) on the selected entry;
     // Enter and double-click on a row (forced unless Ctrl is held).
     void OpenEntry(CListEntryStore& store, uint32_t entry, bool forced);
     // Connects the list: its openDocument requests open the entry's

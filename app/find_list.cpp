@@ -49,15 +49,7 @@ CFindList::CFindList(CListEntryStore& store, COptions& options, CSearchShell& sh
 
 CFindList::~CFindList() = default;
 
-CRowOptions CFindList::RowOptions() const {
-    CRowOptions options;
-    options.showPaths = m_options.fDir != 0;
-    options.showFiles = m_options.fFile != 0;
-    options.optDispNum = m_options.OptDispNum;
-    options.dispDoc = m_options.fDispDoc != 0;
-    options.noKeyword = m_noKeyword;
-    return options;
-}
+CRowOptions CFindList::RowOptions() const { return CRowOptions(m_options, m_noKeyword); }
 
 void CFindList::ResetAppendFilter() {
     m_appendFilter = CRowFilter(RowOptions());

@@ -16,7 +16,7 @@
 // The sources are split by concern: find_list.cpp (rows, commands, look),
 // find_list_paint.cpp, find_list_input.cpp (keys, mouse, open and fold one
 // row, drag a row out), find_list_append.cpp (the store's calls), find_list_popup.cpp
-// (menu 132).
+// (the pop-up menu).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -66,19 +66,20 @@ public:
     // it has none); otherwise, and when nothing was selected, the first row
     // is selected.
     void Rebuild(bool keepSelection);
-    // Commands 123 to 126: sets fDir and fFile, resets the sort state and
+    // kCmdTreeType, kCmdPathType, kCmdListType, kCmdFileType: sets fDir and fFile, resets the sort state and
     // rebuilds keeping the selection.
     void SetDisplayType(EDisplayType type);
-    // Commands 117 (false, false), 118 (true, false), 32794 (true, true).
+    // kCmdFoldPaths (false, false), kCmdFoldFiles (true, false), kCmdShowAll
+    // (true, true).
     void SetExpansion(bool pathsOpen, bool filesOpen);
-    // Commands 119 to 122 with keys 1 to 4; key 0 returns to store order.
+    // kCmdSortName to kCmdSortDate with keys 1 to 4; key 0 returns to store order.
     // The same key again sorts the other way. Nothing happens while a
     // search runs or the store is empty. False when Esc stopped the sort
     // (the list is then back in store order).
     bool Sort(int key);
-    // Command 105.
+    // kCmdClearSelection.
     void ClearSelection();
-    // Commands 130 (F3) and 134 (Shift+F3): selects the next (previous)
+    // kCmdNextHit (F3) and kCmdPreviousHit (Shift+F3): selects the next (previous)
     // line row shown after (before) the selected row; none left: nothing.
     void SelectNextLineRow(bool forward);
     std::optional<uint32_t> SelectedEntry() const;
@@ -115,7 +116,7 @@ public:
     // The header bar above the list (the setting HeaderBar), or none.
     void SetHeaderVisible(bool shown);
     CResultHeader* Header() const { return m_header; }
-    // Menu 132: the display types and the sort orders.
+    // The pop-up menu: the display types and the sort orders.
     QMenu* PopupMenu() const { return m_popup; }
 
     // Dragging a file or line row out (while fDragServer is set): the
@@ -200,7 +201,7 @@ private:
     // Dragging a row out (find_list_input.cpp).
     void StartDrag();
 
-    // Menu 132 (find_list_popup.cpp).
+    // The pop-up menu (find_list_popup.cpp).
     void BuildPopupMenu();
     void UpdatePopupMenu();
 

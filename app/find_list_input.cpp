@@ -5,8 +5,8 @@
 // Shift or Ctrl is held, when the search had no keyword, or when the file
 // has no lines. Space only folds and unfolds. Ctrl asks for the associated
 // application instead of the editor. Ctrl+C copies the selected row as
-// the text output writes it; Shift+F10 and the Menu key open menu 132 at
-// the selected row.
+// the text output writes it; Shift+F10 and the Menu key open the pop-up
+// menu at the selected row.
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>

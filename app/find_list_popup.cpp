@@ -1,7 +1,7 @@
-// Menu 132 of the result list, shown by the right button and by the header
-// bar's first item: the four display types, then the five sort orders, as
-// the command table gives them (captions, prompts, enabling and check
-// rules). The display types are enabled as soon as the store holds an
+// The result list's pop-up menu, shown by the right button and by the
+// header bar's first item: the four display types, then the five sort
+// orders, as the command table gives them (captions, prompts, enabling
+// and check rules). The display types are enabled as soon as the store holds an
 // entry, even during a search; sorting waits for the end of the search.
 // Each command carries its id as the action's data.
 #include <QMenu>

@@ -24,5 +24,5 @@ private:
     QPlainTextEdit* m_edit;
 };
 
-// Command 133: runs the dialog; true when it was closed with OK.
+// kCmdSearchLog: runs the dialog; true when it was closed with OK.
 bool RunLogDialog(CFindLog& log, QWidget* parent);

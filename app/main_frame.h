@@ -32,7 +32,7 @@ public:
 
     // The action of a command (nullptr for an unknown id).
     QAction* Action(unsigned id) const;
-    // Menu 132, the result list's pop-up (display types and sort orders):
+    // The result list's pop-up menu (display types and sort orders):
     // its actions, which carry their command ids as data and act on the
     // list themselves, join the frame's commands for the enabling and
     // check rules.

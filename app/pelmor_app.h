@@ -55,10 +55,9 @@ public:
     CFindList& List() const;
     CSearchShell& Shell() { return m_shell; }
     CProfileSettings& Settings() const { return *m_settings; }
-    CDArchiveManager& Archives() const { return *m_archives; }
     const CSearchSession& Session() const { return *m_session; }
-    // Opens the documents of results (Enter, commands 107, 108, 109, the
-    // text output, rows dragged out).
+    // Opens the documents of results (Enter, kCmdDocumentView, kCmdEditorView,
+    // kCmdLaunchEditor, the text output, rows dragged out).
     CAppDocumentOpener& Opener() const { return *m_opener; }
     const std::string& AutoTagPath() const { return m_autoTag; }
 

@@ -19,7 +19,6 @@
 #include "app/pelmor_doc.h"
 #include "app/pelmor_view.h"
 #include "app/profile_settings.h"
-#include "app/row_options.h"
 #include "app/text_output_command.h"
 #include "editors/keyword_entry_dlg.h"
 #include "fileaccess/archive_manager.h"
@@ -71,7 +70,7 @@ void CPelMorApp::OnCommand(unsigned id) {
         m_view->ClearSelection();
         break;
     case kCmdTextOutput:
-        RunTextOutput(m_frame.get(), m_document->Store(), RowOptionsFrom(options, m_settings->m_condition),
+        RunTextOutput(m_frame.get(), m_document->Store(), CRowOptions(options, m_settings->m_condition.m_fNoKeyword != 0),
                       m_settings->ProfileDir(), m_opener->Core(), options.fTagTxtCount != 0);
         break;
     case kCmdFoldPaths:

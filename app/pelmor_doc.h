@@ -41,7 +41,6 @@ public:
     // The file name of the path, or the untitled name.
     QString Title() const;
 
-    bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
     // Reads the tag file at `path` into the results and the search

@@ -29,20 +29,20 @@ public:
     CFindList& List() const { return *m_list; }
     const QFont& ListFont() const { return m_font; }
 
-    // Commands 117, 118 and 32794.
+    // kCmdFoldPaths, kCmdFoldFiles and kCmdShowAll.
     void Fold(bool pathsOpen, bool filesOpen);
-    // Command 105.
+    // kCmdClearSelection.
     void ClearSelection();
-    // Command 32791: inverts HeaderBar and shows or hides the header.
+    // kCmdHeaderBar: inverts HeaderBar and shows or hides the header.
     void ToggleHeaderBar();
-    // Command 32783: the font dialog; a chosen font is stored in the
+    // kCmdListFont: the font dialog; a chosen font is stored in the
     // settings and given to the list.
     void ChooseListFont();
     // Stores `font` in the settings and gives it to the list; false, with
     // nothing changed, when its face cannot be stored.
     bool ApplyListFont(const QFont& font);
 
-    // Command 129 (F4): inverts fPreview and shows or hides the pane.
+    // kCmdPreview (F4): inverts fPreview and shows or hides the pane.
     void TogglePreview();
     CPreviewPane* Preview() const { return m_preview; }
     // Members of archives are extracted again through `archives` to be shown.

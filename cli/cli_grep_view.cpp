@@ -27,11 +27,11 @@ constexpr std::string_view kColourEnd = "\x1b[m";
 // double-byte characters only, control bytes as '.' and a tab as a blank.
 std::string RowText(std::string_view line) {
     std::string text;
-    for (std::size_t i = 0; i < line.size() && text.size() < CListEntryStore::kLineTextMax; ++i) {
+    for (std::size_t i = 0; i < line.size() && text.size() < kLineTextMax; ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (c == '\0') break;
         if (platform::IsLeadByte(c)) {
-            if (i + 1 >= line.size() || text.size() + 2 > CListEntryStore::kLineTextMax) break;
+            if (i + 1 >= line.size() || text.size() + 2 > kLineTextMax) break;
             text += line.substr(i++, 2);
             continue;
         }

@@ -11,49 +11,43 @@ CRowPrinter::CRowPrinter(COutputStream& out, int dispNum, bool everyRow, bool no
     : m_out(out), m_dispNum(dispNum), m_everyRow(everyRow), m_noKeyword(noKeyword) {}
 
 void CRowPrinter::Reset() {
-    m_owner.clear();
-    m_lastPath = kNone;
-    m_lastFile = kNone;
     m_held = kNone;
     m_namedFile = kNone;
 }
 
-void CRowPrinter::Restart(const CListEntryArray& entries) {
+void CRowPrinter::Restart(const CListEntryArray&) {
+    // The array's owner lookup follows the entries it holds now.
     Reset();
-    if (entries.GetCount() > 0) {
-        ExtendOwners(entries, 0);
-    }
 }
 
-void CRowPrinter::ExtendOwners(const CListEntryArray& entries, uint32_t index) {
-    for (auto i = static_cast<uint32_t>(m_owner.size()); i <= index; ++i) {
-        switch (RowLevel(entries, i)) {
-        case ERowLevel::Path:
-            m_owner.push_back(kNone);
-            m_lastPath = i;
-            m_lastFile = kNone;
-            break;
-        case ERowLevel::File:
-            m_owner.push_back(m_lastPath);
-            m_lastFile = i;
-            break;
-        case ERowLevel::Line:
-            m_owner.push_back(m_lastFile);
-            break;
-        }
+uint32_t CRowPrinter::PathOf(const CListEntryArray& entries, uint32_t index) {
+    const int path = entries.FindOwnerPath(static_cast<int>(index));
+    return path < 0 ? kNone : static_cast<uint32_t>(path);
+}
+
+uint32_t CRowPrinter::FileOf(const CListEntryArray& entries, uint32_t index) {
+    const int file = entries.FindOwnerFile(static_cast<int>(index));
+    if (file < 0 || entries.FindOwnerPath(static_cast<int>(index)) > file) {
+        return kNone;
     }
+    return static_cast<uint32_t>(file);
 }
 
 bool CRowPrinter::Owns(const CListEntryArray& entries, uint32_t owner, uint32_t index) const {
-    uint32_t up = OwnerOf(index);
-    if (up != kNone && up != owner && RowLevel(entries, index) == ERowLevel::Line) {
-        up = OwnerOf(up);  // a line's path
+    switch (RowLevel(entries, index)) {
+    case ERowLevel::Path:
+        return false;
+    case ERowLevel::File:
+        return PathOf(entries, index) == owner;
+    case ERowLevel::Line: {
+        const uint32_t file = FileOf(entries, index);
+        return file != kNone && (file == owner || PathOf(entries, file) == owner);
     }
-    return up == owner;
+    }
+    return false;
 }
 
 void CRowPrinter::Offer(const CListEntryArray& entries, uint32_t index) {
-    ExtendOwners(entries, index);
     if (m_held != kNone) {
         if (m_everyRow || !Owns(entries, m_held, index)) {
             Print(entries, m_held);
@@ -80,7 +74,7 @@ const std::string& CRowPrinter::FullName(const CListEntryArray& entries, uint32_
     if (m_namedFile != file) {
         m_namedFile = file;
         m_name.clear();
-        const uint32_t path = OwnerOf(file);
+        const uint32_t path = PathOf(entries, file);
         if (path != kNone) {
             m_name = entries[path].m_file.GetPath().View();
         }
@@ -99,7 +93,7 @@ void CRowPrinter::Print(const CListEntryArray& entries, uint32_t index) {
         m_out.WriteLine(FullName(entries, index));
         break;
     case ERowLevel::Line: {
-        const uint32_t file = OwnerOf(index);
+        const uint32_t file = FileOf(entries, index);
         if (file == kNone) {
             return;  // a line before any file (a damaged tag file) names nothing
         }
@@ -119,5 +113,4 @@ void CRowPrinter::Print(const CListEntryArray& entries, uint32_t index) {
         break;
     }
     }
-    ++m_printed;
 }

@@ -9,14 +9,13 @@
 // fold command (--fold path or file) every row the folded window shows is
 // printed: the path rows, or the path and file rows.
 //
-// Rows come in display order. Owners are found through a table built
-// forwards as far as the rows reach, and a file's "directory + name" is
-// made once, so each line costs the same however many came before.
+// Rows come in display order. Owners are found through the entry array's
+// owner lookup, and a file's "directory + name" is made once, so each line
+// costs the same however many came before.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class CListEntryArray;
 class COutputStream;
@@ -37,15 +36,15 @@ public:
     // No further row for now: a path or file row held back until it was
     // known whether rows of its own follow is printed.
     void Settle(const CListEntryArray& entries);
-    // Rows printed so far.
-    std::uint64_t Printed() const { return m_printed; }
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    void ExtendOwners(const CListEntryArray& entries, uint32_t index);
-    // The path (for a file) or file (for a line) that `index` belongs to.
-    uint32_t OwnerOf(uint32_t index) const { return m_owner[index]; }
+    // The path entry of file `index`, kNone when there is none.
+    static uint32_t PathOf(const CListEntryArray& entries, uint32_t index);
+    // The file entry of line `index`: kNone when a path entry comes between
+    // the nearest file before it and the line, or there is none.
+    static uint32_t FileOf(const CListEntryArray& entries, uint32_t index);
     bool Owns(const CListEntryArray& entries, uint32_t owner, uint32_t index) const;
     void Print(const CListEntryArray& entries, uint32_t index);
     // "directory + name" of a file entry.
@@ -55,12 +54,8 @@ private:
     int m_dispNum;
     bool m_everyRow;
     bool m_noKeyword;
-    std::vector<uint32_t> m_owner;
-    uint32_t m_lastPath = kNone;
-    uint32_t m_lastFile = kNone;
     uint32_t m_held = kNone;
     uint32_t m_namedFile = kNone;  // the file whose full name m_name holds
     std::string m_name;
     std::string m_text;
-    std::uint64_t m_printed = 0;
 };

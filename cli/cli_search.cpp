@@ -37,10 +37,8 @@ bool ForgetsEntries(const KeepOptions& keep) {
 }
 
 CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep, const COptions& settings) {
-    CRowOptions rowOptions;
+    CRowOptions rowOptions(settings, options.keyword.empty());
     rowOptions.optDispNum = options.offsets ? kPositionOffset : kPositionLine;
-    rowOptions.dispDoc = settings.fDispDoc != 0;
-    rowOptions.noKeyword = options.keyword.empty();
     rowOptions.linelessFiles = true;
     SetDisplayType(rowOptions, keep.display.type);
     return rowOptions;

@@ -45,8 +45,6 @@ void InstallStopSignals() {
     sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
-int StopSignal() { return g_stopSignal; }
-
 bool StopRequested() { return g_stopSignal != 0; }
 
 int StopExitStatus() { return 128 + g_stopSignal; }

@@ -12,10 +12,9 @@
 // started us with them blocked; one already pending arrives now).
 void InstallStopSignals();
 
-// The first stop signal received, 0 while none came.
-int StopSignal();
+// Whether a stop signal has come.
 bool StopRequested();
-// 128 plus StopSignal().
+// 128 plus the number of the first stop signal received.
 int StopExitStatus();
 
 // Blocks until a stop signal has come.

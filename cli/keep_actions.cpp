@@ -113,10 +113,8 @@ bool LoadNarrowEntries(const KeepOptions& keep, CListEntryStore& store) {
 
 std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options,
                                       const COptions& settings, CListEntryArray& entries, bool noKeyword) {
-    CRowOptions rowOptions;
+    CRowOptions rowOptions(settings, noKeyword);
     rowOptions.optDispNum = PositionMode(options);
-    rowOptions.dispDoc = settings.fDispDoc != 0;
-    rowOptions.noKeyword = noKeyword;
     rowOptions.linelessFiles = true;
     std::vector<uint32_t> rows;
     if (!ArrangeRows(entries, keep.display, rowOptions, [] { return StopRequested(); }, rows)) {

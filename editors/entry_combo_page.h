@@ -35,9 +35,8 @@ public:
     void SetEntries(const std::vector<CDString>& entries, std::optional<int> selection = std::nullopt);
     void GetEntries(std::vector<CDString>& entries, int& selection);
 
-    // The controls in tab order, for the page that holds this one.
+    // The list control, for the page that holds this one.
     QComboBox* List() const { return m_list; }
-    const CEntryPageButtons& Buttons() const { return m_buttons; }
 
 signals:
     // Just before and just after the current entry changes.

@@ -46,7 +46,6 @@ class IBlockReader;
 class CScanBuffer {
 public:
     static constexpr std::ptrdiff_t kOverlap = 256;
-    static constexpr std::size_t kLineTextMax = 128;
     // A hit further into its line than kHitColumnMax bytes gets a text
     // that starts at most kLeadIn bytes before it, at most kElidedTextMax
     // bytes long (room for the ellipsis the store puts in front).
@@ -77,7 +76,6 @@ public:
     std::ptrdiff_t NewDataStart() const { return m_newStart; }
     // How far buffer positions moved back at the last block change.
     std::ptrdiff_t Shift() const { return m_shift; }
-    int64_t FileOffset() const { return m_fileOffset; }
     bool IsFirstBlock() const { return m_fileOffset == 0; }
     // Changes whenever the buffer starts a file or reads a block; no two
     // buffers share one.

@@ -19,20 +19,24 @@
 // of a string.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 // How an entry goes into the store.
-enum class HitEntryMode : int {
-    kVisible = 1,  // final: shown and counted at once
-    kPending = 2,  // kept aside until CommitPending
+enum class HitEntryMode {
+    kVisible,  // final: shown and counted at once
+    kPending,  // kept aside until CommitPending
 };
+
+// Most bytes of its line a hit line carries and a line entry keeps.
+inline constexpr std::size_t kLineTextMax = 128;
 
 // One hit and the line it is on.
 struct HitLine {
     int64_t offset = 0;        // file offset of the hit's first byte
     uint32_t lineNumber = 0;   // 1-based line of that byte
-    // The line's first bytes, from its start: at most 128 bytes, never
+    // The line's first bytes, from its start: at most kLineTextMax, never
     // holding the line feed. It may end with a carriage return, hold other
     // control bytes, or be cut inside a double-byte character; the store
     // trims and cleans it. Valid only during the AddLine call.

@@ -145,7 +145,6 @@ public:
     void ResetSaved();
 
     int GetPosition() const { return m_nCurPos; }
-    void SetPosition(int pos) { m_nCurPos = pos; }
     bool IsAtEnd() const { return m_nCurPos >= GetTokenCount(); }
     void MoveToEnd() { m_nCurPos = GetTokenCount(); }
     // Moves the position left to the nearest operand before it. Returns

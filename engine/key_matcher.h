@@ -61,7 +61,6 @@ public:
 
     bool IsExpressionMode() const { return m_expressionMode; }
     bool IsWordSearch() const { return m_options.wordSearch; }
-    const SkipTable& GetSkipTable() const { return m_skip; }
 
 private:
     friend class CExpressionScan;  // the per-file scan of expression mode

@@ -61,11 +61,6 @@ int CDArchiveHandler::Load(int type, const char* workDir, bool loadLibrary) {
     return LoadLibrary() ? 1 : 0;
 }
 
-int CDArchiveHandler::EnsureLoaded() {
-    if (IsLibraryLoaded()) return 1;
-    return Load(-1, nullptr, true);
-}
-
 std::unique_ptr<CDArchiveExtraction> CDArchiveHandler::OpenExtraction(std::vector<std::size_t>) {
     return nullptr;
 }

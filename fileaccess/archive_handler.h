@@ -26,8 +26,6 @@ public:
     // when `loadLibrary` is set. 1 on success, 0 when the backend is
     // missing.
     virtual int Load(int type, const char* workDir, bool loadLibrary);
-    // Load(-1, nullptr, true) unless the backend is loaded already.
-    virtual int EnsureLoaded();
     // Extracts the first member named `member` of the current archive, in
     // an extraction of its own; `outPath` receives the extracted file,
     // `extractionDir` the directory it was extracted below (set here when
@@ -56,7 +54,6 @@ public:
     // The backend's name for the options page; "" when there is none.
     virtual const char* GetBackendName() const { return ""; }
     const CDString& GetWorkDir() const { return m_strWorkDir; }
-    const CDFile& GetCurrentArchive() const { return m_archive; }
     // The record of the current entry: its index and its whole name.
     const CDArchiveMemberInfo& GetCurrentInfo() const { return m_currentInfo; }
 

@@ -74,7 +74,6 @@ public:
     // extraction directory at exit.
     void FinishReadMember(CDArchiveItem& item, int remainMode, bool addedLines) const;
 
-    bool IsListOnly() const { return m_fListOnly; }
     bool IsInArchive() const { return m_fInArchive; }
 
 private:

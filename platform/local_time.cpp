@@ -28,10 +28,6 @@ void KeepSystemTimeZone() {
     setenv("TZ", ":/etc/localtime", 0);
 }
 
-std::time_t CurrentTime() {
-    return std::time(nullptr);
-}
-
 bool ToLocalDateTime(std::time_t t, LocalDateTime& out) {
     std::tm tm {};
     if (!localtime_r(&t, &tm)) return false;

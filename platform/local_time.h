@@ -25,8 +25,6 @@ struct LocalDateTime {
 // TZ the user set, empty included, is left as it is.
 void KeepSystemTimeZone();
 
-std::time_t CurrentTime();
-
 // The local date and time of `t`; false when the C library cannot give it.
 bool ToLocalDateTime(std::time_t t, LocalDateTime& out);
 

@@ -34,14 +34,14 @@ bool CListEntryArray::Reserve(uint32_t n) {
     return m_slots.Grow(static_cast<uint32_t>(room));
 }
 
-int CListEntryArray::SetSize(uint32_t n) {
+bool CListEntryArray::SetSize(uint32_t n) {
     if (!Reserve(n)) {
-        return 0;
+        return false;
     }
     m_slots.Construct(n);
     m_nCount = n;
     ForgetOwnersAfter(n);
-    return 1;
+    return true;
 }
 
 void CListEntryArray::RemoveAll() {

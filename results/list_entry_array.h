@@ -51,9 +51,9 @@ public:
     CListEntryArray(const CListEntryArray&) = delete;
     CListEntryArray& operator=(const CListEntryArray&) = delete;
 
-    // Makes the count n, growing the storage when needed. 0 (and nothing
-    // changed) when the storage cannot grow.
-    int SetSize(uint32_t n);
+    // Makes the count n, growing the storage when needed. False (and
+    // nothing changed) when the storage cannot grow.
+    bool SetSize(uint32_t n);
     // The most slots the storage may hold; growing past it fails as when
     // memory runs out. Lets tests reach that failure.
     void SetStorageLimit(uint32_t slotCount) { m_nStorageLimit = slotCount; }

@@ -25,7 +25,6 @@ public:
     ~CListEntrySlots() { Clear(); }
 
     uint32_t Capacity() const { return m_capacity; }
-    uint32_t Constructed() const { return m_constructed; }
 
     // Adds a segment so that the capacity becomes `room` (more than now);
     // false, nothing changed, when memory runs out.

@@ -16,7 +16,7 @@ void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
     m_view.ShowCounter(which, counter);
 }
 
-int CListEntryStore::AddPathFile(CListFileContext& file, int mode) {
+bool CListEntryStore::AddPathFile(CListFileContext& file, HitEntryMode mode) {
     m_bLastHitAdded = false;
     m_curEntry.m_text.Empty();
     m_curEntry.m_nRankOrPos = -1;
@@ -24,19 +24,19 @@ int CListEntryStore::AddPathFile(CListFileContext& file, int mode) {
 
     if (file.pathPending) {
         NameScratchPath(file);
-        if (mode == kAppendVisible) {
+        if (mode == HitEntryMode::kVisible) {
             if (!AppendVisible()) {
-                return 0;
+                return false;
             }
             file.pathPending = false;
             Count(m_nPaths, EListCounter::Paths, 1);
         } else if (!AppendPending()) {
-            return 0;
+            return false;
         }
     }
 
     NameScratchFile(file);
-    if (mode == kAppendVisible) {
+    if (mode == HitEntryMode::kVisible) {
         Count(m_nFiles, EListCounter::Files, 1);
         return AppendVisible();
     }
@@ -66,7 +66,7 @@ void CListEntryStore::NameScratchFile(const CListFileContext& file) {
     entry.SetTextEncoding(file.encoding);
 }
 
-int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, int mode) {
+bool CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, HitEntryMode mode) {
     m_curEntry.m_file.SetPath("");
     m_curEntry.m_nOpenOrLine = 0;
     // Offsets are kept in 32 bits, as the tag file stores them.
@@ -78,7 +78,7 @@ int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, i
     const bool sameFile = path == m_strLastFile;
     if (sameFile && static_cast<int>(line) == m_nLastLine) {
         m_bLastHitAdded = false;
-        return 1;
+        return true;
     }
     if (!sameFile) {
         m_strLastFile = path;
@@ -88,7 +88,7 @@ int CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, i
     m_curEntry.m_nOpenOrLine = line;
     SetScratchLineText(hit.text, hit.elided);
 
-    if (mode == kAppendVisible) {
+    if (mode == HitEntryMode::kVisible) {
         Count(m_nLines, EListCounter::Lines, 1);
         return AppendVisible();
     }
@@ -169,38 +169,38 @@ bool CListEntryStore::OverLineLimit() {
     return true;
 }
 
-int CListEntryStore::AppendScratch() {
+bool CListEntryStore::AppendScratch() {
     const uint32_t index = m_pEntries->GetCount();
     if (!m_pEntries->SetSize(index + 1)) {
         m_messages.RunMessage(kMsgListMemory, kMbIconInformation, true);
-        return 0;
+        return false;
     }
     (*m_pEntries)[index] = m_curEntry;
-    return 1;
+    return true;
 }
 
-int CListEntryStore::AppendVisible() {
+bool CListEntryStore::AppendVisible() {
     if (OverLineLimit() || !AppendScratch()) {
-        return 0;
+        return false;
     }
     const uint32_t index = m_pEntries->GetCount() - 1;
     return ShowAppended(index, index);
 }
 
-int CListEntryStore::ShowAppended(uint32_t first, uint32_t last) {
+bool CListEntryStore::ShowAppended(uint32_t first, uint32_t last) {
     if (!m_view.ShowRows(first, last)) {
-        return 0;
+        return false;
     }
     m_view.RowsAppended();
-    return 1;
+    return true;
 }
 
-int CListEntryStore::AppendPending() {
+bool CListEntryStore::AppendPending() {
     if (!AppendScratch()) {
-        return 0;
+        return false;
     }
     ++m_nPending;
-    return 1;
+    return true;
 }
 
 void CListEntryStore::DropLastPending() {
@@ -233,16 +233,16 @@ bool CListEntryStore::CountCommitted(CListFileContext& file, uint32_t index) {
     return true;
 }
 
-int CListEntryStore::CommitPending(CListFileContext& file, int ok) {
+bool CListEntryStore::CommitPending(CListFileContext& file, bool keep) {
     if (m_nPending == 0) {
-        return 1;
+        return true;
     }
     const uint32_t end = m_pEntries->GetCount();
     const uint32_t first = end - static_cast<uint32_t>(m_nPending);
     uint32_t committed = first;  // one past the last entry counted
-    int shown = 1;
-    if (ok == 1) {
-        m_bCommitting = 1;
+    bool shown = true;
+    if (keep) {
+        m_bCommitting = true;
         while (committed < end && !m_messages.PumpMessages() && CountCommitted(file, committed)) {
             ++committed;
         }
@@ -254,10 +254,10 @@ int CListEntryStore::CommitPending(CListFileContext& file, int ok) {
         m_view.CommitFinished();
     }
     m_pEntries->SetSize(committed);
-    m_bCommitting = 0;
+    m_bCommitting = false;
     m_nPending = 0;
     m_bLastHitAdded = false;
-    return ok != 1 || (committed == end && shown) ? 1 : 0;
+    return !keep || (committed == end && shown);
 }
 
 void CListEntryStore::ResetResults() {
@@ -275,7 +275,7 @@ void CListEntryStore::ResetResults() {
     m_nLastLine = -1;
     m_bLastHitAdded = false;
     m_nPending = 0;
-    m_bCommitting = 0;
+    m_bCommitting = false;
 }
 
 void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
@@ -296,7 +296,7 @@ void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, u
 void CListEntryStore::ForgetShownEntries() {
     CListEntryArray& entries = *m_pEntries;
     const uint32_t count = entries.GetCount();
-    if (m_nPending != 0 || m_bCommitting != 0 || count <= 1) {
+    if (m_nPending != 0 || m_bCommitting || count <= 1) {
         return;
     }
     const int path = entries.GetEntryKind(count - 1) == kEntryPath

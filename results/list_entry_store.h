@@ -2,7 +2,8 @@
 // entry array, the four result counters, the search log and the append
 // state of a running search (scratch entry, pending count, last line), and
 // decides for every append whether the entry is shown and counted now
-// (mode 1) or kept pending until the file's expression is decided (mode 2).
+// (HitEntryMode::kVisible) or kept pending until the file's expression is
+// decided (HitEntryMode::kPending).
 // The run hands over the file being listed as a CListFileContext with every
 // append. Rows are shown through an IListEntryView, committed pending rows
 // as one range; messages go out through an IRunMessageSink.
@@ -30,13 +31,8 @@ enum : unsigned {
     kMsgMaxLines = 654,    // "リストが、指定した最大表示行数に達しました。"
 };
 
-// Append modes.
-enum : int { kAppendVisible = 1, kAppendPending = 2 };
-
 class CListEntryStore {
 public:
-    // Longest line text kept for a line entry, in bytes.
-    static constexpr uint32_t kLineTextMax = 128;
     // "…" in CP932: put before a line text that starts shortly before a hit
     // far into its line.
     static constexpr char kEllipsis[] = "\x81\x63";
@@ -46,17 +42,18 @@ public:
     // Most line entries shown in one run (the settings' iMaxLines).
     void SetMaxLines(uint32_t maxLines) { m_nMaxLines = maxLines; }
 
-    // Each returns 1 to go on, 0 when the run must stop. The path entry
-    // goes before the file entry while `file.pathPending` is set.
-    int AddPathFile(CListFileContext& file, int mode);
+    // Each returns true to go on, false when the run must stop. The path
+    // entry goes before the file entry while `file.pathPending` is set.
+    bool AddPathFile(CListFileContext& file, HitEntryMode mode);
     // A hit on `line`: one entry per line of a file (the first hit's
     // offset), its text cut to kLineTextMax bytes at the line end (an
     // elided text after kEllipsis).
-    int AddLine(const CListFileContext& file, const HitLine& line, int mode);
-    // ok 1: counts the pending entries and shows them as one range of
+    bool AddLine(const CListFileContext& file, const HitLine& line, HitEntryMode mode);
+    // keep: counts the pending entries and shows them as one range of
     // rows; otherwise, and for any left uncounted (a stop request, the line
-    // limit), discards them. 1 when everything was committed or ok is not 1.
-    int CommitPending(CListFileContext& file, int ok);
+    // limit), discards them. True when everything was committed or keep is
+    // false.
+    bool CommitPending(CListFileContext& file, bool keep);
     // Withdraws the line entry the last pending hit added. A hit that only
     // joined the entry of its line, already added by another hit, withdraws
     // nothing; after a withdrawal a later hit on that line is listed again.
@@ -89,13 +86,11 @@ public:
     uint32_t Files() const { return m_nFiles; }
     uint32_t Lines() const { return m_nLines; }
     int PendingCount() const { return m_nPending; }
-    // True while CommitPending shows the pending entries.
-    bool IsCommitting() const { return m_bCommitting != 0; }
 
 private:
-    int AppendVisible();
-    int AppendPending();
-    int AppendScratch();
+    bool AppendVisible();
+    bool AppendPending();
+    bool AppendScratch();
     bool OverLineLimit();
     void NameScratchPath(const CListFileContext& file);
     void NameScratchFile(const CListFileContext& file);
@@ -103,8 +98,8 @@ private:
     void Count(uint32_t& counter, EListCounter which, int delta);
     // Counts pending entry `index`; false when it is a line over the limit.
     bool CountCommitted(CListFileContext& file, uint32_t index);
-    // Shows the appended rows first..last; 0 when the view refuses them.
-    int ShowAppended(uint32_t first, uint32_t last);
+    // Shows the appended rows first..last; false when the view refuses them.
+    bool ShowAppended(uint32_t first, uint32_t last);
 
     IListEntryView& m_view;
     IRunMessageSink& m_messages;
@@ -115,8 +110,8 @@ private:
     int m_nLastLine = -1;
     CDString m_strLastFile;
     bool m_bLastHitAdded = false;  // the last pending hit added its line entry
+    bool m_bCommitting = false;    // CommitPending is showing the pending entries
     CListEntry m_curEntry;
-    int m_bCommitting = 0;
     int m_nPending = 0;
     uint32_t m_nFilesSearched = 0;
     uint32_t m_nPaths = 0;

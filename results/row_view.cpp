@@ -3,6 +3,14 @@
 #include <algorithm>
 
 #include "results/list_entry_array.h"
+#include "settings/options.h"
+
+CRowOptions::CRowOptions(const COptions& settings, bool noKeyword)
+    : showPaths(settings.fDir != 0),
+      showFiles(settings.fFile != 0),
+      optDispNum(settings.OptDispNum),
+      dispDoc(settings.fDispDoc != 0),
+      noKeyword(noKeyword) {}
 
 ERowLevel RowLevel(const CListEntryArray& entries, uint32_t index) {
     const CDFileExp& file = entries[index].m_file;

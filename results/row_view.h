@@ -13,9 +13,15 @@
 #include <vector>
 
 class CListEntryArray;
+class COptions;
 
 // The display settings the row filter reads.
 struct CRowOptions {
+    CRowOptions() = default;
+    // From the settings (fDir, fFile, OptDispNum, fDispDoc) and whether the
+    // results come from a search without keyword.
+    CRowOptions(const COptions& settings, bool noKeyword);
+
     bool showPaths = true;   // fDir
     bool showFiles = true;   // fFile
     int optDispNum = 1;      // 1 line number, 2 byte offset

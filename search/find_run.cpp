@@ -310,7 +310,7 @@ int CFindRun::SearchOne(const CDString& item) {
     m_shell.SetStatusText(searched, kPaneSearched);
     try {
         if (m_condition.NoKeyword()) {
-            return m_store.AddPathFile(m_context, kAppendVisible);
+            return m_store.AddPathFile(m_context, HitEntryMode::kVisible) ? 1 : 0;
         }
         return ScanItem(item);
     } catch (const std::bad_alloc&) {
@@ -323,7 +323,7 @@ int CFindRun::SearchOne(const CDString& item) {
 // go, and the run ends.
 int CFindRun::MemoryFailure() {
     CloseFile();
-    m_store.CommitPending(m_context, 0);
+    m_store.CommitPending(m_context, false);
     m_shell.RunMessage(kMsgListMemory, kMbIconInformation, true);
     return 0;
 }
@@ -459,17 +459,17 @@ void CFindRun::LogOpenError(const CDString& name, int error) {
 bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
 
 bool CFindRun::AddPathFile(HitEntryMode mode) {
-    return m_store.AddPathFile(m_context, static_cast<int>(mode)) == 1;
+    return m_store.AddPathFile(m_context, mode);
 }
 
 bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) {
-    return m_store.AddLine(m_context, line, static_cast<int>(mode)) == 1;
+    return m_store.AddLine(m_context, line, mode);
 }
 
 void CFindRun::DropLastPending() { m_store.DropLastPending(); }
 
 bool CFindRun::CommitPending(bool keep) {
-    return m_store.CommitPending(m_context, keep ? 1 : 0) == 1;
+    return m_store.CommitPending(m_context, keep);
 }
 
 std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/hit_sink.h"
 #include "platform/cp932.h"
 #include "platform/file_ops.h"
 #include "platform/ini_file.h"
@@ -23,7 +24,6 @@ constexpr int kMinReadSize = 1024;
 constexpr int kMaxReadSize = 500 * 1024;
 constexpr int kDefaultWidth = 520;
 constexpr int kDefaultHeight = 400;
-constexpr int kLineTextMax = 128;
 
 struct IntKey {
     const char* section;
@@ -213,7 +213,7 @@ COptions::COptions() {
     SetDefaults(*this, kDisplayInts);
     SetDefaults(*this, kDisplayStrings);
     SetDefaults(*this, kFindMore);
-    iLineTextMax = kLineTextMax;
+    iLineTextMax = static_cast<int>(kLineTextMax);
     SetDefaults(*this, kWorkPath);
     SetDefaults(*this, kWindowFlag);
     left = 0;
@@ -255,7 +255,7 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     if (iDocCacheMb < 0) iDocCacheMb = kDefaultDocCacheMb;
     if (iFileEncoding < 0 || iFileEncoding > text::kJapaneseEncodingCount) iFileEncoding = 0;
     LoadWindow(ini, environment);
-    iLineTextMax = kLineTextMax;
+    iLineTextMax = static_cast<int>(kLineTextMax);
     LoadMetaCharTable(ini, metaChars);
 }
 

@@ -220,15 +220,6 @@ void CDString::AppendULong(unsigned long value, int radix) {
 
 void CDString::Empty() { Release(); }
 
-char* CDString::GetBuffer(uint32_t minCapacity) {
-    if (minCapacity > m_capacity) Reserve(minCapacity);
-    return m_text;
-}
-
-void CDString::ReleaseBuffer() {
-    m_length = m_capacity == 0 ? 0 : static_cast<uint32_t>(std::strlen(m_text));
-}
-
 int CDString::CharCount() const { return CountChars(m_text, m_length, m_length); }
 
 CDString CDString::Left(int count) const {

@@ -62,11 +62,6 @@ public:
 
     // Frees the buffer; the string becomes the shared empty text.
     void Empty();
-    // Writable text with at least `minCapacity` bytes of room (plus the
-    // terminator). A caller that writes into it keeps the text terminated;
-    // ReleaseBuffer then recounts the length.
-    char* GetBuffer(uint32_t minCapacity);
-    void ReleaseBuffer();
 
     uint32_t GetLength() const { return m_length; }
     bool IsEmpty() const { return m_length == 0; }
@@ -150,7 +145,6 @@ public:
     }
     const CDString& Text() const { return m_text; }
     char Separator() const { return m_separator; }
-    void SetSeparator(char separator) { m_separator = separator; }
 
     int GetCount() const;
     CDString GetItem(int index) const;

@@ -72,13 +72,3 @@ QPushButton* CChildDlg::MakeCancelButton() {
     });
     return button;
 }
-
-void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
-    QWidget* previous = nullptr;
-    for (QWidget* widget : widgets) {
-        if (previous) {
-            QWidget::setTabOrder(previous, widget);
-        }
-        previous = widget;
-    }
-}

@@ -19,7 +19,6 @@ public:
     CChildDlg(int templateId, QWidget* host);
 
     int TemplateId() const { return m_nTemplate; }
-    QWidget* Host() const { return m_pHost; }
 
     // Lays the page into `placeholder` (a widget of the host) so that it
     // covers it, and shows it; `newHost`, when given, becomes the host.
@@ -39,6 +38,3 @@ private:
     QWidget* m_pHost;
     QPushButton* m_ok = nullptr;
 };
-
-// Makes the widgets follow one another in this order with Tab.
-void ChainTabOrder(std::initializer_list<QWidget*> widgets);

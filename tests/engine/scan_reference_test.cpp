@@ -127,7 +127,7 @@ Line LineAt(const std::string& text, std::size_t offset) {
         const std::string part = text.substr(cut, 126);
         return {number, "\x81\x63" + part.substr(0, part.find('\n'))};
     }
-    std::string line = text.substr(lineStart, CScanBuffer::kLineTextMax);
+    std::string line = text.substr(lineStart, kLineTextMax);
     return {number, line.substr(0, line.find('\n'))};
 }
 

@@ -2,7 +2,7 @@
 // start the editor at the line or the application the desktop associates
 // (stand-in programs record how they were started; the desktop's
 // associations come from a private XDG tree), the text output opens in the
-// editor, command 109 starts the editor, and rows dragged out of the list
+// editor, kCmdLaunchEditor starts the editor, and rows dragged out of the list
 // carry their document as a file.
 #include <QAction>
 #include <QMimeData>

@@ -29,7 +29,7 @@ QAction* Command(CFindList& list, int id) {
     return nullptr;
 }
 
-// Opens menu 132 with the right button and chooses command `id`.
+// Opens the pop-up menu with the right button and chooses command `id`.
 void Choose(CFindList& list, int id) {
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5), list.viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(list.viewport(), &press);
@@ -263,9 +263,9 @@ private slots:
             text += "hit\n";
         }
         run.SetFile("/doc/a.txt", text.c_str());
-        QCOMPARE(fixture.store.AddPathFile(run, kAppendVisible), 1);
+        QVERIFY(fixture.store.AddPathFile(run, HitEntryMode::kVisible));
         auto addLine = [&](uint32_t line) {
-            QCOMPARE(fixture.store.AddLine(run, run.Hit(line * 4), kAppendVisible), 1);
+            QVERIFY(fixture.store.AddLine(run, run.Hit(line * 4), HitEntryMode::kVisible));
         };
         for (uint32_t line = 0; line < 20; ++line) {
             addLine(line);
@@ -307,16 +307,16 @@ private slots:
         fixture.store.ResetResults();
         FakeListedFile run;
         run.SetFile("/doc/a.txt", "hit\nhit\nhit\nhit\n");
-        QCOMPARE(fixture.store.AddPathFile(run, kAppendVisible), 1);
+        QVERIFY(fixture.store.AddPathFile(run, HitEntryMode::kVisible));
         for (uint32_t line = 0; line < 3; ++line) {
-            QCOMPARE(fixture.store.AddLine(run, run.Hit(line * 4), kAppendVisible), 1);
+            QVERIFY(fixture.store.AddLine(run, run.Hit(line * 4), HitEntryMode::kVisible));
         }
         QVERIFY(counters.isEmpty());
         Settle();
         QCOMPARE(Shown(counters), (Shown{shown(1, 1), shown(2, 1), shown(3, 3)}));
 
         counters.clear();
-        QCOMPARE(fixture.store.AddLine(run, run.Hit(12), kAppendVisible), 1);
+        QVERIFY(fixture.store.AddLine(run, run.Hit(12), HitEntryMode::kVisible));
         fixture.shell.StopSearch();
         list.CatchUp();
         QCOMPARE(Shown(counters), (Shown{shown(3, 4)}));
@@ -410,15 +410,15 @@ private slots:
         fixture.store.ResetResults();
         FakeListedFile run;
         run.SetFile("/doc/a.txt", "x\ny\n");
-        QCOMPARE(fixture.store.AddPathFile(run, kAppendVisible), 1);
-        QCOMPARE(fixture.store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+        QVERIFY(fixture.store.AddPathFile(run, HitEntryMode::kVisible));
+        QVERIFY(fixture.store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
         run.SetFile("/doc/b.txt", "z\n");
-        QCOMPARE(fixture.store.AddPathFile(run, kAppendPending), 1);
-        QCOMPARE(fixture.store.AddLine(run, run.Hit(0), kAppendPending), 1);
+        QVERIFY(fixture.store.AddPathFile(run, HitEntryMode::kPending));
+        QVERIFY(fixture.store.AddLine(run, run.Hit(0), HitEntryMode::kPending));
 
         fixture.list->SetDisplayType(EDisplayType::List);
         QCOMPARE(fixture.Rows(), (std::vector<uint32_t>{2}));
-        QCOMPARE(fixture.store.CommitPending(run, 1), 1);  // later rows follow the new type
+        QVERIFY(fixture.store.CommitPending(run, true));  // later rows follow the new type
         QCOMPARE(fixture.Rows(), (std::vector<uint32_t>{2, 4}));
         fixture.shell.StopSearch();
     }

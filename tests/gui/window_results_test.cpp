@@ -50,7 +50,7 @@ int RowOf(const CFindList& list, const QString& startsWith) {
     return -1;
 }
 
-// Opens menu 132 with the right button and chooses command `id`.
+// Opens the pop-up menu with the right button and chooses command `id`.
 void ChooseFromPopup(CFindList& list, unsigned id) {
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5), list.viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(list.viewport(), &press);

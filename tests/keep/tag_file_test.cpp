@@ -230,14 +230,14 @@ TEST(TagFileRoundTripTest, StoreWrittenAndReadBackKeepsEverything) {
     CListEntryStore store(view, messages);
     ListingSource run;
     run.Enter("/doc/a.txt", 10);
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
     HitLine hit;
     hit.offset = 4;
     hit.lineNumber = 2;
     hit.text = "hit \x95\x5C line";
-    ASSERT_EQ(store.AddLine(run, hit, kAppendVisible), 1);
+    ASSERT_TRUE(store.AddLine(run, hit, HitEntryMode::kVisible));
     run.Enter("/doc/sub/b.txt", 20);
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
     store.CountSearchedFile();
     store.CountSearchedFile();
     store.Log().AppendLogLine("[KeyWord] hit [FileType] *.txt", false);

@@ -25,12 +25,12 @@ protected:
 
 TEST_F(ListEntryStoreTest, VisibleHitsBuildPathFileLineHierarchy) {
     run.SetFile("/doc/a.txt", "abc\nxabcx\n");
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
-    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
-    ASSERT_EQ(store.AddLine(run, run.Hit(5), kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
+    ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
+    ASSERT_TRUE(store.AddLine(run, run.Hit(5), HitEntryMode::kVisible));
     run.SetFile("/doc/b.txt", "abc");
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
-    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
+    ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
 
     ASSERT_EQ(store.Entries().GetCount(), 6u);
     EXPECT_EQ(NameAt(0), "/doc/");
@@ -49,12 +49,12 @@ TEST_F(ListEntryStoreTest, VisibleHitsBuildPathFileLineHierarchy) {
 
 TEST_F(ListEntryStoreTest, SecondHitOnSameLineIsDroppedButSameLineOfOtherFileIsKept) {
     run.SetFile("/d/a.txt", "aa aa\n");
-    store.AddPathFile(run, kAppendVisible);
-    store.AddLine(run, run.Hit(0), kAppendVisible);
-    store.AddLine(run, run.Hit(3), kAppendVisible);
+    store.AddPathFile(run, HitEntryMode::kVisible);
+    store.AddLine(run, run.Hit(0), HitEntryMode::kVisible);
+    store.AddLine(run, run.Hit(3), HitEntryMode::kVisible);
     run.SetFile("/d/b.txt", "aa aa\n");
-    store.AddPathFile(run, kAppendVisible);
-    store.AddLine(run, run.Hit(3), kAppendVisible);
+    store.AddPathFile(run, HitEntryMode::kVisible);
+    store.AddLine(run, run.Hit(3), HitEntryMode::kVisible);
 
     EXPECT_EQ(store.Lines(), 2u);
     ASSERT_EQ(store.Entries().GetCount(), 5u);
@@ -80,8 +80,8 @@ TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
         store.ResetResults();
         run.SetFile((std::string("/t/") + c.name).c_str(), c.line.c_str());
         run.pathPending = true;
-        store.AddPathFile(run, kAppendVisible);
-        ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+        store.AddPathFile(run, HitEntryMode::kVisible);
+        ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
         EXPECT_EQ(TextAt(2), c.expected);
     }
 }
@@ -105,13 +105,13 @@ TEST_F(ListEntryStoreTest, ElidedLineTextFollowsAnEllipsisWithinTheSameLimit) {
         store.ResetResults();
         run.SetFile((std::string("/t/") + c.name).c_str(), "");
         run.pathPending = true;
-        store.AddPathFile(run, kAppendVisible);
+        store.AddPathFile(run, HitEntryMode::kVisible);
         HitLine hit;
         hit.offset = 500;
         hit.lineNumber = 1;
         hit.text = c.text;
         hit.elided = true;
-        ASSERT_EQ(store.AddLine(run, hit, kAppendVisible), 1);
+        ASSERT_TRUE(store.AddLine(run, hit, HitEntryMode::kVisible));
         EXPECT_EQ(TextAt(2), c.expected);
         EXPECT_EQ(store.Entries()[2].m_nRankOrPos, 500);
     }
@@ -120,11 +120,11 @@ TEST_F(ListEntryStoreTest, ElidedLineTextFollowsAnEllipsisWithinTheSameLimit) {
 TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
     store.SetMaxLines(3);
     run.SetFile("/d/a.txt", "1\n2\n3\n4\n5\n");
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
     for (uint32_t line = 0; line < 3; ++line) {
-        ASSERT_EQ(store.AddLine(run, run.Hit(line * 2), kAppendVisible), 1);
+        ASSERT_TRUE(store.AddLine(run, run.Hit(line * 2), HitEntryMode::kVisible));
     }
-    EXPECT_EQ(store.AddLine(run, run.Hit(6), kAppendVisible), 0);
+    EXPECT_FALSE(store.AddLine(run, run.Hit(6), HitEntryMode::kVisible));
     EXPECT_EQ(store.Lines(), 3u);
     EXPECT_EQ(store.Entries().GetCount(), 5u);
     ASSERT_EQ(messages.ids.size(), 1u);
@@ -139,18 +139,18 @@ TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
 
 TEST_F(ListEntryStoreTest, FailedPendingFileLeavesNoTraceAndPathIsAddedAgain) {
     run.SetFile("/d/a.txt", "x\ny\n");
-    store.AddPathFile(run, kAppendPending);
-    store.AddLine(run, run.Hit(0), kAppendPending);
+    store.AddPathFile(run, HitEntryMode::kPending);
+    store.AddLine(run, run.Hit(0), HitEntryMode::kPending);
     EXPECT_EQ(store.PendingCount(), 3);
-    EXPECT_EQ(store.CommitPending(run, 0), 1);
+    EXPECT_TRUE(store.CommitPending(run, false));
     EXPECT_EQ(store.Entries().GetCount(), 0u);
     EXPECT_EQ(store.Files(), 0u);
     EXPECT_TRUE(run.IsPathPending());
 
     run.SetFile("/d/b.txt", "x\ny\n");
-    store.AddPathFile(run, kAppendPending);
-    store.AddLine(run, run.Hit(2), kAppendPending);
-    EXPECT_EQ(store.CommitPending(run, 1), 1);
+    store.AddPathFile(run, HitEntryMode::kPending);
+    store.AddLine(run, run.Hit(2), HitEntryMode::kPending);
+    EXPECT_TRUE(store.CommitPending(run, true));
     ASSERT_EQ(store.Entries().GetCount(), 3u);
     EXPECT_EQ(NameAt(0), "/d/");
     EXPECT_EQ(NameAt(1), "b.txt");
@@ -165,9 +165,9 @@ TEST_F(ListEntryStoreTest, FailedPendingFileLeavesNoTraceAndPathIsAddedAgain) {
 TEST_F(ListEntryStoreTest, ThreeFilesOfOneDirectoryCommitUnderOnePath) {
     for (const char* name : {"/d/a.txt", "/d/b.txt", "/d/c.txt"}) {
         run.SetFile(name, "hit\n");
-        store.AddPathFile(run, kAppendPending);
-        store.AddLine(run, run.Hit(0), kAppendPending);
-        ASSERT_EQ(store.CommitPending(run, 1), 1);
+        store.AddPathFile(run, HitEntryMode::kPending);
+        store.AddLine(run, run.Hit(0), HitEntryMode::kPending);
+        ASSERT_TRUE(store.CommitPending(run, true));
     }
     EXPECT_EQ(store.Paths(), 1u);
     EXPECT_EQ(store.Files(), 3u);
@@ -176,12 +176,12 @@ TEST_F(ListEntryStoreTest, ThreeFilesOfOneDirectoryCommitUnderOnePath) {
 
 TEST_F(ListEntryStoreTest, DropLastPendingWithdrawsOnlyTheLastLine) {
     run.SetFile("/d/a.txt", "1\n2\n");
-    store.AddPathFile(run, kAppendPending);
-    store.AddLine(run, run.Hit(0), kAppendPending);
-    store.AddLine(run, run.Hit(2), kAppendPending);
+    store.AddPathFile(run, HitEntryMode::kPending);
+    store.AddLine(run, run.Hit(0), HitEntryMode::kPending);
+    store.AddLine(run, run.Hit(2), HitEntryMode::kPending);
     store.DropLastPending();
     EXPECT_EQ(store.PendingCount(), 3);
-    store.CommitPending(run, 1);
+    store.CommitPending(run, true);
     EXPECT_EQ(store.Lines(), 1u);
     EXPECT_EQ(store.Entries()[2].m_nOpenOrLine, 1u);
 }
@@ -209,15 +209,15 @@ TEST_F(ListEntryStoreTest, DropLastPendingTouchesOnlyTheEntryOfTheWithdrawnHit) 
         store.ResetResults();
         run.pathPending = true;
         run.SetFile("/d/a.txt", "abc\nxyz\n");
-        ASSERT_EQ(store.AddPathFile(run, kAppendPending), 1);
+        ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kPending));
         for (const Step step : row.steps) {
             if (step.hit < 0) {
                 store.DropLastPending();
             } else {
-                ASSERT_EQ(store.AddLine(run, run.Hit(step.hit), kAppendPending), 1);
+                ASSERT_TRUE(store.AddLine(run, run.Hit(step.hit), HitEntryMode::kPending));
             }
         }
-        ASSERT_EQ(store.CommitPending(run, 1), 1);
+        ASSERT_TRUE(store.CommitPending(run, true));
         ASSERT_EQ(store.Entries().GetCount(), 2 + row.lines.size());
         EXPECT_EQ(NameAt(1), "a.txt");
         for (std::size_t i = 0; i < row.lines.size(); ++i) {
@@ -229,18 +229,18 @@ TEST_F(ListEntryStoreTest, DropLastPendingTouchesOnlyTheEntryOfTheWithdrawnHit) 
 
 TEST_F(ListEntryStoreTest, StopDuringCommitRemovesTheRestAndReportsIt) {
     run.SetFile("/d/a.txt", "1\n");
-    store.AddPathFile(run, kAppendPending);
-    store.AddLine(run, run.Hit(0), kAppendPending);
+    store.AddPathFile(run, HitEntryMode::kPending);
+    store.AddLine(run, run.Hit(0), HitEntryMode::kPending);
     messages.stop = true;
-    EXPECT_EQ(store.CommitPending(run, 1), 0);
+    EXPECT_FALSE(store.CommitPending(run, true));
     EXPECT_EQ(store.Entries().GetCount(), 0u);
     EXPECT_EQ(store.PendingCount(), 0);
 }
 
 TEST_F(ListEntryStoreTest, ResetForgetsLastLineAndCounters) {
     run.SetFile("/d/a.txt", "x\n");
-    store.AddPathFile(run, kAppendVisible);
-    store.AddLine(run, run.Hit(0), kAppendVisible);
+    store.AddPathFile(run, HitEntryMode::kVisible);
+    store.AddLine(run, run.Hit(0), HitEntryMode::kVisible);
     store.CountSearchedFile();
     store.ResetResults();
     EXPECT_EQ(store.Entries().GetCount(), 0u);
@@ -248,14 +248,14 @@ TEST_F(ListEntryStoreTest, ResetForgetsLastLineAndCounters) {
     EXPECT_EQ(store.Lines(), 0u);
 
     run.pathPending = true;
-    store.AddPathFile(run, kAppendVisible);
-    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    store.AddPathFile(run, HitEntryMode::kVisible);
+    ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
     EXPECT_EQ(store.Lines(), 1u);  // same file and line as before the reset
 }
 
 TEST_F(ListEntryStoreTest, DetachHandsOverEntriesAndLeavesEmptyArray) {
     run.SetFile("/d/a.txt");
-    store.AddPathFile(run, kAppendVisible);
+    store.AddPathFile(run, HitEntryMode::kVisible);
     auto old = store.DetachEntries();
     ASSERT_TRUE(old);
     EXPECT_EQ(old->GetCount(), 2u);
@@ -281,12 +281,12 @@ TEST_F(ListEntryStoreTest, ManyAppendsKeepEveryEntryInOrderAcrossGrowths) {
             const std::string path = "/d" + std::to_string(dir) + "/f" + std::to_string(file) + ".txt";
             run.SetFile(path.c_str());
             // Every other file goes through the pending path of expressions.
-            const int mode = file % 2 ? kAppendPending : kAppendVisible;
-            ASSERT_EQ(store.AddPathFile(run, mode), 1);
+            const HitEntryMode mode = file % 2 ? HitEntryMode::kPending : HitEntryMode::kVisible;
+            ASSERT_TRUE(store.AddPathFile(run, mode));
             for (uint32_t line = 1; line <= 150; ++line) {
-                ASSERT_EQ(store.AddLine(run, LineHit(line, text), mode), 1);
+                ASSERT_TRUE(store.AddLine(run, LineHit(line, text), mode));
             }
-            ASSERT_EQ(store.CommitPending(run, 1), 1);
+            ASSERT_TRUE(store.CommitPending(run, true));
         }
     }
     const CListEntryArray& entries = store.Entries();
@@ -319,9 +319,9 @@ TEST_F(ListEntryStoreTest, StorageThatCannotGrowStopsTheRunWithMessage629) {
     store.Entries().SetStorageLimit(4100);
     std::string text;
     run.SetFile("/d/a.txt");
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
     uint32_t line = 1;
-    while (store.AddLine(run, LineHit(line, text), kAppendVisible) == 1) {
+    while (store.AddLine(run, LineHit(line, text), HitEntryMode::kVisible)) {
         ++line;
     }
     EXPECT_EQ(line, 4099u);  // 2 + 4098 entries fill the 4100 slots
@@ -332,7 +332,7 @@ TEST_F(ListEntryStoreTest, StorageThatCannotGrowStopsTheRunWithMessage629) {
 
     // A pending append meets the same wall, and nothing is left pending.
     run.SetFile("/e/b.txt");
-    EXPECT_EQ(store.AddPathFile(run, kAppendPending), 0);
+    EXPECT_FALSE(store.AddPathFile(run, HitEntryMode::kPending));
     EXPECT_EQ(messages.ids, (std::vector<unsigned>{kMsgListMemory, kMsgListMemory}));
     EXPECT_EQ(store.PendingCount(), 0);
     EXPECT_EQ(store.Entries().GetCount(), 4100u);
@@ -356,7 +356,7 @@ TEST_F(ListEntryStoreTest, ArchiveMemberIsListedUnderArchiveDirectoryWithChains)
         member.SetFile("/work/1/doc/readme.txt", "x");
         member.listOnly = noKeyword;
         store.ResetResults();
-        ASSERT_EQ(store.AddPathFile(member, kAppendVisible), 1);
+        ASSERT_TRUE(store.AddPathFile(member, HitEntryMode::kVisible));
         EXPECT_EQ(NameAt(0), "/arc/");
         EXPECT_EQ(NameAt(1), "a.lzh;doc/readme.txt");
         EXPECT_EQ(TextAt(1), noKeyword ? "" : "/work/1/doc/readme.txt");
@@ -371,9 +371,9 @@ protected:
     // A file of two hit lines, appended pending: path, file and two lines.
     void AppendPendingFile(const char* name) {
         run.SetFile(name, "x\ny\n");
-        ASSERT_EQ(store.AddPathFile(run, kAppendPending), 1);
-        ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendPending), 1);
-        ASSERT_EQ(store.AddLine(run, run.Hit(2), kAppendPending), 1);
+        ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kPending));
+        ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kPending));
+        ASSERT_TRUE(store.AddLine(run, run.Hit(2), HitEntryMode::kPending));
     }
 
     RecordingView view;
@@ -384,11 +384,11 @@ protected:
 
 TEST_F(ListEntryStoreRowsTest, VisibleAppendsShowARowEachAndACommitShowsOneRange) {
     run.SetFile("/d/a.txt", "x\n");
-    ASSERT_EQ(store.AddPathFile(run, kAppendVisible), 1);
-    ASSERT_EQ(store.AddLine(run, run.Hit(0), kAppendVisible), 1);
+    ASSERT_TRUE(store.AddPathFile(run, HitEntryMode::kVisible));
+    ASSERT_TRUE(store.AddLine(run, run.Hit(0), HitEntryMode::kVisible));
     AppendPendingFile("/e/b.txt");
     EXPECT_EQ(view.ranges, (Ranges{{0, 0}, {1, 1}, {2, 2}}));
-    ASSERT_EQ(store.CommitPending(run, 1), 1);
+    ASSERT_TRUE(store.CommitPending(run, true));
     EXPECT_EQ(view.ranges, (Ranges{{0, 0}, {1, 1}, {2, 2}, {3, 6}}));
     EXPECT_EQ(store.Lines(), 3u);
 }
@@ -398,14 +398,14 @@ TEST_F(ListEntryStoreRowsTest, CommitShowsOnlyWhatItCounted) {
         const char* name;
         uint32_t maxLines;
         bool stop;
-        int ok;      // what the expression decided
-        int result;  // CommitPending's answer
+        bool keep;    // what the expression decided
+        bool result;  // CommitPending's answer
         Ranges ranges;
         uint32_t entries;
     } cases[] = {
-        {"line limit after the first line", 1, false, 1, 0, {{0, 2}}, 3},
-        {"stop request", 5000, true, 1, 0, {}, 0},
-        {"discarded by the expression", 5000, false, 0, 1, {}, 0},
+        {"line limit after the first line", 1, false, true, false, {{0, 2}}, 3},
+        {"stop request", 5000, true, true, false, {}, 0},
+        {"discarded by the expression", 5000, false, false, true, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,7 +415,7 @@ TEST_F(ListEntryStoreRowsTest, CommitShowsOnlyWhatItCounted) {
         store.SetMaxLines(c.maxLines);
         messages.stop = c.stop;
         AppendPendingFile("/d/a.txt");
-        EXPECT_EQ(store.CommitPending(run, c.ok), c.result);
+        EXPECT_EQ(store.CommitPending(run, c.keep), c.result);
         EXPECT_EQ(view.ranges, c.ranges);
         EXPECT_EQ(store.Entries().GetCount(), c.entries);
         EXPECT_EQ(store.PendingCount(), 0);

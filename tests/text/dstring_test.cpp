@@ -113,8 +113,6 @@ TEST(CDStringAppend, SelfAppendAndExactGrowth) {
 
 TEST(CDStringAppend, LengthOverflowThrowsCauseOne) {
     CDString s("x");
-    char* buffer = s.GetBuffer(1);
-    ASSERT_NE(buffer, nullptr);
     // Appending 0xFFFFFFFE bytes to a 1-byte string reaches 0xFFFFFFFF.
     try {
         s.AppendBytes("y", 0xFFFFFFFEu);
