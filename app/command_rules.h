@@ -9,9 +9,9 @@
 
 // The state the rules look at.
 struct CCommandContext {
-    bool searching = false;    // a search is pending or running
-    bool entries = false;      // the result store holds at least one entry
-    bool listHasRows = false;  // the result list shows at least one row
+    bool searching = false;             // a search is pending or running
+    bool entries = false;               // the result store holds at least one entry
+    bool listHasRows = false;           // the result list shows at least one row
     std::optional<ERowLevel> selected;  // the level of the selected row, if any
 
     bool alwaysTop = false;   // fAlwaysTop
@@ -28,12 +28,12 @@ struct CCommandContext {
 
 enum class EEnable {
     Always,
-    Idle,               // no search runs
-    Searching,          // a search runs
-    IdleEntries,        // no search runs and there are entries
-    Entries,            // there are entries, searching or not
-    FileOrLineSelected, // the selected row is a file or a line
-    RowSelected,        // the list has rows and one of them is selected
+    Idle,                // no search runs
+    Searching,           // a search runs
+    IdleEntries,         // no search runs and there are entries
+    Entries,             // there are entries, searching or not
+    FileOrLineSelected,  // the selected row is a file or a line
+    RowSelected,         // the list has rows and one of them is selected
 };
 
 enum class ECheck {

@@ -8,12 +8,8 @@
 namespace {
 
 constexpr CMenuEntry kMenus[] = {
-    {EMenu::File, "ﾌｧｲﾙ", 'F'},
-    {EMenu::Action, "ｱｸｼｮﾝ", 'A'},
-    {EMenu::View, "表示", 'V'},
-    {EMenu::Options, "ｵﾌﾟｼｮﾝ", 'O'},
-    {EMenu::Help, "ﾍﾙﾌﾟ", 'H'},
-    {EMenu::ListPopup, "", 0},
+    {EMenu::File, "ﾌｧｲﾙ", 'F'},      {EMenu::Action, "ｱｸｼｮﾝ", 'A'}, {EMenu::View, "表示", 'V'},
+    {EMenu::Options, "ｵﾌﾟｼｮﾝ", 'O'}, {EMenu::Help, "ﾍﾙﾌﾟ", 'H'},    {EMenu::ListPopup, "", 0},
 };
 
 constexpr int kTree = static_cast<int>(EDisplayType::Tree);

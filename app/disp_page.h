@@ -21,12 +21,12 @@ public:
     bool Store(COptions& work) override;
 
 private:
-    QCheckBox* m_dir = nullptr;         // 498
-    QCheckBox* m_file = nullptr;        // 499
-    QCheckBox* m_position = nullptr;    // 301, disabled
-    QCheckBox* m_dispDoc = nullptr;     // 452
-    QCheckBox* m_dragServer = nullptr;  // 321
-    QLineEdit* m_maxLines = nullptr;    // 422
+    QCheckBox* m_dir = nullptr;             // 498
+    QCheckBox* m_file = nullptr;            // 499
+    QCheckBox* m_position = nullptr;        // 301, disabled
+    QCheckBox* m_dispDoc = nullptr;         // 452
+    QCheckBox* m_dragServer = nullptr;      // 321
+    QLineEdit* m_maxLines = nullptr;        // 422
     QRadioButton* m_lineNumbers = nullptr;  // 459
     QRadioButton* m_byteOffsets = nullptr;  // 460
 };

@@ -52,4 +52,3 @@ bool CEscWatch::eventFilter(QObject*, QEvent* event) {
     }
     return true;
 }
-

@@ -43,9 +43,9 @@ CFileCondDlg::CFileCondDlg(CFileKindFlags& kinds, CDateCondition& dates, QWidget
 
 void CFileCondDlg::BuildControls() {
     static const char* const kKindCaptions[] = {"ｼｽﾃﾑ･ﾌｧｲﾙ(&Y)", "隠しﾌｧｲﾙ(&H)", "ﾌﾟﾛｸﾞﾗﾑ･ﾌｧｲﾙ(&P)",
-                                                "文書ﾌｧｲﾙ(&D)", "その他(&T)", "文書(&O)"};
-    static const char* const kKindNames[] = {"systemFiles", "hiddenFiles", "programFiles", "documentFiles",
-                                             "otherFiles", "documentFormats"};
+                                                "文書ﾌｧｲﾙ(&D)",  "その他(&T)",   "文書(&O)"};
+    static const char* const kKindNames[] = {"systemFiles",   "hiddenFiles", "programFiles",
+                                             "documentFiles", "otherFiles",  "documentFormats"};
     auto* kinds = new QGroupBox(Utf8("ﾌｧｲﾙ種別"), this);
     auto* kindLayout = new QGridLayout(kinds);
     for (std::size_t i = 0; i < m_kindBoxes.size(); ++i) {

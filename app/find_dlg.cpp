@@ -31,8 +31,7 @@ namespace {
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 void TellNoShiftJis(QWidget* parent) {
-    ShowStyledMessage(parent, Utf8("Shift-JIS (CP932) で表せない文字は使えません。"),
-                      kMbOk | kMbIconExclamation);
+    ShowStyledMessage(parent, Utf8("Shift-JIS (CP932) で表せない文字は使えません。"), kMbOk | kMbIconExclamation);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name) {
@@ -81,11 +80,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, int stretchAfter) {
 
 CFindDlg::CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
                    bool archivesAvailable, SearchConfirmer confirm, QWidget* parent)
-    : QDialog(parent),
-      m_condition(condition),
-      m_registry(registry),
-      m_options(options),
-      m_confirm(std::move(confirm)) {
+    : QDialog(parent), m_condition(condition), m_registry(registry), m_options(options), m_confirm(std::move(confirm)) {
     setWindowTitle(Utf8("ゼルク"));
     BuildControls();
     FillControls();
@@ -155,11 +150,9 @@ void CFindDlg::BuildControls() {
     connect(m_expression, &QCheckBox::clicked, this, [this] { ReadControls(); });
     m_keyword->SetBeforeDrop([this] { ShowHistory(*m_keyword, m_condition.m_histKeyword); });
     m_type->SetBeforeDrop([this] { ShowHistory(*m_type, m_condition.m_histType); });
-    connect(m_keywordEntries, &QToolButton::clicked, this, [this] {
-        DropEntries(*m_keyword, CFindCondition::EntryReferences(m_registry, m_options.metaChars));
-    });
-    connect(m_typeEntries, &QToolButton::clicked, this,
-            [this] { DropEntries(*m_type, m_options.FindFileEnt); });
+    connect(m_keywordEntries, &QToolButton::clicked, this,
+            [this] { DropEntries(*m_keyword, CFindCondition::EntryReferences(m_registry, m_options.metaChars)); });
+    connect(m_typeEntries, &QToolButton::clicked, this, [this] { DropEntries(*m_type, m_options.FindFileEnt); });
     connect(methodButton, &QPushButton::clicked, this, &CFindDlg::EditMethods);
     connect(keyButton, &QPushButton::clicked, this, &CFindDlg::EditKeywordEntries);
     connect(m_typeButton, &QPushButton::clicked, this, &CFindDlg::ChooseFileConditions);
@@ -326,8 +319,8 @@ void CFindDlg::EditMethods() {
 // comes back into the field, wholly selected.
 void CFindDlg::EditKeywordEntries() {
     ReadControls(false);
-    CKeywordEntryDlg dialog(m_condition.m_strKeyword, m_registry, m_options.metaChars,
-                            CKeywordEntryDlg::kKeywordMode, SaveProfileKeywordEntries, this);
+    CKeywordEntryDlg dialog(m_condition.m_strKeyword, m_registry, m_options.metaChars, CKeywordEntryDlg::kKeywordMode,
+                            SaveProfileKeywordEntries, this);
     dialog.exec();
     const QString keyword = ToQString(m_condition.m_strKeyword);
     m_keyword->setEditText(keyword);

@@ -37,8 +37,8 @@ public:
 
     // `archivesAvailable`: some archive type can be searched; the archive
     // box is enabled only then. "Key..." edits `registry`.
-    CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options,
-             bool archivesAvailable, SearchConfirmer confirm, QWidget* parent = nullptr);
+    CFindDlg(CFindCondition& condition, CKeywordRegistry& registry, const COptions& options, bool archivesAvailable,
+             SearchConfirmer confirm, QWidget* parent = nullptr);
 
     // "Zelk!": confirms the search or tells why not and keeps the dialog open.
     void accept() override;
@@ -76,16 +76,16 @@ private:
     SearchConfirmer m_confirm;
     std::optional<CConfirmedSearch> m_confirmed;
 
-    CDropCombo* m_keyword = nullptr;    // 442
+    CDropCombo* m_keyword = nullptr;          // 442
     QToolButton* m_keywordEntries = nullptr;  // 307
-    QComboBox* m_method = nullptr;      // 356
-    CDropCombo* m_type = nullptr;       // 444
-    QToolButton* m_typeEntries = nullptr;  // 308
-    QCheckBox* m_archives = nullptr;    // 824
-    CDropCombo* m_area = nullptr;       // 445
-    QCheckBox* m_subDirs = nullptr;     // 448
-    QCheckBox* m_expression = nullptr;  // 413
-    QPushButton* m_typeButton = nullptr;  // 485
+    QComboBox* m_method = nullptr;            // 356
+    CDropCombo* m_type = nullptr;             // 444
+    QToolButton* m_typeEntries = nullptr;     // 308
+    QCheckBox* m_archives = nullptr;          // 824
+    CDropCombo* m_area = nullptr;             // 445
+    QCheckBox* m_subDirs = nullptr;           // 448
+    QCheckBox* m_expression = nullptr;        // 413
+    QPushButton* m_typeButton = nullptr;      // 485
     CFileKindFlags* m_kinds = nullptr;
     bool m_resultsPresent = false;
 };

@@ -8,16 +8,16 @@
 #include <new>
 
 #include "app/esc_watch.h"
-#include "engine/hit_spans.h"
 #include "app/list_colours.h"
 #include "app/list_font.h"
 #include "app/list_images.h"
 #include "app/result_columns.h"
 #include "app/result_header.h"
-#include "settings/options.h"
+#include "engine/hit_spans.h"
 #include "results/list_entry_store.h"
 #include "results/sort.h"
 #include "search/search_shell.h"
+#include "settings/options.h"
 
 CFindList::CFindList(CListEntryStore& store, COptions& options, CSearchShell& shell, QWidget* parent)
     : QAbstractScrollArea(parent),

@@ -222,7 +222,7 @@ void CFindList::ToggleRow(int row) {
         const std::vector<uint32_t> children = ChildRowsWhenOpened(entries, entry, options);
         m_rows.insert(below, children.begin(), children.end());
         const QString format = entries.GetEntryKind(entry) == kEntryPath ? QStringLiteral("%1 files in this path")
-                                                                          : QStringLiteral("%1 lines in this file");
+                                                                         : QStringLiteral("%1 lines in this file");
         emit statusText(format.arg(children.size()));
     }
     UpdateScrollRange();

@@ -110,8 +110,7 @@ void CFindList::paintEvent(QPaintEvent* event) {
     }
     const int rowsEnd = (RowCount() - TopRow()) * m_nItemHeight;
     if (rowsEnd <= area.bottom()) {
-        painter.fillRect(QRect(area.left(), std::max(rowsEnd, area.top()), area.width(), area.bottom() + 1),
-                         m_crBack);
+        painter.fillRect(QRect(area.left(), std::max(rowsEnd, area.top()), area.width(), area.bottom() + 1), m_crBack);
     }
 }
 
@@ -155,8 +154,8 @@ void CFindList::PaintRow(QPainter& painter, int row, const QRect& rect) {
     }
 }
 
-void CFindList::PaintColumn(QPainter& painter, const QRect& rect, const QString& text, bool rightAligned,
-                            bool rest, const QColor& colour) {
+void CFindList::PaintColumn(QPainter& painter, const QRect& rect, const QString& text, bool rightAligned, bool rest,
+                            const QColor& colour) {
     if (rect.width() <= 0 || text.isEmpty()) {
         return;
     }

@@ -26,12 +26,12 @@ public:
     bool Store(COptions& work) override;
 
 private:
-    QCheckBox* m_sound = nullptr;     // 455
-    QCheckBox* m_toTop = nullptr;     // 456
+    QCheckBox* m_sound = nullptr;                  // 455
+    QCheckBox* m_toTop = nullptr;                  // 456
     std::unique_ptr<CEntryComboPage> m_fileTypes;  // on 483
-    QCheckBox* m_icon = nullptr;      // 464
-    QLineEdit* m_readKb = nullptr;    // 453
-    QCheckBox* m_metaHelp = nullptr;  // 426, hidden
-    QCheckBox* m_noErrors = nullptr;  // 429
+    QCheckBox* m_icon = nullptr;                   // 464
+    QLineEdit* m_readKb = nullptr;                 // 453
+    QCheckBox* m_metaHelp = nullptr;               // 426, hidden
+    QCheckBox* m_noErrors = nullptr;               // 429
     QComboBox* m_fileEncoding = nullptr;
 };

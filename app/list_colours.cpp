@@ -9,8 +9,7 @@ QColor QColorFromSetting(const CDString& text) {
 }
 
 CDString SettingFromQColor(const QColor& colour) {
-    const ColourValue value = static_cast<ColourValue>(colour.red()) |
-                              static_cast<ColourValue>(colour.green()) << 8 |
+    const ColourValue value = static_cast<ColourValue>(colour.red()) | static_cast<ColourValue>(colour.green()) << 8 |
                               static_cast<ColourValue>(colour.blue()) << 16;
     return CDString(std::string_view(ColourToText(value)));
 }

@@ -24,9 +24,7 @@ CListImages::CListImages(qreal devicePixelRatio) {
     }
 }
 
-const QPixmap& CListImages::Image(int index) const {
-    return index >= 0 && index < kCount ? m_images[index] : m_none;
-}
+const QPixmap& CListImages::Image(int index) const { return index >= 0 && index < kCount ? m_images[index] : m_none; }
 
 QPixmap HeaderDownArrow(qreal devicePixelRatio) {
     QSvgRenderer arrow(QStringLiteral(":/images/header_down.svg"));

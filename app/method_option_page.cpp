@@ -1,8 +1,8 @@
 #include "app/method_option_page.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -48,8 +48,7 @@ CMethodOptionPage::CMethodOptionPage(EMethodPage kind, QWidget* host)
     layout->addStretch(1);
 }
 
-QCheckBox* CMethodOptionPage::MakeFlag(QWidget* parent, const char* caption, int id,
-                                       bool CMethodAttributes::*flag) {
+QCheckBox* CMethodOptionPage::MakeFlag(QWidget* parent, const char* caption, int id, bool CMethodAttributes::*flag) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
     box->setObjectName(QStringLiteral("c%1").arg(id));
     const bool shown = MethodPageShows(m_kind, flag);

@@ -84,9 +84,8 @@ bool CPelMorApp::Start(const QStringList& arguments) {
 void CPelMorApp::BuildWindow() {
     COptions& options = m_settings->m_options;
     m_document = std::make_unique<CPelmorDoc>(m_shell, m_settings->m_condition);
-    m_session = std::make_unique<CSearchSession>(
-        m_shell, m_document->Store(),
-        CSearchEnvironment{options, m_settings->m_registry, m_archives.get()});
+    m_session = std::make_unique<CSearchSession>(m_shell, m_document->Store(),
+                                                 CSearchEnvironment{options, m_settings->m_registry, m_archives.get()});
     m_frame = std::make_unique<CMainFrame>();
     m_ui.SetFrame(m_frame.get());
     m_frame->move(options.left, options.top);
@@ -98,9 +97,8 @@ void CPelMorApp::BuildWindow() {
     list.SetNoKeyword(m_settings->m_condition.m_fNoKeyword != 0);
     m_document->Relay().SetTarget(&list);
     m_frame->AdoptListPopup(list.PopupMenu());
-    connect(&list, &CFindList::statusText, m_frame.get(), [this](const QString& text) {
-        m_frame->SetStatusText(text, kPaneText);
-    });
+    connect(&list, &CFindList::statusText, m_frame.get(),
+            [this](const QString& text) { m_frame->SetStatusText(text, kPaneText); });
     connect(&list, &CFindList::counterChanged, m_frame.get(), &CMainFrame::ShowCounter);
     connect(&list, &CFindList::selectionChanged, this, &CPelMorApp::RefreshCommands);
     m_opener->Attach(list, m_document->Store());

@@ -70,8 +70,9 @@ void CPelMorApp::OnCommand(unsigned id) {
         m_view->ClearSelection();
         break;
     case kCmdTextOutput:
-        RunTextOutput(m_frame.get(), m_document->Store(), CRowOptions(options, m_settings->m_condition.m_fNoKeyword != 0),
-                      m_settings->ProfileDir(), m_opener->Core(), options.fTagTxtCount != 0);
+        RunTextOutput(m_frame.get(), m_document->Store(),
+                      CRowOptions(options, m_settings->m_condition.m_fNoKeyword != 0), m_settings->ProfileDir(),
+                      m_opener->Core(), options.fTagTxtCount != 0);
         break;
     case kCmdFoldPaths:
         m_view->Fold(false, false);
@@ -128,9 +129,9 @@ void CPelMorApp::OnCommand(unsigned id) {
     case kCmdKeywordEdit: {
         // The entries alone; OK writes "METASTR.INI".
         CDString noKeyword;
-        CKeywordEntryDlg dialog(noKeyword, m_settings->m_registry, options.metaChars, CKeywordEntryDlg::kRegistryMode,
-                                [this](const CKeywordRegistry&) { return m_settings->SaveEntryFile(); },
-                                m_frame.get());
+        CKeywordEntryDlg dialog(
+            noKeyword, m_settings->m_registry, options.metaChars, CKeywordEntryDlg::kRegistryMode,
+            [this](const CKeywordRegistry&) { return m_settings->SaveEntryFile(); }, m_frame.get());
         dialog.exec();
         break;
     }

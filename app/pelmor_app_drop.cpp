@@ -29,7 +29,8 @@ void CPelMorApp::FilesDropped(const QList<QUrl>& urls) {
         items.push_back({CDString(std::string_view(path)), info.isDir()});
     }
     if (remote) {
-        m_frame->SetStatusText(QString::fromUtf8("ローカルのファイルでない項目は検索できないため無視しました"), kPaneText);
+        m_frame->SetStatusText(QString::fromUtf8("ローカルのファイルでない項目は検索できないため無視しました"),
+                               kPaneText);
     } else if (unnamed) {
         m_frame->SetStatusText(QString::fromUtf8("Shift-JIS (CP932) で表せない名前の項目は無視しました"), kPaneText);
     }

@@ -57,8 +57,8 @@ bool CPelmorDoc::Load(const std::string& path) {
         result = ReadTagFile(path, contents);
     }
     if (result == ETagRead::Unreadable) {
-        m_shell.ShowText(TextWithPath("ﾌｧｲﾙを開くことができません。", path), kMbOk | kMbIconExclamation,
-                         false, true, false);
+        m_shell.ShowText(TextWithPath("ﾌｧｲﾙを開くことができません。", path), kMbOk | kMbIconExclamation, false, true,
+                         false);
         return false;
     }
     if (result != ETagRead::Ok) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "widgets/qt_text.h"
 #include "opening/preview_lines.h"
+#include "widgets/qt_text.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <optional>
 #include <vector>
 
-#include "settings/options.h"
 #include "results/row_view.h"
 #include "results/row_view_commands.h"
+#include "settings/options.h"
 
 enum class EColumn { Path, Name, Size, Date, Attr, Position, Text, Count };
 

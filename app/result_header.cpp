@@ -40,8 +40,7 @@ void CResultHeader::UpdateColumns(int kind) {
     m_nFile = m_options.fFile;
     m_nKind = kind;
 
-    const std::optional<ERowLevel> level =
-        kind < 0 ? std::nullopt : std::optional<ERowLevel>(LevelOfKind(kind));
+    const std::optional<ERowLevel> level = kind < 0 ? std::nullopt : std::optional<ERowLevel>(LevelOfKind(kind));
     const CColumnLayout layout = HeaderColumns(DisplayTypeOf(m_options), level);
     m_items.clear();
     m_items.push_back({QString(), layout.firstWidth, m_options.*layout.firstWidth, -1, false});
@@ -114,10 +113,9 @@ void CResultHeader::paintEvent(QPaintEvent*) {
         const QRect inner = option.rect.adjusted(3, 0, -3, 0);
         if (i == 0) {
             const QSize arrow = m_down.deviceIndependentSize().toSize();
-            painter.drawPixmap(QRect(QPoint(option.rect.center().x() - arrow.width() / 2 + 1,
-                                            (height() - arrow.height()) / 2),
-                                     arrow),
-                               m_down);
+            painter.drawPixmap(
+                QRect(QPoint(option.rect.center().x() - arrow.width() / 2 + 1, (height() - arrow.height()) / 2), arrow),
+                m_down);
         } else {
             painter.setPen(palette().color(QPalette::ButtonText));
             painter.drawText(inner, Qt::AlignVCenter | (item.rightAligned ? Qt::AlignRight : Qt::AlignLeft),

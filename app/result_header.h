@@ -62,7 +62,7 @@ protected:
 
 private:
     struct Item {
-        QString caption;  // empty for item 0
+        QString caption;     // empty for item 0
         int COptions::*key;  // nullptr for the rest item
         int width;
         int sortKey;

@@ -22,8 +22,7 @@ int TabOfPage(EMethodPage page) { return page == EMethodPage::kJapanese ? 0 : 1;
 
 }  // namespace
 
-CSearchMethodDlg::CSearchMethodDlg(CSearchMethodList& methods, QWidget* parent)
-    : CTabDlg(parent), m_methods(methods) {
+CSearchMethodDlg::CSearchMethodDlg(CSearchMethodList& methods, QWidget* parent) : CTabDlg(parent), m_methods(methods) {
     setWindowTitle(QString::fromUtf8("検索手法設定"));
     auto* entryPlace = new QWidget(this);
     m_entries = std::make_unique<CEntryComboAttrPage>(this);

@@ -45,8 +45,8 @@ void CQtShellUi::SetStatusText(const char* text, int pane) {
 void CQtShellUi::FlushStatusTexts() {
     m_sinceStatus.start();
     // A notice holds pane 0 while the search runs; its summary shows at once.
-    const bool noticeShown = m_shell && m_shell->IsSearching() && m_sinceNotice.isValid() &&
-                             m_sinceNotice.elapsed() < kNoticeMs;
+    const bool noticeShown =
+        m_shell && m_shell->IsSearching() && m_sinceNotice.isValid() && m_sinceNotice.elapsed() < kNoticeMs;
     for (size_t pane = noticeShown ? 1 : 0; pane < m_pending.size(); ++pane) {
         if (m_pending[pane] && m_frame) {
             m_frame->SetStatusText(ToQString(*m_pending[pane]), static_cast<int>(pane));
@@ -75,9 +75,9 @@ void CQtShellUi::ProcessEvents() {
 
 bool CQtShellUi::eventFilter(QObject* watched, QEvent* event) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        m_shell && m_shell->IsSearching() && widget && widget->window() == m_frame &&
-        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_shell &&
+        m_shell->IsSearching() && widget && widget->window() == m_frame && !QApplication::activePopupWidget() &&
+        !QApplication::activeModalWidget()) {
         m_shell->StopSearch();
         return true;
     }

@@ -1,10 +1,10 @@
 #include "app/status_panes.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
-#include <QEvent>
 #include <QStyle>
 #include <algorithm>
 

@@ -26,7 +26,7 @@ public:
 private:
     void ChooseEditor();
 
-    QCheckBox* m_autoTag = nullptr;  // 425
-    QLineEdit* m_editor = nullptr;   // 822
+    QCheckBox* m_autoTag = nullptr;             // 425
+    QLineEdit* m_editor = nullptr;              // 822
     std::unique_ptr<CEntryComboPage> m_params;  // on 483
 };

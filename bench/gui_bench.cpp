@@ -129,7 +129,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     BenchOptions options;
     if (!ParseArguments(QApplication::arguments(), options)) {
-        std::fprintf(stderr, "usage: pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] [--shot FILE.png] KEYWORD\n");
+        std::fprintf(stderr,
+                     "usage: pelmor-gui-bench --area DIR [--type PATTERNS] [--no-subdirs] [--shot FILE.png] KEYWORD\n");
         return 2;
     }
     CPelMorApp pelmor;
@@ -163,8 +164,8 @@ int main(int argc, char* argv[]) {
     std::printf("summary=%s\n", pelmor.Frame().StatusText(0).toUtf8().constData());
     std::printf("paths=%u\nfiles=%u\nlines=%u\nfiles_searched=%u\n", store.Paths(), store.Files(), store.Lines(),
                 store.FilesSearched());
-    std::printf("list_rows=%d\nrow_height=%d\nvisible_rows=%d\n", pelmor.List().RowCount(),
-                pelmor.List().RowHeight(), pelmor.List().viewport()->height() / pelmor.List().RowHeight());
+    std::printf("list_rows=%d\nrow_height=%d\nvisible_rows=%d\n", pelmor.List().RowCount(), pelmor.List().RowHeight(),
+                pelmor.List().viewport()->height() / pelmor.List().RowHeight());
     std::printf("paint_events=%ld\npainted_rows=%ld\n", paints.events, paints.rows);
     pelmor.Shutdown();
     return searchNs < 0 ? 1 : 0;

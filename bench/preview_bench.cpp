@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             const auto start = std::chrono::steady_clock::now();
             const PreviewContent content = ReadPreview(entries, 2, request);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             shown = content.lines.size();
         }
         std::sort(times.begin(), times.end());

@@ -52,14 +52,14 @@ bool LoadSettings(const CliOptions& options, CProgramSettings& settings, std::st
         return false;
     }
     switch (settings.Load()) {
-        case CProgramSettings::LoadResult::kOk:
-            return true;
-        case CProgramSettings::LoadResult::kNoProfileFolder:
-            error = "cannot create the profile folder (set PELMOR_HOME or use --profile)";
-            return false;
-        case CProgramSettings::LoadResult::kUnreadable:
-            error = "cannot read " + settings.SettingsPath().string();
-            return false;
+    case CProgramSettings::LoadResult::kOk:
+        return true;
+    case CProgramSettings::LoadResult::kNoProfileFolder:
+        error = "cannot create the profile folder (set PELMOR_HOME or use --profile)";
+        return false;
+    case CProgramSettings::LoadResult::kUnreadable:
+        error = "cannot read " + settings.SettingsPath().string();
+        return false;
     }
     return false;
 }

@@ -4,12 +4,12 @@
 #include <charconv>
 
 #include "cli_output.h"
+#include "documents/document_text.h"
 #include "engine/hit_spans.h"
 #include "opening/document_path.h"
-#include "documents/document_text.h"
 #include "opening/text_line_window.h"
-#include "platform/disk_path.h"
 #include "platform/cp932.h"
+#include "platform/disk_path.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/row_view.h"
@@ -110,7 +110,9 @@ void CGrepView::PrintCount() {
     m_row += std::to_string(m_lines.size());
     std::vector<OutputEscape> escapes;
     if (m_style.colour) {
-        escapes = {{0, kPathColour}, {m_name.size(), kColourEnd}, {m_name.size(), kSeparatorColour},
+        escapes = {{0, kPathColour},
+                   {m_name.size(), kColourEnd},
+                   {m_name.size(), kSeparatorColour},
                    {m_name.size() + 1, kColourEnd}};
     }
     m_out.WriteLine(m_row, escapes);
@@ -230,8 +232,12 @@ void CGrepView::PrintRow(const std::string& position, char separator, std::strin
     std::vector<OutputEscape> escapes;
     if (m_style.colour) {
         const std::size_t name = m_name.size();
-        escapes = {{0, kPathColour},           {name, kColourEnd},      {name + 1, kPositionColour},
-                   {start - 2, kColourEnd},    {start - 1, kSeparatorColour}, {start, kColourEnd}};
+        escapes = {{0, kPathColour},
+                   {name, kColourEnd},
+                   {name + 1, kPositionColour},
+                   {start - 2, kColourEnd},
+                   {start - 1, kSeparatorColour},
+                   {start, kColourEnd}};
         if (hits && m_finder != nullptr) {
             for (const HitSpan& span : m_finder->Find(text)) {
                 escapes.push_back({start + span.begin, kHitColour});

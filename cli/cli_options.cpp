@@ -24,17 +24,17 @@ using FlagHandler = std::function<void(CliOptions&)>;
 
 struct OptionRule {
     const char* longName;
-    char shortName;  // 0: long form only
+    char shortName;        // 0: long form only
     ValueHandler onValue;  // set for options that take a value
     FlagHandler onFlag;    // set for options that take none (both: the value is optional, "--name=value")
 };
 
-bool NumberOption(const char* name, unsigned low, unsigned high, const std::string& value,
-                  std::optional<unsigned>& out, std::string& error) {
+bool NumberOption(const char* name, unsigned low, unsigned high, const std::string& value, std::optional<unsigned>& out,
+                  std::string& error) {
     unsigned n = 0;
     if (!ReadNumber(value, low, high, n)) {
-        error = std::string("--") + name + " needs a number from " + std::to_string(low) +
-                " to " + std::to_string(high) + ", not \"" + value + "\"";
+        error = std::string("--") + name + " needs a number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not \"" + value + "\"";
         return false;
     }
     out = n;
@@ -66,21 +66,53 @@ bool ContextOption(const char* name, const std::string& v, unsigned* after, unsi
 
 const std::vector<OptionRule>& Options() {
     static const std::vector<OptionRule> options = {
-        {"type", 't', [](CliOptions& o, const std::string& v, std::string&) { o.type = v; return true; }, {}},
+        {"type",
+         't',
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.type = v;
+             return true;
+         },
+         {}},
         {"subdirs", 0, {}, [](CliOptions& o) { o.subDirs = true; }},
         {"no-subdirs", 0, {}, [](CliOptions& o) { o.subDirs = false; }},
         {"archives", 0, {}, [](CliOptions& o) { o.archives = true; }},
         {"no-archives", 0, {}, [](CliOptions& o) { o.archives = false; }},
-        {"work-dir", 0, [](CliOptions& o, const std::string& v, std::string&) { o.workDir = v; return true; }, {}},
-        {"kinds", 0,
+        {"work-dir",
+         0,
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.workDir = v;
+             return true;
+         },
+         {}},
+        {"kinds",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              return NumberOption("kinds", 1, 63, v, o.kinds, e);
          },
          {}},
-        {"date-from", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateFrom = v; return true; }, {}},
-        {"date-to", 0, [](CliOptions& o, const std::string& v, std::string&) { o.dateTo = v; return true; }, {}},
-        {"profile", 0, [](CliOptions& o, const std::string& v, std::string&) { o.profile = v; return true; }, {}},
-        {"encoding", 0,
+        {"date-from",
+         0,
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.dateFrom = v;
+             return true;
+         },
+         {}},
+        {"date-to",
+         0,
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.dateTo = v;
+             return true;
+         },
+         {}},
+        {"profile",
+         0,
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.profile = v;
+             return true;
+         },
+         {}},
+        {"encoding",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              if (v == "utf-8" || v == "utf8") {
                  o.encoding = CliOptions::Encoding::Utf8;
@@ -94,7 +126,8 @@ const std::vector<OptionRule>& Options() {
              return true;
          },
          {}},
-        {"file-encoding", 0,
+        {"file-encoding",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              if (v != "auto" && !text::EncodingFromName(v)) {
                  e = "--file-encoding must be auto, " + text::EncodingKeyList() + ", not \"" + v + "\"";
@@ -105,36 +138,56 @@ const std::vector<OptionRule>& Options() {
          },
          {}},
         {"expr", 'e', {}, [](CliOptions& o) { o.expression = true; }},
-        {"method", 'm', [](CliOptions& o, const std::string& v, std::string&) { o.method = v; return true; }, {}},
-        {"method-attrs", 0,
-         [](CliOptions& o, const std::string& v, std::string&) { o.methodAttrs = v; return true; }, {}},
+        {"method",
+         'm',
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.method = v;
+             return true;
+         },
+         {}},
+        {"method-attrs",
+         0,
+         [](CliOptions& o, const std::string& v, std::string&) {
+             o.methodAttrs = v;
+             return true;
+         },
+         {}},
         {"offsets", 0, {}, [](CliOptions& o) { o.offsets = true; }},
-        {"max-lines", 0,
+        {"max-lines",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              return NumberOption("max-lines", 1, 0x7FFFFFFF, v, o.maxLines, e);
          },
          {}},
-        {"read-size", 0,
+        {"read-size",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              return NumberOption("read-size", 1, 500, v, o.readSizeKb, e);
          },
          {}},
-        {"threads", 0,
+        {"threads",
+         0,
          [](CliOptions& o, const std::string& v, std::string& e) {
              return NumberOption("threads", 1, 64, v, o.threads, e);
          },
          {}},
         {"color", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
         {"colour", 0, ColourOption, [](CliOptions& o) { o.colour = CliOptions::Colour::Auto; }},
-        {"after-context", 'A', [](CliOptions& o, const std::string& v, std::string& e) {
+        {"after-context",
+         'A',
+         [](CliOptions& o, const std::string& v, std::string& e) {
              return ContextOption("after-context", v, &o.after, nullptr, e);
          },
          {}},
-        {"before-context", 'B', [](CliOptions& o, const std::string& v, std::string& e) {
+        {"before-context",
+         'B',
+         [](CliOptions& o, const std::string& v, std::string& e) {
              return ContextOption("before-context", v, nullptr, &o.before, e);
          },
          {}},
-        {"context", 'C', [](CliOptions& o, const std::string& v, std::string& e) {
+        {"context",
+         'C',
+         [](CliOptions& o, const std::string& v, std::string& e) {
              return ContextOption("context", v, &o.after, &o.before, e);
          },
          {}},
@@ -185,8 +238,8 @@ public:
         }
         if (m_positional.size() != m_wanted) {
             const char* required = m_wanted == 2 ? "KEYWORD and AREA are required" : "KEYWORD is required";
-            m_error = m_positional.size() < m_wanted ? required
-                                                     : "too many arguments: \"" + m_positional[m_wanted] + "\"";
+            m_error =
+                m_positional.size() < m_wanted ? required : "too many arguments: \"" + m_positional[m_wanted] + "\"";
             return false;
         }
         if (m_wanted > 0) {
@@ -258,8 +311,7 @@ private:
 
 }  // namespace
 
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error,
-                     size_t positionals) {
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error, size_t positionals) {
     return Parser(args, out, error, positionals).Parse();
 }
 

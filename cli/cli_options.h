@@ -14,15 +14,15 @@ struct CliOptions {
     std::string keyword;
     std::string area;
 
-    std::optional<std::string> type;       // -t, --type
-    std::optional<bool> subDirs;           // --subdirs / --no-subdirs
-    std::optional<bool> archives;          // --archives / --no-archives
-    std::optional<std::string> workDir;    // --work-dir
-    std::optional<unsigned> kinds;         // --kinds
-    std::optional<std::string> dateFrom;   // --date-from
-    std::optional<std::string> dateTo;     // --date-to
-    std::optional<std::string> profile;    // --profile
-    Encoding encoding = Encoding::Utf8;    // --encoding
+    std::optional<std::string> type;      // -t, --type
+    std::optional<bool> subDirs;          // --subdirs / --no-subdirs
+    std::optional<bool> archives;         // --archives / --no-archives
+    std::optional<std::string> workDir;   // --work-dir
+    std::optional<unsigned> kinds;        // --kinds
+    std::optional<std::string> dateFrom;  // --date-from
+    std::optional<std::string> dateTo;    // --date-to
+    std::optional<std::string> profile;   // --profile
+    Encoding encoding = Encoding::Utf8;   // --encoding
     // --file-encoding: "auto" or one of text::EncodingKeyList(); unset:
     // the setting iFileEncoding.
     std::optional<std::string> fileEncoding;
@@ -47,8 +47,7 @@ struct CliOptions {
 // KEYWORD and AREA must be given (fewer when a tag file stands for them).
 // Returns false with a one-line reason in `error` when the command line is
 // not usable.
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error,
-                     size_t positionals = 2);
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& out, std::string& error, size_t positionals = 2);
 
 // The text of --help.
 const char* CliUsageText();

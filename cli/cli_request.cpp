@@ -71,8 +71,7 @@ bool ReadDirectory(const std::string& text, const char* what, CDString& area, st
 
 // The folder for extracted archive members: --work-dir for this run, else
 // the setting (the private default folder when it is not set).
-bool ReadWorkDir(const CliOptions& options, const COptions& settings, CDString& workDir,
-                 std::string& error) {
+bool ReadWorkDir(const CliOptions& options, const COptions& settings, CDString& workDir, std::string& error) {
     if (!options.workDir) {
         workDir = settings.strFTWorkPath;
         return true;
@@ -88,8 +87,7 @@ bool ReadWorkDir(const CliOptions& options, const COptions& settings, CDString& 
 
 // "YY/MM/DD" or "YY/MM/DD HH:MM": date and time texts of the file
 // conditions dialog, split at the first blank.
-bool ReadDate(const std::string& text, DateBoundKind kind, std::time_t& bound,
-              std::string& error) {
+bool ReadDate(const std::string& text, DateBoundKind kind, std::time_t& bound, std::string& error) {
     const size_t blank = text.find(' ');
     const std::string date = text.substr(0, blank);
     const std::string time = blank == std::string::npos ? "" : text.substr(blank + 1);
@@ -127,8 +125,8 @@ bool ChooseMethod(const CliOptions& options, const CSearchMethodList& methods, C
             }
         }
         if (index < 0) {
-            error = "no search method entry is named \"" + *options.method + "\"; the entries are: " +
-                    MethodNames(methods);
+            error =
+                "no search method entry is named \"" + *options.method + "\"; the entries are: " + MethodNames(methods);
             return false;
         }
     }
@@ -188,8 +186,8 @@ std::string SearchErrorText(const CSearchError& error) {
     return what + " (" + platform::Cp932ToUtf8Lossy(message.View()) + ")";
 }
 
-bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, CliRequest& request,
-                 std::string& error, bool narrowing) {
+bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, CliRequest& request, std::string& error,
+                 bool narrowing) {
     const CFindCondition& condition = settings.m_condition;
     CSearchRequest& search = request.search;
     if (!ToCp932(options.keyword, "keyword", search.keyword, error) ||

@@ -21,8 +21,8 @@ struct CliRequest {
 // the command line leaves them open. False with a message (UTF-8) when the
 // command line names something unusable. A narrowing search has no area.
 // Without --max-lines there is no line limit.
-bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, CliRequest& request,
-                 std::string& error, bool narrowing = false);
+bool ReadRequest(const CliOptions& options, const CProgramSettings& settings, CliRequest& request, std::string& error,
+                 bool narrowing = false);
 
 // The message (UTF-8) for a request that Confirm refused.
 std::string SearchErrorText(const CSearchError& error);

@@ -109,20 +109,19 @@ int FinalStatus(int status, const COutputStream& out) {
         return StopExitStatus();
     }
     switch (out.State()) {
-        case COutputStream::EState::kOk:
-        case COutputStream::EState::kAbandoned:
-            return status;
-        case COutputStream::EState::kBrokenPipe:
-            return kExitBrokenPipe;
-        case COutputStream::EState::kFailed:
-            PrintCliError(std::string("cannot write to standard output: ") + std::strerror(out.Error()));
-            return kExitError;
+    case COutputStream::EState::kOk:
+    case COutputStream::EState::kAbandoned:
+        return status;
+    case COutputStream::EState::kBrokenPipe:
+        return kExitBrokenPipe;
+    case COutputStream::EState::kFailed:
+        PrintCliError(std::string("cannot write to standard output: ") + std::strerror(out.Error()));
+        return kExitError;
     }
     return status;
 }
 
-int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings,
-                 COutputStream& out) {
+int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings, COutputStream& out) {
     CCliShellUi ui(options.encoding);
     CSearchShell shell(ui);
     ui.SetShell(shell);
@@ -130,15 +129,16 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     const GrepStyle style = GrepStyleOf(options, out);
     // With --output, --count adds the counts to the text output file.
     if (!streaming && (style.Context() || (style.count && !keep.output))) {
-        PrintCliError("--count and -A, -B, -C print the hits as they are found: they cannot be combined with "
-                      "--sort, --fold path or --fold file (-A, -B, -C not with --output either)");
+        PrintCliError(
+            "--count and -A, -B, -C print the hits as they are found: they cannot be combined with "
+            "--sort, --fold path or --fold file (-A, -B, -C not with --output either)");
         return kExitError;
     }
     const bool grepStyle = streaming && style.Needed();
     CStreamView streamView(out, StreamRowOptions(options, keep, settings.m_options), shell);
     CGrepView grepView(out, style, shell);
     CNullListEntryView noView;
-    IListEntryView& view = !streaming ? static_cast<IListEntryView&>(noView)
+    IListEntryView& view = !streaming  ? static_cast<IListEntryView&>(noView)
                            : grepStyle ? static_cast<IListEntryView&>(grepView)
                                        : static_cast<IListEntryView&>(streamView);
     CListEntryStore store(view, shell);

@@ -21,8 +21,7 @@ enum : int {
 // Turns the command line into the search condition, runs the search and
 // writes its output (printed to `out`, saved or written to a file as
 // `keep` asks). Returns the exit status.
-int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings,
-                 COutputStream& out);
+int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSettings& settings, COutputStream& out);
 
 // The exit status after output went to `out`: a stop signal, a broken
 // pipe or a write error (with its message) override `status`.

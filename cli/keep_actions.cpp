@@ -60,8 +60,7 @@ bool FoldCommandGiven(const KeepOptions& keep) {
 
 }  // namespace
 
-int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
-                COutputStream& out) {
+int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings, COutputStream& out) {
     CTagContents contents;
     if (!ReadTag(*keep.show, contents)) {
         return 2;
@@ -71,12 +70,12 @@ int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptio
     const std::vector<uint32_t> rows = ArrangeKeptRows(keep, options, settings, entries, noKeyword);
     if (keep.output) {
         switch (WriteOutputFile(keep, options, entries, rows, contents.m_strLog)) {
-            case EOutputFile::kWritten:
-                return 0;
-            case EOutputFile::kNothing:
-                return 1;
-            case EOutputFile::kFailed:
-                return 2;
+        case EOutputFile::kWritten:
+            return 0;
+        case EOutputFile::kNothing:
+            return 1;
+        case EOutputFile::kFailed:
+            return 2;
         }
     }
     if (rows.empty()) {
@@ -111,13 +110,14 @@ bool LoadNarrowEntries(const KeepOptions& keep, CListEntryStore& store) {
     return true;
 }
 
-std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options,
-                                      const COptions& settings, CListEntryArray& entries, bool noKeyword) {
+std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
+                                      CListEntryArray& entries, bool noKeyword) {
     CRowOptions rowOptions(settings, noKeyword);
     rowOptions.optDispNum = PositionMode(options);
     rowOptions.linelessFiles = true;
     std::vector<uint32_t> rows;
-    if (!ArrangeRows(entries, keep.display, rowOptions, [] { return StopRequested(); }, rows)) {
+    if (!ArrangeRows(
+            entries, keep.display, rowOptions, [] { return StopRequested(); }, rows)) {
         PrintError("sorting was interrupted; the rows are in found order");
     }
     return rows;
@@ -158,8 +158,8 @@ EOutputFile WriteOutputFile(const KeepOptions& keep, const CliOptions& options, 
     std::string text;
     WriteTextOutput(entries, rows, log, PositionMode(options), text, options.count);
     if (text.empty()) {
-        PrintError("--output writes hit lines, and " + DisplayOptionsText(keep.display) +
-                   " shows none; \"" + *keep.output + "\" was not written");
+        PrintError("--output writes hit lines, and " + DisplayOptionsText(keep.display) + " shows none; \"" +
+                   *keep.output + "\" was not written");
         return EOutputFile::kNothing;
     }
     std::string path;

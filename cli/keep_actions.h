@@ -25,8 +25,7 @@ class CDString;
 // its rows to `out`, or writes the text output to --output. Returns the
 // exit status: 0 printed, 1 no row to print, 2 unreadable, refused or not
 // written (a write error on `out` is left to the caller).
-int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
-                COutputStream& out);
+int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptions& settings, COutputStream& out);
 
 // --narrow: puts the entries of the tag file into the store, for the
 // narrowing run to walk. False, with the messages printed, when the file
@@ -34,8 +33,8 @@ int RunKeepShow(const KeepOptions& keep, const CliOptions& options, const COptio
 bool LoadNarrowEntries(const KeepOptions& keep, CListEntryStore& store);
 
 // The rows --view, --fold and --sort make of `entries`, top to bottom.
-std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options,
-                                      const COptions& settings, CListEntryArray& entries, bool noKeyword);
+std::vector<uint32_t> ArrangeKeptRows(const KeepOptions& keep, const CliOptions& options, const COptions& settings,
+                                      CListEntryArray& entries, bool noKeyword);
 
 // Prints `rows` to `out` (see cli_row_printer.h); false, with an English
 // message, when there are entries but the view shows no row of them.

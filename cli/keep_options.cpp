@@ -30,8 +30,7 @@ bool Choose(const char* option, const std::string& value, std::span<const Choice
 
 using ValueSetter = std::function<bool(KeepOptions&, const std::string&, std::string&)>;
 
-bool SetPath(std::optional<std::string>& slot, const char* option, const std::string& value,
-             std::string& error) {
+bool SetPath(std::optional<std::string>& slot, const char* option, const std::string& value, std::string& error) {
     if (value.empty()) {
         error = std::string("--") + option + " needs a file name";
         return false;
@@ -40,8 +39,8 @@ bool SetPath(std::optional<std::string>& slot, const char* option, const std::st
     return true;
 }
 
-constexpr Choice kSorts[] = {{"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate},
-                             {"count", kSortCount}};
+constexpr Choice kSorts[] = {
+    {"name", kSortName}, {"ext", kSortExt}, {"size", kSortSize}, {"date", kSortDate}, {"count", kSortCount}};
 constexpr Choice kViews[] = {{"tree", static_cast<int>(EDisplayType::Tree)},
                              {"path", static_cast<int>(EDisplayType::ByPath)},
                              {"list", static_cast<int>(EDisplayType::List)},
@@ -67,10 +66,8 @@ const std::vector<std::pair<const char*, ValueSetter>>& ValueOptions() {
          [](KeepOptions& o, const std::string& v, std::string& e) { return SetPath(o.narrow, "narrow", v, e); }},
         {"output",
          [](KeepOptions& o, const std::string& v, std::string& e) { return SetPath(o.output, "output", v, e); }},
-        {"sort",
-         [](KeepOptions& o, const std::string& v, std::string& e) {
-             return Choose("sort", v, kSorts, o.display.sortKey, e);
-         }},
+        {"sort", [](KeepOptions& o, const std::string& v,
+                    std::string& e) { return Choose("sort", v, kSorts, o.display.sortKey, e); }},
         {"view",
          [](KeepOptions& o, const std::string& v, std::string& e) {
              int type = 0;

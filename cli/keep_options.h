@@ -17,7 +17,7 @@
 #include "results/row_view_commands.h"
 
 struct KeepOptions {
-    std::optional<std::string> save;    // paths as given (UTF-8)
+    std::optional<std::string> save;  // paths as given (UTF-8)
     std::optional<std::string> show;
     std::optional<std::string> narrow;
     std::optional<std::string> output;

@@ -19,11 +19,16 @@ struct CPackageFormat {
 
 CPackageFormat FormatOf(EDocumentKind kind) {
     switch (kind) {
-        case EDocumentKind::kDocx: return {&WantsWordPart, &WordText, false};
-        case EDocumentKind::kXlsx: return {&WantsSheetPart, &SheetText, false};
-        case EDocumentKind::kPptx: return {&WantsSlidePart, &SlideText, false};
-        case EDocumentKind::kEpub: return {&WantsBookPart, &BookText, true};
-        default: return {&WantsOpenDocumentPart, &OpenDocumentText, true};
+    case EDocumentKind::kDocx:
+        return {&WantsWordPart, &WordText, false};
+    case EDocumentKind::kXlsx:
+        return {&WantsSheetPart, &SheetText, false};
+    case EDocumentKind::kPptx:
+        return {&WantsSlidePart, &SlideText, false};
+    case EDocumentKind::kEpub:
+        return {&WantsBookPart, &BookText, true};
+    default:
+        return {&WantsOpenDocumentPart, &OpenDocumentText, true};
     }
 }
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "documents/document_cache.h"
-#include "fileaccess/document_kind.h"
 #include "documents/package_reader.h"
+#include "fileaccess/document_kind.h"
 
 // The text of a document as UTF-8 lines; false with the reason (damaged,
 // encrypted, not of its kind) in `error`. A PDF is read from its file;

@@ -24,8 +24,8 @@ public:
             .cells = Names({"table-cell", "covered-table-cell"}),
             .breaks = Names({"line-break"}),
             .tabs = Names({"tab"}),
-            .skipped = Names({"tracked-changes", "note-citation", "script", "forms", "settings",
-                              "font-face-decls", "automatic-styles"}),
+            .skipped = Names({"tracked-changes", "note-citation", "script", "forms", "settings", "font-face-decls",
+                              "automatic-styles"}),
         };
         return rules;
     }
@@ -45,9 +45,10 @@ protected:
 const CMarkupRules& XhtmlRules() {
     static const CMarkupRules rules{
         .text = {},
-        .blocks = Names({"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "dt", "dd", "blockquote", "pre",
-                         "tr", "section", "article", "aside", "header", "footer", "figcaption", "caption",
-                         "table", "ul", "ol", "dl", "nav", "hr", "body"}),
+        .blocks = Names({"p",       "div",     "h1",    "h2",     "h3",         "h4",         "h5",
+                         "h6",      "li",      "dt",    "dd",     "blockquote", "pre",        "tr",
+                         "section", "article", "aside", "header", "footer",     "figcaption", "caption",
+                         "table",   "ul",      "ol",    "dl",     "nav",        "hr",         "body"}),
         .cells = Names({"td", "th"}),
         .breaks = Names({"br"}),
         .tabs = {},
@@ -90,7 +91,7 @@ bool OpenDocumentText(const CPackage& package, CTextLines& lines, std::string& e
     if (ReadXml(*content, handler, error)) return true;
     const std::string* manifest = package.Part("META-INF/manifest.xml");
     error = manifest != nullptr && manifest->find("encryption-data") != std::string::npos ? "encrypted document"
-                                                                                           : "content.xml: " + error;
+                                                                                          : "content.xml: " + error;
     return false;
 }
 
@@ -107,7 +108,8 @@ bool BookText(const CPackage& package, CTextLines& lines, std::string& error) {
         const std::string* xhtml = package.Part(item->second);
         if (xhtml == nullptr) continue;
         if (!ReadMarkupText(*xhtml, XhtmlRules(), lines, error, true)) {
-            error = package.Part("META-INF/encryption.xml") != nullptr ? "encrypted document" : item->second + ": " + error;
+            error =
+                package.Part("META-INF/encryption.xml") != nullptr ? "encrypted document" : item->second + ": " + error;
             return false;
         }
     }

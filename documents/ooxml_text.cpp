@@ -162,7 +162,8 @@ bool WordText(const CPackage& package, CTextLines& lines, std::string& error) {
 bool SheetText(const CPackage& package, CTextLines& lines, std::string& error) {
     if (Missing(package, "xl/workbook.xml", error)) return false;
     CSharedStrings shared;
-    if (const std::string* xml = package.Part("xl/sharedStrings.xml"); xml != nullptr && !ReadXml(*xml, shared, error)) {
+    if (const std::string* xml = package.Part("xl/sharedStrings.xml");
+        xml != nullptr && !ReadXml(*xml, shared, error)) {
         error = "xl/sharedStrings.xml: " + error;
         return false;
     }

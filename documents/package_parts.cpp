@@ -32,8 +32,8 @@ private:
 };
 
 std::vector<std::pair<std::string, std::string>> Listed(const CPackage& package, const std::string& part,
-                                                         std::string_view element, std::string_view key,
-                                                         std::string_view value) {
+                                                        std::string_view element, std::string_view key,
+                                                        std::string_view value) {
     const std::string* xml = package.Part(part);
     CListedValues handler(element, key, value);
     std::string error;
@@ -80,7 +80,8 @@ std::vector<std::string> NumberedParts(const CPackage& package, std::string_view
         std::string_view n(name);
         if (n.size() <= prefix.size() + suffix.size() || !n.starts_with(prefix) || !n.ends_with(suffix)) continue;
         const std::string_view digits = n.substr(prefix.size(), n.size() - prefix.size() - suffix.size());
-        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(),
+                                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
             continue;
         numbered.emplace_back(std::stoul(std::string(digits)), name);
     }
@@ -98,8 +99,7 @@ std::vector<std::string> ListedValues(const CPackage& package, const std::string
 }
 
 std::map<std::string, std::string> ListedPairs(const CPackage& package, const std::string& part,
-                                               std::string_view element, std::string_view key,
-                                               std::string_view value) {
+                                               std::string_view element, std::string_view key, std::string_view value) {
     std::map<std::string, std::string> pairs;
     for (auto& pair : Listed(package, part, element, key, value)) pairs.emplace(std::move(pair));
     return pairs;

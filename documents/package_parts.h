@@ -31,5 +31,4 @@ std::vector<std::string> ListedValues(const CPackage& package, const std::string
 // The `value` attribute of every `element` of `part` by its `key`
 // attribute (elements without both are passed over).
 std::map<std::string, std::string> ListedPairs(const CPackage& package, const std::string& part,
-                                               std::string_view element, std::string_view key,
-                                               std::string_view value);
+                                               std::string_view element, std::string_view key, std::string_view value);

@@ -46,9 +46,8 @@ bool CPackage::Read(const CDocumentSource& source, const std::function<bool(std:
         return false;
     }
     archive_read_support_format_zip(a);
-    const int opened = source.diskPath.empty()
-                           ? archive_read_open_memory(a, source.bytes.data(), source.bytes.size())
-                           : archive_read_open_filename(a, source.diskPath.c_str(), 64 * 1024);
+    const int opened = source.diskPath.empty() ? archive_read_open_memory(a, source.bytes.data(), source.bytes.size())
+                                               : archive_read_open_filename(a, source.diskPath.c_str(), 64 * 1024);
     if (opened != ARCHIVE_OK) {
         error = IsCompoundFile(Head(source)) ? "encrypted document" : ArchiveError(a, "not a document package");
         archive_read_free(a);

@@ -22,8 +22,8 @@ public:
     // package cannot fill the memory. False with the reason in `error`
     // when the file is no ZIP package, is damaged or encrypted, or goes
     // over the limit.
-    bool Read(const CDocumentSource& source, const std::function<bool(std::string_view)>& wanted,
-              std::string& error, std::uint64_t limit = std::uint64_t{1} << 30);
+    bool Read(const CDocumentSource& source, const std::function<bool(std::string_view)>& wanted, std::string& error,
+              std::uint64_t limit = std::uint64_t{1} << 30);
 
     // The part's bytes; null when the package has no such part.
     const std::string* Part(const std::string& name) const;

@@ -57,7 +57,9 @@ private:
         if (!platform::Utf8ToCp932(utf8, converted) || converted.empty() || converted.size() > 2) {
             form = kNone;
         } else {
-            const auto byte = [&](std::size_t i) { return static_cast<std::uint16_t>(static_cast<unsigned char>(converted[i])); };
+            const auto byte = [&](std::size_t i) {
+                return static_cast<std::uint16_t>(static_cast<unsigned char>(converted[i]));
+            };
             form = converted.size() == 1 ? byte(0) : static_cast<std::uint16_t>((byte(0) << 8) | byte(1));
         }
         return form;
@@ -74,16 +76,18 @@ long CodePoint(std::string_view s) {
     for (std::size_t i = 1; i < s.size(); ++i)
         if ((b(i) & 0xC0) != 0x80) return -1;
     switch (s.size()) {
-        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3: {
-            const long c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-            return c < 0x800 || (c >= 0xD800 && c < 0xE000) ? -1 : c;
-        }
-        case 4: {
-            const long c = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-            return c < 0x10000 || c > 0x10FFFF ? -1 : c;
-        }
-        default: return -1;
+    case 2:
+        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: {
+        const long c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        return c < 0x800 || (c >= 0xD800 && c < 0xE000) ? -1 : c;
+    }
+    case 4: {
+        const long c = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        return c < 0x10000 || c > 0x10FFFF ? -1 : c;
+    }
+    default:
+        return -1;
     }
 }
 

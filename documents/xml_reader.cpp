@@ -41,8 +41,7 @@ int XMLCALL OnExternalEntity(XML_Parser parser, const XML_Char* context, const X
                              const XML_Char*) {
     XML_Parser dtd = XML_ExternalEntityParserCreate(parser, context, nullptr);
     if (dtd == nullptr) return XML_STATUS_ERROR;
-    const XML_Status status =
-        XML_Parse(dtd, kHtmlEntities, static_cast<int>(std::strlen(kHtmlEntities)), XML_TRUE);
+    const XML_Status status = XML_Parse(dtd, kHtmlEntities, static_cast<int>(std::strlen(kHtmlEntities)), XML_TRUE);
     XML_ParserFree(dtd);
     return status;
 }

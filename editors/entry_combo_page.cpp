@@ -113,8 +113,7 @@ void CEntryComboAttrPage::SetEntries(const std::vector<CDString>& names, const s
     CEntryComboPage::SetEntries(names, selection);
 }
 
-void CEntryComboAttrPage::GetEntries(std::vector<CDString>& names, std::vector<CDString>& attributes,
-                                     int& selection) {
+void CEntryComboAttrPage::GetEntries(std::vector<CDString>& names, std::vector<CDString>& attributes, int& selection) {
     CEntryComboPage::GetEntries(names, selection);
     attributes = m_attributes;
 }

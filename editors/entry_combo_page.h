@@ -57,8 +57,8 @@ private:
     void Move(bool up);
     void ListActivated(int index);
 
-    QGroupBox* m_group = nullptr;    // 371
-    QComboBox* m_list = nullptr;     // 374
+    QGroupBox* m_group = nullptr;  // 371
+    QComboBox* m_list = nullptr;   // 374
     CEntryPageButtons m_buttons;
     bool m_keepOne = false;
     CStringEntries m_plain{m_entries};

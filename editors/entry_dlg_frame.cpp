@@ -24,8 +24,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name) 
 
 }  // namespace
 
-CEntryDlgFrame::CEntryDlgFrame(const QString& title, const char* firstButton, const char* secondButton,
-                               QWidget* parent)
+CEntryDlgFrame::CEntryDlgFrame(const QString& title, const char* firstButton, const char* secondButton, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
     auto* nameLabel = new QLabel(QString::fromUtf8("ｴﾝﾄﾘｰ名称(&S)"), this);

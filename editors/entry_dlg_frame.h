@@ -29,10 +29,10 @@ protected:
     void WatchName();
     virtual void NameEdited() {}
 
-    QLineEdit* m_name = nullptr;                // 318
-    CKeywordContentEdit* m_content = nullptr;   // 421
-    QPushButton* m_first = nullptr;             // 1
-    QPushButton* m_second = nullptr;            // 319
+    QLineEdit* m_name = nullptr;               // 318
+    CKeywordContentEdit* m_content = nullptr;  // 421
+    QPushButton* m_first = nullptr;            // 1
+    QPushButton* m_second = nullptr;           // 319
 
 private:
     QBoxLayout* m_fields = nullptr;

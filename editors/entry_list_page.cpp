@@ -12,8 +12,7 @@
 #include "engine/keyword_registry.h"
 #include "widgets/qt_text.h"
 
-CEntryListPage::CEntryListPage(const CMetaCharTable& meta, QWidget* host)
-    : CChildDlg(kTemplateId, host), m_meta(meta) {
+CEntryListPage::CEntryListPage(const CMetaCharTable& meta, QWidget* host) : CChildDlg(kTemplateId, host), m_meta(meta) {
     m_group = new QGroupBox(this);
     m_group->setObjectName(QStringLiteral("entryGroup"));
     m_list = new QListWidget(m_group);

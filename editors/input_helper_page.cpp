@@ -14,15 +14,14 @@
 namespace {
 
 constexpr int kColumns = 3;
-constexpr int kFirstButtonId = 387;     // the button of metacharacter 0
+constexpr int kFirstButtonId = 387;       // the button of metacharacter 0
 constexpr unsigned kFirstHelpText = 600;  // the help text of metacharacter 0
 
 using M = CMetaCharTable;
 
 // The captions by metacharacter index.
 constexpr const char* kCaptions[M::kCount] = {
-    "任意文字", "任意文字列", "かつ", "または", "どちらか", "以外", "(", ")",
-    "ﾌﾟﾚﾌｨｯｸｽ", "[", "]", "または", "以外",
+    "任意文字", "任意文字列", "かつ", "または", "どちらか", "以外", "(", ")", "ﾌﾟﾚﾌｨｯｸｽ", "[", "]", "または", "以外",
 };
 
 // Operators and group brackets stand between keywords, a blank each side.
@@ -37,8 +36,8 @@ CInputHelperPage::CInputHelperPage(const CMetaCharTable& meta, QWidget* host)
     m_insert = new QCheckBox(QString::fromUtf8("↑(&I)"), this);
     m_insert->setObjectName(QStringLiteral("insert"));
     QWidget* between = MakeGroup("ｷｰﾜｰﾄﾞ関連", {M::kAnd, M::kNot, M::kOr, M::kGroupOpen, M::kGroupClose, M::kXor});
-    QWidget* inside = MakeGroup("ｷｰﾜｰﾄﾞ内部", {M::kAnyChar, M::kBlockOpen, M::kBlockClose, M::kAnyString,
-                                               M::kBlockAlt, M::kPrefix, M::kBlockExclude});
+    QWidget* inside = MakeGroup("ｷｰﾜｰﾄﾞ内部", {M::kAnyChar, M::kBlockOpen, M::kBlockClose, M::kAnyString, M::kBlockAlt,
+                                               M::kPrefix, M::kBlockExclude});
     auto* informationGroup = new QGroupBox(QString::fromUtf8("ｲﾝﾌｫﾒｰｼｮﾝ"), this);
     m_information = new QLabel(QString::fromUtf8("\"キーワード関連\"のメタキャラクタはキーワード文字列同士の関連、"
                                                  "\"キーワード内部\" のメタキャラクタは各文字列内部で使用します。"),

@@ -41,7 +41,7 @@ private:
 
     const CMetaCharTable& m_meta;
     CKeywordLineEdit* m_keyword = nullptr;  // 442
-    QCheckBox* m_insert = nullptr;    // 415
-    QLabel* m_information = nullptr;  // 402
+    QCheckBox* m_insert = nullptr;          // 415
+    QLabel* m_information = nullptr;        // 402
     std::array<QPushButton*, CMetaCharTable::kCount> m_buttons{};
 };

@@ -42,6 +42,6 @@ private:
 
     const CMetaCharTable& m_meta;
     CKeywordLineEdit* m_keyword = nullptr;  // 442
-    QPushButton* m_insert = nullptr;   // 415
+    QPushButton* m_insert = nullptr;        // 415
     std::unique_ptr<CEntryListPage> m_entries;
 };

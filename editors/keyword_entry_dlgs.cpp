@@ -77,8 +77,7 @@ void CNewKeywordEntryDlg::NameEdited() {
 
 CChangeKeywordEntryDlg::CChangeKeywordEntryDlg(CKeywordRegistry& registry, const CMetaCharTable& meta, int selection,
                                                bool keepOne, QWidget* parent)
-    : CKeywordEntryDlgBase("ｴﾝﾄﾘｰ変更", "変更(&C)", "削除(&D)", registry, meta, selection, parent),
-      m_keepOne(keepOne) {
+    : CKeywordEntryDlgBase("ｴﾝﾄﾘｰ変更", "変更(&C)", "削除(&D)", registry, meta, selection, parent), m_keepOne(keepOne) {
     const CKeywordEntry& entry = m_registry.GetEntry(m_selection);
     m_name->setText(ToQString(entry.name));
     m_name->selectAll();

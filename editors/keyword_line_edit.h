@@ -31,7 +31,7 @@ protected:
 private:
     void RestoreSelection();
 
-    int m_start = -1;   // remembered selection, -1 none
+    int m_start = -1;  // remembered selection, -1 none
     int m_length = 0;
     int m_cursor = 0;
 };

@@ -16,8 +16,7 @@ constexpr std::size_t kKeepMargin = 8192;
 
 }  // namespace
 
-void CDecodingBlockReader::Start(IBlockReader& source, std::optional<EJapaneseEncoding> forced,
-                                 std::size_t capacity) {
+void CDecodingBlockReader::Start(IBlockReader& source, std::optional<EJapaneseEncoding> forced, std::size_t capacity) {
     m_source = &source;
     m_forced = forced;
     m_mode = Mode::kPassThrough;

@@ -40,8 +40,7 @@ public:
     void Start(IBlockReader& source, std::optional<text::EJapaneseEncoding> forced, std::size_t capacity);
 
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
-    bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
-                        std::ptrdiff_t& count) override;
+    bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity, std::ptrdiff_t& count) override;
 
     // The file's encoding.
     text::EJapaneseEncoding Encoding() const { return m_encoding; }

@@ -32,8 +32,7 @@ public:
     // capacity - 1 bytes gave them (-1: that read failed), and returns
     // true. ReadBytes then goes on after those bytes. False: nothing was
     // read ahead, read the block with ReadBytes.
-    virtual bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
-                                std::ptrdiff_t& count) {
+    virtual bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity, std::ptrdiff_t& count) {
         (void)data;
         (void)capacity;
         (void)count;

@@ -195,8 +195,8 @@ std::string_view CScanBuffer::TextBeforeHit(std::ptrdiff_t pos) {
 
 bool CScanBuffer::RunsPastBuffer(std::string_view text, std::size_t limit) const {
     const auto* end = reinterpret_cast<const char*>(m_data.get()) + m_size;
-    return text.size() < limit && text.data() + text.size() == end &&
-           text.find('\n') == std::string_view::npos && MayContinue();
+    return text.size() < limit && text.data() + text.size() == end && text.find('\n') == std::string_view::npos &&
+           MayContinue();
 }
 
 // The line runs on past the end of the buffer: its text takes the next

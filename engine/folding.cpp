@@ -59,7 +59,9 @@ struct HalfTable {
         Set(0x818D, '"');                    // ″
         Set(0x81F2, '#');                    // ♯
     }
-    constexpr void Set(unsigned full, unsigned single) { half[full - kHalfTableFirst] = static_cast<unsigned char>(single); }
+    constexpr void Set(unsigned full, unsigned single) {
+        half[full - kHalfTableFirst] = static_cast<unsigned char>(single);
+    }
 };
 
 constexpr HalfTable kHalf;

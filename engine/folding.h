@@ -23,11 +23,11 @@ unsigned ToFull(unsigned code);
 unsigned ToHalf(unsigned code);
 
 // Character classes of the folding rules.
-bool IsKanji(unsigned code);              // 0x889F and up
-bool IsHiragana(unsigned code);           // 0x829F-0x82F1
-bool IsHalfKatakanaLetter(unsigned code); // 0xA6-0xDD
-bool IsFullKatakanaLetter(unsigned code); // 0x8340-0x8396
-bool IsVoicingMark(unsigned code);        // ﾞ 0xDE, ﾟ 0xDF
+bool IsKanji(unsigned code);               // 0x889F and up
+bool IsHiragana(unsigned code);            // 0x829F-0x82F1
+bool IsHalfKatakanaLetter(unsigned code);  // 0xA6-0xDD
+bool IsFullKatakanaLetter(unsigned code);  // 0x8340-0x8396
+bool IsVoicingMark(unsigned code);         // ﾞ 0xDE, ﾟ 0xDF
 
 // ASCII letters: the other case; any other byte: itself.
 unsigned AsciiOtherCase(unsigned byte);

@@ -26,9 +26,7 @@ FoldedUnit FormsUnit(unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0)
     return unit;
 }
 
-uint16_t WildcardFlags(KeyUnit::Kind kind) {
-    return kind == KeyUnit::kAnyChar ? kUnitFlagAnyChar : kUnitFlagAnyString;
-}
+uint16_t WildcardFlags(KeyUnit::Kind kind) { return kind == KeyUnit::kAnyChar ? kUnitFlagAnyChar : kUnitFlagAnyString; }
 
 // Byte units: one per byte, the second row holding the other case.
 void AppendByteUnits(const KeyUnit& unit, const KeyMatchOptions& options, std::vector<FoldedUnit>& out) {
@@ -89,8 +87,8 @@ void AppendWidthUnits(const std::vector<KeyUnit>& units, bool ignoreCase, std::v
     unsigned previousKana = 0;  // the plain half-width kana of the last unit, else 0
     for (const KeyUnit& unit : units) {
         if (unit.kind != KeyUnit::kLiteral) {
-            out.push_back(FlagUnit(unit.kind == KeyUnit::kLineBreak ? uint16_t{kUnitFlagLineBreak}
-                                                                     : WildcardFlags(unit.kind)));
+            out.push_back(
+                FlagUnit(unit.kind == KeyUnit::kLineBreak ? uint16_t{kUnitFlagLineBreak} : WildcardFlags(unit.kind)));
             previousKana = 0;
             continue;
         }
@@ -113,8 +111,8 @@ void AppendWidthUnits(const std::vector<KeyUnit>& units, bool ignoreCase, std::v
 void AppendCharacterUnits(const std::vector<KeyUnit>& units, bool ignoreCase, std::vector<FoldedUnit>& out) {
     for (const KeyUnit& unit : units) {
         if (unit.kind != KeyUnit::kLiteral) {
-            out.push_back(FlagUnit(unit.kind == KeyUnit::kLineBreak ? uint16_t{kUnitFlagLineBreak}
-                                                                     : WildcardFlags(unit.kind)));
+            out.push_back(
+                FlagUnit(unit.kind == KeyUnit::kLineBreak ? uint16_t{kUnitFlagLineBreak} : WildcardFlags(unit.kind)));
             continue;
         }
         const unsigned c = unit.code;

@@ -23,7 +23,7 @@
 constexpr int kMaxUnitForms = 6;
 
 struct FoldedUnit {
-    uint16_t flags = 0;               // KeyUnitFlag of engine/key_string.h
+    uint16_t flags = 0;  // KeyUnitFlag of engine/key_string.h
     std::array<uint16_t, kMaxUnitForms> rows{};
 };
 
@@ -37,9 +37,7 @@ constexpr uint16_t FormValue(unsigned code) {
 }
 
 // The code of a form value (the inverse of FormValue).
-constexpr unsigned CodeOfForm(uint16_t value) {
-    return value < 256 ? value : ((value & 0xFFu) << 8) | (value >> 8);
-}
+constexpr unsigned CodeOfForm(uint16_t value) { return value < 256 ? value : ((value & 0xFFu) << 8) | (value >> 8); }
 
 // Whether a kana letter (full-width hiragana or katakana, half-width
 // katakana) is among the literal units: without one, kana folding leaves

@@ -34,8 +34,8 @@ inline constexpr std::size_t kLineTextMax = 128;
 
 // One hit and the line it is on.
 struct HitLine {
-    int64_t offset = 0;        // file offset of the hit's first byte
-    uint32_t lineNumber = 0;   // 1-based line of that byte
+    int64_t offset = 0;       // file offset of the hit's first byte
+    uint32_t lineNumber = 0;  // 1-based line of that byte
     // The line's first bytes, from its start: at most kLineTextMax, never
     // holding the line feed. It may end with a carriage return, hold other
     // control bytes, or be cut inside a double-byte character; the store

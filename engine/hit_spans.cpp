@@ -28,8 +28,7 @@ public:
     bool CommitPending(bool) override { return true; }
 
     std::vector<HitSpan> Joined() {
-        std::sort(m_spans.begin(), m_spans.end(),
-                  [](const HitSpan& a, const HitSpan& b) { return a.begin < b.begin; });
+        std::sort(m_spans.begin(), m_spans.end(), [](const HitSpan& a, const HitSpan& b) { return a.begin < b.begin; });
         std::vector<HitSpan> joined;
         for (const HitSpan& span : m_spans) {
             if (!joined.empty() && span.begin <= joined.back().end) {

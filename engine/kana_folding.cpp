@@ -36,11 +36,19 @@ unsigned HiraganaOf(unsigned katakana) {
 // just before its full-size letter.
 bool IsSmallHiraganaTrail(unsigned trail) {
     switch (trail) {
-        case 0x9F: case 0xA1: case 0xA3: case 0xA5: case 0xA7:
-        case 0xC1: case 0xE1: case 0xE3: case 0xE5: case 0xEC:
-            return true;
-        default:
-            return false;
+    case 0x9F:
+    case 0xA1:
+    case 0xA3:
+    case 0xA5:
+    case 0xA7:
+    case 0xC1:
+    case 0xE1:
+    case 0xE3:
+    case 0xE5:
+    case 0xEC:
+        return true;
+    default:
+        return false;
     }
 }
 

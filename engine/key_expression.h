@@ -95,11 +95,9 @@ public:
     // words at blanks and tokenizes them. On failure the expression is
     // cleared or half-built and must not be used for a search; the caller
     // shows the result's message (a string table id) to the user.
-    KeyCompileResult Compile(std::string_view text, const CMetaCharTable& meta,
-                             const CKeywordRegistry* registry);
+    KeyCompileResult Compile(std::string_view text, const CMetaCharTable& meta, const CKeywordRegistry* registry);
     // The same with entries found through `lookup` (engine/key_expand.h).
-    KeyCompileResult Compile(std::string_view text, const CMetaCharTable& meta,
-                             const KeyEntryLookup& lookup);
+    KeyCompileResult Compile(std::string_view text, const CMetaCharTable& meta, const KeyEntryLookup& lookup);
 
     // Empties both strings, deletes every node and the lengths array, and
     // sets the result to 2.
@@ -188,8 +186,8 @@ protected:
     std::string m_strStates;         // state digits and operator codes
     std::string m_strSaved;          // tentative found marks (level 1)
     int32_t m_nResult = kKeyUndecided;
-    std::vector<CKeyNode> m_nodes;   // one per token
-    int m_nCurPos = 0;               // operand the matcher works on
+    std::vector<CKeyNode> m_nodes;  // one per token
+    int m_nCurPos = 0;              // operand the matcher works on
 
 private:
     // Appends an operand token for `token`: a compiled phrase at level 1,
@@ -197,6 +195,6 @@ private:
     bool FlushToken(int level, std::string_view token, const CMetaCharTable& meta);
     void AppendCode(char code);
 
-    char m_chCur = '\0';  // look-ahead character
-    size_t m_nCursor = 0; // index after the look-ahead
+    char m_chCur = '\0';   // look-ahead character
+    size_t m_nCursor = 0;  // index after the look-ahead
 };

@@ -22,8 +22,8 @@ bool ContainsByteIgnoringCase(std::string_view text, char c) {
 
 }  // namespace
 
-CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword,
-                         const CKeyExpression* expression, const CMetaCharTable* meta)
+CKeyMatcher::CKeyMatcher(const KeyMatchOptions& options, std::string_view keyword, const CKeyExpression* expression,
+                         const CMetaCharTable* meta)
     : m_options(options),
       m_keyword(keyword),
       m_compiled(meta != nullptr ? expression : nullptr),

@@ -7,14 +7,14 @@
 struct CMethodAttributes;
 
 struct KeyMatchOptions {
-    bool japanese = true;           // text type "1": Shift-JIS aware
+    bool japanese = true;  // text type "1": Shift-JIS aware
     bool ignoreCase = false;
     bool foldWidths = false;        // full-width/half-width; Japanese text only
     bool foldKana = false;          // hiragana/katakana, small/full-size kana; Japanese text only
     bool ignoreSpaces = false;      // space and tab (and the full-width space)
     bool ignoreLineBreaks = false;  // line feed and carriage return
     bool wordSearch = false;
-    std::string otherChars;         // further characters to ignore (CP932)
+    std::string otherChars;  // further characters to ignore (CP932)
 
     // Width folding is in effect only with Japanese text.
     bool WidthFolding() const { return japanese && foldWidths; }

@@ -13,12 +13,22 @@
 int ByteFrequencyRank(unsigned char b) {
     if (b >= 0x81 && b <= 0x83) return 100;  // leads of kana and punctuation
     switch (b) {
-    case ' ': case '\n': case '\r': case 'e': case 't': case 'a': case 'o': case 'i': case 'n': case 's': case 'r':
+    case ' ':
+    case '\n':
+    case '\r':
+    case 'e':
+    case 't':
+    case 'a':
+    case 'o':
+    case 'i':
+    case 'n':
+    case 's':
+    case 'r':
         return 90;
     default:
         break;
     }
-    if (b >= 0x88 && b <= 0x9F) return 60;   // leads of kanji, frequent trails
+    if (b >= 0x88 && b <= 0x9F) return 60;  // leads of kanji, frequent trails
     if (b >= 'a' && b <= 'z') return 50;
     if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) return 40;
     if (b >= 0xE0 && b <= 0xEA) return 30;
@@ -137,8 +147,8 @@ std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from,
     for (; pos + 16 <= last; pos += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + plan.gap));
-        const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, foldA), wantA),
-                                           _mm_cmpeq_epi8(_mm_or_si128(b, foldB), wantB));
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, foldA), wantA), _mm_cmpeq_epi8(_mm_or_si128(b, foldB), wantB));
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0) return pos + __builtin_ctz(static_cast<unsigned>(mask));
     }

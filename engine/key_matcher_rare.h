@@ -38,10 +38,10 @@ struct ByteProbe {
 
 struct RareBytePlan {
     bool usable = false;
-    ByteProbe first;    // the earlier of the chosen units
-    ByteProbe second;   // the later one (the same unit when there is one)
-    int distance = 0;   // from the first probe's byte to the end of the match
-    int gap = 0;        // from the first probe's byte to the second's (case-sensitive: may be negative)
+    ByteProbe first;   // the earlier of the chosen units
+    ByteProbe second;  // the later one (the same unit when there is one)
+    int distance = 0;  // from the first probe's byte to the end of the match
+    int gap = 0;       // from the first probe's byte to the second's (case-sensitive: may be negative)
     // Case-sensitive: the bytes of the whole string, for the confirmation.
     std::string literal;
     bool caseless = false;

@@ -24,9 +24,7 @@ void CKeyExpression::StartParse() {
     Advance();
 }
 
-void CKeyExpression::Advance() {
-    m_chCur = m_nCursor < m_strStates.size() ? m_strStates[m_nCursor++] : '\0';
-}
+void CKeyExpression::Advance() { m_chCur = m_nCursor < m_strStates.size() ? m_strStates[m_nCursor++] : '\0'; }
 
 void CKeyExpression::Expect(char code) {
     if (Peek() != code) throw CMacroException(0);

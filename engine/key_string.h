@@ -33,9 +33,9 @@ struct KeyPreparedForm {
     std::vector<uint16_t> rows;   // rowCount rows of sourceLength entries
     int32_t rowCount = 0;         // 2 for byte units, else the rows in use (up to 6)
     int32_t unitCount = 0;
-    int32_t sourceLength = 0;     // bytes of the source text; the row stride
-    int32_t lastWildcard = -1;    // index of the last wildcard unit, -1 if none
-    int32_t tailLength = 0;       // bytes after the last wildcard (all if none)
+    int32_t sourceLength = 0;   // bytes of the source text; the row stride
+    int32_t lastWildcard = -1;  // index of the last wildcard unit, -1 if none
+    int32_t tailLength = 0;     // bytes after the last wildcard (all if none)
 
     uint16_t Row(int row, int unit) const { return rows[row * sourceLength + unit]; }
 };

@@ -11,9 +11,7 @@
 namespace {
 
 bool AsciiEqualNoCase(unsigned char a, unsigned char b) {
-    auto lower = [](unsigned char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 0x20) : c;
-    };
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 0x20) : c; };
     return lower(a) == lower(b);
 }
 
@@ -21,8 +19,7 @@ bool AsciiEqualNoCase(unsigned char a, unsigned char b) {
 bool TextAt(std::string_view word, size_t pos, std::string_view meta) {
     if (meta.empty() || meta.size() > word.size() - pos) return false;
     for (size_t i = 0; i < meta.size(); ++i) {
-        if (!AsciiEqualNoCase(static_cast<unsigned char>(word[pos + i]),
-                              static_cast<unsigned char>(meta[i])))
+        if (!AsciiEqualNoCase(static_cast<unsigned char>(word[pos + i]), static_cast<unsigned char>(meta[i])))
             return false;
     }
     return true;
@@ -32,8 +29,7 @@ bool TextAt(std::string_view word, size_t pos, std::string_view meta) {
 // or -1.
 int MetaCharAt(std::string_view word, size_t pos, int level, const CMetaCharTable& meta) {
     for (int index = 0; index < CMetaCharTable::kCount; ++index) {
-        if (meta.GetLevel(index) == level && TextAt(word, pos, meta.GetText(index).View()))
-            return index;
+        if (meta.GetLevel(index) == level && TextAt(word, pos, meta.GetText(index).View())) return index;
     }
     return -1;
 }

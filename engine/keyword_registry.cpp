@@ -41,18 +41,15 @@ void CKeywordRegistry::AddSampleEntries(const CMetaCharTable& meta) {
     const int OPEN = CMetaCharTable::kBlockOpen;
     const int ALT = CMetaCharTable::kBlockAlt;
     const int CLOSE = CMetaCharTable::kBlockClose;
-    Add({FromUtf8("株式会社"),
-         Compose(meta, {T("株式会社 "), M(OR), T(" （株） "), M(OR), T(" "), M(PFX), T("(株"), M(PFX),
-                        T(") "), M(OR), T(" ㈱ "), M(OR), T(" KK.")})});
-    Add({FromUtf8("パソコンの主な接続機器"),
-         Compose(meta, {T("ｷｰﾎﾞｰﾄﾞ "), M(OR), T(" ﾏｳｽ "), M(OR), T(" ﾃﾞｨｽﾌﾟﾚｲ "), M(OR), T(" ｽﾋﾟｰｶｰ "),
-                        M(OR), T(" ﾌﾟﾘﾝﾀ ")})});
+    Add({FromUtf8("株式会社"), Compose(meta, {T("株式会社 "), M(OR), T(" （株） "), M(OR), T(" "), M(PFX), T("(株"),
+                                              M(PFX), T(") "), M(OR), T(" ㈱ "), M(OR), T(" KK.")})});
+    Add({FromUtf8("パソコンの主な接続機器"), Compose(meta, {T("ｷｰﾎﾞｰﾄﾞ "), M(OR), T(" ﾏｳｽ "), M(OR), T(" ﾃﾞｨｽﾌﾟﾚｲ "),
+                                                            M(OR), T(" ｽﾋﾟｰｶｰ "), M(OR), T(" ﾌﾟﾘﾝﾀ ")})});
     Add({FromUtf8("ｳｨﾝﾄﾞｳｽﾞ95/NTについての記述"),
-         Compose(meta, {M(OPEN), T("Windows"), M(ALT), T("ウィンドウズ"), M(CLOSE), M(OPEN), T("95"), M(ALT),
-                        T("NT"), M(CLOSE)})});
-    Add({FromUtf8("くまのプーさん登場人物"),
-         Compose(meta, {T("ﾌﾟｰ "), M(OR), T(" ﾃｨｶﾞｰ "), M(OR), T(" ﾗﾋﾞｯﾄ "), M(OR), T(" ｵｳﾙ "), M(OR),
-                        T(" ﾋﾟｸﾞﾚｯﾄ "), M(OR), T(" ｲｰﾖｰ ")})});
+         Compose(meta, {M(OPEN), T("Windows"), M(ALT), T("ウィンドウズ"), M(CLOSE), M(OPEN), T("95"), M(ALT), T("NT"),
+                        M(CLOSE)})});
+    Add({FromUtf8("くまのプーさん登場人物"), Compose(meta, {T("ﾌﾟｰ "), M(OR), T(" ﾃｨｶﾞｰ "), M(OR), T(" ﾗﾋﾞｯﾄ "), M(OR),
+                                                            T(" ｵｳﾙ "), M(OR), T(" ﾋﾟｸﾞﾚｯﾄ "), M(OR), T(" ｲｰﾖｰ ")})});
 }
 
 void CKeywordRegistry::IndexName(int index) {
@@ -99,8 +96,7 @@ CDString CKeywordRegistry::Lookup(std::string_view name, int& position) const {
 
 bool CKeywordRegistry::IsNameFree(std::string_view name, bool showMessage, int ignoreIndex) const {
     const auto found = m_names.find(std::string(name));
-    const bool taken = found != m_names.end() &&
-                       (found->second.first != ignoreIndex || found->second.count > 1);
+    const bool taken = found != m_names.end() && (found->second.first != ignoreIndex || found->second.count > 1);
     if (taken && showMessage) ShowMessage(kMsgNameTaken);
     return !taken;
 }

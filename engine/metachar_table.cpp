@@ -7,8 +7,7 @@ constexpr int kLevels[CMetaCharTable::kCount] = {0, 0, 1, 1, 1, 1, 1, 1, 0, 2, 2
 constexpr std::size_t kMaxLengths[CMetaCharTable::kCount] = {1, 1, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1};
 
 bool IsAsciiPunctuation(unsigned char c) {
-    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-           (c >= 0x7B && c <= 0x7E);
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 
 }  // namespace

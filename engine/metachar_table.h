@@ -17,19 +17,19 @@
 class CMetaCharTable {
 public:
     enum Index : int {
-        kAnyChar = 0,      // '?'
-        kAnyString = 1,    // '*'
-        kAnd = 2,          // '&'
-        kOr = 3,           // '|'
-        kXor = 4,          // '%' exactly one
-        kNot = 5,          // '!'
-        kGroupOpen = 6,    // '('
-        kGroupClose = 7,   // ')'
-        kPrefix = 8,       // '\' escape
-        kBlockOpen = 9,    // '['
-        kBlockClose = 10,  // ']'
-        kBlockAlt = 11,    // '|' inside a block
-        kBlockExclude = 12 // '^'
+        kAnyChar = 0,       // '?'
+        kAnyString = 1,     // '*'
+        kAnd = 2,           // '&'
+        kOr = 3,            // '|'
+        kXor = 4,           // '%' exactly one
+        kNot = 5,           // '!'
+        kGroupOpen = 6,     // '('
+        kGroupClose = 7,    // ')'
+        kPrefix = 8,        // '\' escape
+        kBlockOpen = 9,     // '['
+        kBlockClose = 10,   // ']'
+        kBlockAlt = 11,     // '|' inside a block
+        kBlockExclude = 12  // '^'
     };
     static constexpr int kCount = 13;
 

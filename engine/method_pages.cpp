@@ -5,8 +5,8 @@ namespace {
 using Flag = bool CMethodAttributes::*;
 
 constexpr Flag kPageFlags[] = {
-    &CMethodAttributes::ignoreCase,   &CMethodAttributes::ignoreWidth,      &CMethodAttributes::katakanaVariants,
-    &CMethodAttributes::wordSearch,   &CMethodAttributes::ignoreSpaces,     &CMethodAttributes::ignoreTabs,
+    &CMethodAttributes::ignoreCase,       &CMethodAttributes::ignoreWidth,  &CMethodAttributes::katakanaVariants,
+    &CMethodAttributes::wordSearch,       &CMethodAttributes::ignoreSpaces, &CMethodAttributes::ignoreTabs,
     &CMethodAttributes::ignoreLineBreaks, &CMethodAttributes::nonBreaking,
 };
 

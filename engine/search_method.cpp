@@ -8,9 +8,8 @@ namespace {
 
 // The flags in their order in the attribute string.
 constexpr bool CMethodAttributes::*kFlags[CMethodAttributes::kFlagCount] = {
-    &CMethodAttributes::ignoreCase,   &CMethodAttributes::ignoreWidth,
-    &CMethodAttributes::katakanaVariants, &CMethodAttributes::wordSearch,
-    &CMethodAttributes::ignoreSpaces, &CMethodAttributes::ignoreTabs,
+    &CMethodAttributes::ignoreCase,       &CMethodAttributes::ignoreWidth,  &CMethodAttributes::katakanaVariants,
+    &CMethodAttributes::wordSearch,       &CMethodAttributes::ignoreSpaces, &CMethodAttributes::ignoreTabs,
     &CMethodAttributes::ignoreLineBreaks, &CMethodAttributes::nonBreaking,
 };
 

@@ -24,10 +24,10 @@ struct CMethodAttributes {
     bool katakanaVariants = false;  // kana folding: hiragana/katakana, small/full-size kana
     bool wordSearch = false;
     bool ignoreSpaces = false;
-    bool ignoreTabs = false;        // kept and edited; tabs go with spaces
+    bool ignoreTabs = false;  // kept and edited; tabs go with spaces
     bool ignoreLineBreaks = false;
-    bool nonBreaking = false;       // kept and edited, no effect on matching
-    CDString otherChars;            // at most kMaxOtherChars bytes
+    bool nonBreaking = false;  // kept and edited, no effect on matching
+    CDString otherChars;       // at most kMaxOtherChars bytes
 
     bool IsJapanese() const { return textType == '1'; }
 

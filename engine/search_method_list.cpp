@@ -36,8 +36,7 @@ CMethodAttributes CSearchMethodList::AttributesOf(int index) const {
     return attributes;
 }
 
-void CSearchMethodList::SetEntries(std::vector<CDString> names, std::vector<CDString> attributes,
-                                   int selected) {
+void CSearchMethodList::SetEntries(std::vector<CDString> names, std::vector<CDString> attributes, int selected) {
     attributes.resize(names.size());
     m_names = std::move(names);
     m_attributes = std::move(attributes);

@@ -1,7 +1,7 @@
 #include "fileaccess/archive_file.h"
 
-#include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_cleanup.h"
+#include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_names.h"
 
 #include <algorithm>

@@ -35,8 +35,7 @@ public:
     // member extracted before; 1 on success with `outPath` set. A member
     // whose stated size is at most `memoryLimit` (0: none) goes to `held`
     // instead of its file, which is then not written.
-    virtual int ExtractCurrent(CDString& /*outPath*/, std::uint64_t /*memoryLimit*/,
-                               CDHeldMember& /*held*/) {
+    virtual int ExtractCurrent(CDString& /*outPath*/, std::uint64_t /*memoryLimit*/, CDHeldMember& /*held*/) {
         return 0;
     }
     // Ends the extraction session, releasing the archive.

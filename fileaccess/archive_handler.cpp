@@ -26,8 +26,7 @@ std::time_t TimeFromDos(std::uint16_t date, std::uint16_t time) {
 bool IsExtractedFile(const CDString& path) {
     std::string disk;
     struct stat st {};
-    return platform::ToDiskPath(path.View(), disk) && lstat(disk.c_str(), &st) == 0 &&
-           S_ISREG(st.st_mode);
+    return platform::ToDiskPath(path.View(), disk) && lstat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The part after the last '/'.
@@ -61,12 +60,10 @@ int CDArchiveHandler::Load(int type, const char* workDir, bool loadLibrary) {
     return LoadLibrary() ? 1 : 0;
 }
 
-std::unique_ptr<CDArchiveExtraction> CDArchiveHandler::OpenExtraction(std::vector<std::size_t>) {
-    return nullptr;
-}
+std::unique_ptr<CDArchiveExtraction> CDArchiveHandler::OpenExtraction(std::vector<std::size_t>) { return nullptr; }
 
-int CDArchiveHandler::ExtractMember(const CDMemberRequest&, const std::function<CDArchiveExtraction*()>&,
-                                    CDString&, CDString&, CDHeldMember*) {
+int CDArchiveHandler::ExtractMember(const CDMemberRequest&, const std::function<CDArchiveExtraction*()>&, CDString&,
+                                    CDString&, CDHeldMember*) {
     return -1;
 }
 
@@ -78,17 +75,14 @@ int CDArchiveHandler::ArchiveExists(const CDString& path) {
 
 bool CDArchiveLibHandler::LoadLibrary() {
     if (m_library) return true;
-    std::unique_ptr<CDArchiveLibrary> library =
-        CreateArchiveLibrary(static_cast<CDArchiveType>(m_nType));
+    std::unique_ptr<CDArchiveLibrary> library = CreateArchiveLibrary(static_cast<CDArchiveType>(m_nType));
     if (!library || !library->Load()) return false;
     library->SetAbortHook([this] { return m_hooks.Stopped(); });
     m_library = std::move(library);
     return true;
 }
 
-const char* CDArchiveLibHandler::GetBackendName() const {
-    return m_library ? m_library->GetBackendName() : "";
-}
+const char* CDArchiveLibHandler::GetBackendName() const { return m_library ? m_library->GetBackendName() : ""; }
 
 CDFindData CDArchiveLibHandler::MemberEntry(const CDArchiveMemberInfo& info) {
     CDFindData entry;
@@ -120,8 +114,8 @@ int CDArchiveLibHandler::FindNext() {
 
 int CDArchiveLibHandler::TakeListingResult(int result, CDArchiveMemberInfo& info) {
     while (result == 2) {
-        m_hooks.Log(m_archive.GetPath() + ";" + CDString(DisplayMemberName(info.strFileName).c_str()) +
-                    ": left out, " + CDString(m_listing->GetErrorText().c_str()));
+        m_hooks.Log(m_archive.GetPath() + ";" + CDString(DisplayMemberName(info.strFileName).c_str()) + ": left out, " +
+                    CDString(m_listing->GetErrorText().c_str()));
         result = m_listing->FindNext(info);
     }
     if (result == 0) {
@@ -129,8 +123,7 @@ int CDArchiveLibHandler::TakeListingResult(int result, CDArchiveMemberInfo& info
         SetCurrent(MemberEntry(info));
         return 1;
     }
-    if (result < 0)
-        m_hooks.Log(m_archive.GetPath() + ": " + CDString(m_listing->GetErrorText().c_str()));
+    if (result < 0) m_hooks.Log(m_archive.GetPath() + ": " + CDString(m_listing->GetErrorText().c_str()));
     const std::string damage = m_listing->GetDamage();
     if (!damage.empty()) m_hooks.Log(m_archive.GetPath() + ": " + CDString(damage.c_str()));
     m_listing.reset();
@@ -154,14 +147,12 @@ bool CDArchiveLibHandler::PrepareExtractionDir(CDString& extractionDir) const {
     return true;
 }
 
-int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath,
-                                 CDString& extractionDir) {
+int CDArchiveLibHandler::Extract(const CDString& member, CDString& outPath, CDString& extractionDir) {
     std::unique_ptr<CDArchiveExtraction> own;
     CDMemberRequest request;
     request.strName = member.ToStdString();
     return ExtractMember(
-        request, [this, &own] { return (own = OpenExtraction({})).get(); }, outPath, extractionDir,
-        nullptr);
+        request, [this, &own] { return (own = OpenExtraction({})).get(); }, outPath, extractionDir, nullptr);
 }
 
 std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::vector<std::size_t> plan) {
@@ -171,8 +162,8 @@ std::unique_ptr<CDArchiveExtraction> CDArchiveLibHandler::OpenExtraction(std::ve
 }
 
 int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
-                                       const std::function<CDArchiveExtraction*()>& session,
-                                       CDString& outPath, CDString& extractionDir, CDHeldMember* held) {
+                                       const std::function<CDArchiveExtraction*()>& session, CDString& outPath,
+                                       CDString& extractionDir, CDHeldMember* held) {
     if (!m_library || !PrepareExtractionDir(extractionDir)) return -1;
     const CDString member(request.strName.c_str());
     CDMemberPath target = MemberPathBelow(extractionDir.View(), request.strName);
@@ -196,8 +187,7 @@ int CDArchiveLibHandler::ExtractMember(const CDMemberRequest& request,
     }
     CDExtractResult result = extraction->Extract(request, extractionDir.ToStdString());
     if (result.status != CDExtractStatus::kOk) {
-        if (result.status != CDExtractStatus::kAborted)
-            m_hooks.Log(chain + ": " + CDString(result.strMessage.c_str()));
+        if (result.status != CDExtractStatus::kAborted) m_hooks.Log(chain + ": " + CDString(result.strMessage.c_str()));
         return -1;
     }
     if (result.fInMemory)

@@ -41,8 +41,7 @@ public:
     // A member that comes in memory (the request's nMemoryLimit) goes to
     // `held`, which may be null only when that limit is 0; `outPath` is
     // then where its file would be.
-    virtual int ExtractMember(const CDMemberRequest& request,
-                              const std::function<CDArchiveExtraction*()>& session,
+    virtual int ExtractMember(const CDMemberRequest& request, const std::function<CDArchiveExtraction*()>& session,
                               CDString& outPath, CDString& extractionDir, CDHeldMember* held);
 
     // 0 when no backend is loaded; otherwise makes `path` the current
@@ -77,9 +76,8 @@ public:
     int FindNext() override;
     int Extract(const CDString& member, CDString& outPath, CDString& extractionDir) override;
     std::unique_ptr<CDArchiveExtraction> OpenExtraction(std::vector<std::size_t> plan) override;
-    int ExtractMember(const CDMemberRequest& request,
-                      const std::function<CDArchiveExtraction*()>& session, CDString& outPath,
-                      CDString& extractionDir, CDHeldMember* held) override;
+    int ExtractMember(const CDMemberRequest& request, const std::function<CDArchiveExtraction*()>& session,
+                      CDString& outPath, CDString& extractionDir, CDHeldMember* held) override;
 
     bool IsLibraryLoaded() const override { return m_library != nullptr; }
     const char* GetBackendName() const override;

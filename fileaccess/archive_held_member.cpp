@@ -3,8 +3,7 @@
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
 
-void CDHeldMember::Hold(std::vector<char> bytes, std::string extractionDir, std::string name,
-                        std::string logName) {
+void CDHeldMember::Hold(std::vector<char> bytes, std::string extractionDir, std::string name, std::string logName) {
     m_fHeld = true;
     m_bytes = std::move(bytes);
     m_strExtractionDir = std::move(extractionDir);
@@ -22,7 +21,6 @@ CDExtractResult CDHeldMember::Write() const {
     CDMemberOutput output;
     CDExtractResult opened = output.Open(m_strExtractionDir, target);
     if (opened.status != CDExtractStatus::kOk) return opened;
-    if (!output.Write(m_bytes.data(), m_bytes.size()))
-        return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
+    if (!output.Write(m_bytes.data(), m_bytes.size())) return Outcome(CDExtractStatus::kFailed, output.GetErrorText());
     return CommitMember(output, target);
 }

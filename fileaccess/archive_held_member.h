@@ -17,8 +17,7 @@ public:
 
     // Holds `bytes` of the member `name` (as listed) whose file belongs
     // below `extractionDir` (CP932).
-    void Hold(std::vector<char> bytes, std::string extractionDir, std::string name,
-              std::string logName);
+    void Hold(std::vector<char> bytes, std::string extractionDir, std::string name, std::string logName);
     // Forgets the member.
     void Release();
 

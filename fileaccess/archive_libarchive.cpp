@@ -12,8 +12,7 @@ namespace {
 
 class CDLibArchiveListing : public CDArchiveListing {
 public:
-    CDLibArchiveListing(CDArchiveType type, std::string diskPath)
-        : m_reader(type, std::move(diskPath)) {}
+    CDLibArchiveListing(CDArchiveType type, std::string diskPath) : m_reader(type, std::move(diskPath)) {}
 
     std::string GetDamage() const override { return m_reader.GetDamage(); }
 
@@ -39,12 +38,10 @@ public:
 private:
     // Reads on to the member asked for (from the start again when it lies
     // behind). kOk with `info` and `regularFile` set, or why not.
-    CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
-                           bool& regularFile);
+    CDExtractResult MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info, bool& regularFile);
     // Reads the current member's data into `sink`: kOk, or why not; data
     // that ends before the size the header states (`stated`) is damaged.
-    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget,
-                             std::optional<std::uint64_t> stated);
+    CDExtractResult CopyData(CDMemberSink& sink, const CDMemberBudget& budget, std::optional<std::uint64_t> stated);
 
     CDArchiveType m_type;
     std::string m_strDiskPath;
@@ -56,16 +53,15 @@ private:
     std::vector<char> m_buffer = std::vector<char>(64 * 1024);
 };
 
-CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
-                                               CDArchiveMemberInfo& info, bool& regularFile) {
+CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request, CDArchiveMemberInfo& info,
+                                               bool& regularFile) {
     const bool byName = request.nIndex == CDMemberRequest::kAnyIndex;
     if (!m_reader || byName || request.nIndex < m_nNext) {
-        m_reader = std::make_unique<CDLibArchiveReader>(m_type, m_strDiskPath,
-                                                        CDLibArchiveReader::Purpose::kExtracting);
+        m_reader =
+            std::make_unique<CDLibArchiveReader>(m_type, m_strDiskPath, CDLibArchiveReader::Purpose::kExtracting);
         m_nNext = 0;
     }
-    const CDExtractResult changed =
-        Outcome(CDExtractStatus::kNotFound, "the archive has changed since it was listed");
+    const CDExtractResult changed = Outcome(CDExtractStatus::kNotFound, "the archive has changed since it was listed");
     for (;;) {
         int found = m_reader->Next(info, regularFile);
         if (found < 0) return Outcome(CDExtractStatus::kFailed, m_reader->GetErrorText());
@@ -80,8 +76,7 @@ CDExtractResult CDLibArchiveExtraction::MoveTo(const CDMemberRequest& request,
     }
 }
 
-CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request,
-                                                const std::string& extractionDir) {
+CDExtractResult CDLibArchiveExtraction::Extract(const CDMemberRequest& request, const std::string& extractionDir) {
     CDMemberPath target = MemberPathBelow(extractionDir, request.strName);
     if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
     CDArchiveMemberInfo info;
@@ -117,8 +112,7 @@ CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMem
     }
     if (stated && written < *stated)
         return Outcome(CDExtractStatus::kFailed, "damaged member: its data ends after " + std::to_string(written) +
-                                                     " of the " + std::to_string(*stated) +
-                                                     " bytes its header states");
+                                                     " of the " + std::to_string(*stated) + " bytes its header states");
     return Outcome(CDExtractStatus::kOk, {});
 }
 

@@ -65,29 +65,29 @@ std::string Latin1Bytes(const char* utf8) {
 // The formats (and compressions) libarchive reads for a type.
 void SupportFormats(struct archive* a, CDArchiveType type, const std::string& diskPath) {
     switch (type) {
-        case kArchive7z:
-            archive_read_support_format_7zip(a);
-            break;
-        case kArchiveTar: {
-            archive_read_support_format_tar(a);
-            archive_read_support_filter_all(a);
-            // x.gz, x.bz2, x.xz, x.zst may be a single compressed file.
-            const std::size_t dot = diskPath.rfind('.');
-            const std::string extension = dot == std::string::npos ? std::string() : diskPath.substr(dot + 1);
-            if (extension != "tar" && !extension.starts_with('t') && !extension.starts_with('T'))
-                archive_read_support_format_raw(a);
-            break;
-        }
-        case kArchiveCab:
-            archive_read_support_format_cab(a);
-            break;
-        case kArchiveRar:
-            archive_read_support_format_rar(a);
-            archive_read_support_format_rar5(a);
-            break;
-        default:
-            archive_read_support_format_zip(a);
-            break;
+    case kArchive7z:
+        archive_read_support_format_7zip(a);
+        break;
+    case kArchiveTar: {
+        archive_read_support_format_tar(a);
+        archive_read_support_filter_all(a);
+        // x.gz, x.bz2, x.xz, x.zst may be a single compressed file.
+        const std::size_t dot = diskPath.rfind('.');
+        const std::string extension = dot == std::string::npos ? std::string() : diskPath.substr(dot + 1);
+        if (extension != "tar" && !extension.starts_with('t') && !extension.starts_with('T'))
+            archive_read_support_format_raw(a);
+        break;
+    }
+    case kArchiveCab:
+        archive_read_support_format_cab(a);
+        break;
+    case kArchiveRar:
+        archive_read_support_format_rar(a);
+        archive_read_support_format_rar5(a);
+        break;
+    default:
+        archive_read_support_format_zip(a);
+        break;
     }
 }
 
@@ -202,8 +202,7 @@ struct archive* CDLibArchiveReader::OpenOne(const char* options) {
 }
 
 // An LHA archive is a row of members, so reading may start at any header.
-struct archive* CDLibArchiveReader::OpenLhaAt(std::uint64_t offset, const char* options,
-                                              Source& source) {
+struct archive* CDLibArchiveReader::OpenLhaAt(std::uint64_t offset, const char* options, Source& source) {
     if (source.fd >= 0) close(source.fd);
     source.fd = OpenArchiveFile();
     if (source.fd < 0) return nullptr;
@@ -239,14 +238,12 @@ int CDLibArchiveReader::Fail(std::string text) {
     return -1;
 }
 
-std::string CDLibArchiveReader::MemberName(struct archive_entry* raw,
-                                           struct archive_entry* decoded) const {
+std::string CDLibArchiveReader::MemberName(struct archive_entry* raw, struct archive_entry* decoded) const {
     const char* decodedName = archive_entry_pathname(decoded);
     if (raw == nullptr) return decodedName != nullptr ? MemberNameFromUtf8(decodedName) : "";
     const char* rawName = archive_entry_pathname(raw);
     if (rawName == nullptr) return decodedName != nullptr ? MemberNameFromUtf8(decodedName) : "";
-    if (decodedName != nullptr && std::strcmp(rawName, decodedName) == 0)
-        return MemberNameFromUtf8(rawName);
+    if (decodedName != nullptr && std::strcmp(rawName, decodedName) == 0) return MemberNameFromUtf8(rawName);
     if (decodedName == nullptr && IsValidUtf8(rawName)) return MemberNameFromUtf8(rawName);
     return rawName;
 }

@@ -83,19 +83,19 @@ private:
     CDArchiveType m_type;
     std::string m_strDiskPath;
     Purpose m_purpose;
-    std::vector<int> m_fds;               // ZIP: the files m_raw and m_main read
-    struct archive* m_raw = nullptr;      // ZIP only: names as stored
+    std::vector<int> m_fds;           // ZIP: the files m_raw and m_main read
+    struct archive* m_raw = nullptr;  // ZIP only: names as stored
     // Drives the headers: names converted from CP932, or, extracting ZIP,
     // names as stored.
     struct archive* m_main = nullptr;
-    std::string m_strStoredName;          // extracting ZIP: the current member's stored name
-    std::string m_strCurrentName;         // the current member's name as Next gave it
+    std::string m_strStoredName;       // extracting ZIP: the current member's stored name
+    std::string m_strCurrentName;      // the current member's name as Next gave it
     std::unique_ptr<Source> m_source;  // LHA: what m_main reads
-    std::uint64_t m_nReadFrom = 0;        // LHA: file offset where m_main started
-    CDZipRecords m_zipRecords;            // ZIP: what libarchive does not tell
-    bool m_fInMember = false;             // a header was read; its data may follow
-    bool m_fSizeKnown = false;            // the current member states its size
-    bool m_fEnded = false;                // the end of the archive was reached
+    std::uint64_t m_nReadFrom = 0;     // LHA: file offset where m_main started
+    CDZipRecords m_zipRecords;         // ZIP: what libarchive does not tell
+    bool m_fInMember = false;          // a header was read; its data may follow
+    bool m_fSizeKnown = false;         // the current member states its size
+    bool m_fEnded = false;             // the end of the archive was reached
     bool m_fOpenFailed = false;
     std::string m_strOpenError;
     std::size_t m_nNextIndex = 0;

@@ -40,16 +40,16 @@ CDExtractResult CDArchiveLibrary::Extract(const std::string& path, const std::st
 
 std::unique_ptr<CDArchiveLibrary> CreateArchiveLibrary(CDArchiveType type) {
     switch (type) {
-        case kArchiveLha:
-        case kArchiveZip:
-        case kArchive7z:
-        case kArchiveTar:
-        case kArchiveCab:
-        case kArchiveRar:
-            return std::make_unique<CDLibArchiveLibrary>(type);
-        case kArchiveArj:
-            return std::make_unique<CDSevenZipLibrary>(type);
-        default:
-            return nullptr;
+    case kArchiveLha:
+    case kArchiveZip:
+    case kArchive7z:
+    case kArchiveTar:
+    case kArchiveCab:
+    case kArchiveRar:
+        return std::make_unique<CDLibArchiveLibrary>(type);
+    case kArchiveArj:
+        return std::make_unique<CDSevenZipLibrary>(type);
+    default:
+        return nullptr;
     }
 }

@@ -107,8 +107,7 @@ public:
     // longer agree with the archive is kNotFound. A member the request
     // lets come in memory is checked against the same bounds and names,
     // and nothing is written for it.
-    virtual CDExtractResult Extract(const CDMemberRequest& request,
-                                    const std::string& extractionDir) = 0;
+    virtual CDExtractResult Extract(const CDMemberRequest& request, const std::string& extractionDir) = 0;
 };
 
 class CDArchiveLibrary {
@@ -139,8 +138,7 @@ public:
 
     // Extracts the first member named `name` (as listed) of the archive
     // `path` into `extractionDir`, in a session of its own.
-    CDExtractResult Extract(const std::string& path, const std::string& name,
-                            const std::string& extractionDir);
+    CDExtractResult Extract(const std::string& path, const std::string& name, const std::string& extractionDir);
 
     void SetAbortHook(CDArchiveAbortHook hook) { m_abortHook = std::move(hook); }
     void SetLimits(CDExtractLimits limits) { m_limits = std::move(limits); }

@@ -18,8 +18,7 @@ bool StatFileSystem(const std::string& diskPath, CDDiskSpace& space) {
     struct statvfs fs {};
     while (statvfs(path.c_str(), &fs) != 0) {
         size_t slash = path.find_last_of('/');
-        if ((errno != ENOENT && errno != ENOTDIR) || slash == std::string::npos || slash == 0)
-            return false;
+        if ((errno != ENOENT && errno != ENOTDIR) || slash == std::string::npos || slash == 0) return false;
         path.resize(slash);
     }
     space.nFree = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
@@ -31,8 +30,7 @@ std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
 
 }  // namespace
 
-std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits,
-                                            const std::string& extractionDir) {
+std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits, const std::string& extractionDir) {
     std::string disk;
     if (!platform::ToDiskPath(extractionDir, disk)) return std::nullopt;
     CDDiskSpace space;
@@ -61,8 +59,8 @@ bool CDRoomGauge::StillFits(const std::string& extractionDir, std::optional<std:
            now - m_when < std::chrono::seconds(1);
 }
 
-CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize,
-                               const CDExtractLimits& limits, const std::string& extractionDir)
+CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize, const CDExtractLimits& limits,
+                               const std::string& extractionDir)
     : m_statedSize(statedSize) {
     Decide(limits, ExtractionRoom(limits, extractionDir));
 }
@@ -76,12 +74,11 @@ CDMemberBudget::CDMemberBudget(std::optional<std::uint64_t> statedSize, const CD
 void CDMemberBudget::Decide(const CDExtractLimits& limits, std::optional<std::uint64_t> room) {
     const std::optional<std::uint64_t> statedSize = m_statedSize;
     if (statedSize && *statedSize > limits.nMaxMember) {
-        m_strRefusal = "skipped, its size of " + Bytes(*statedSize) + " is over the member limit of " +
-                       Bytes(limits.nMaxMember);
+        m_strRefusal =
+            "skipped, its size of " + Bytes(*statedSize) + " is over the member limit of " + Bytes(limits.nMaxMember);
     } else if (statedSize && room && *statedSize > *room) {
         m_strRefusal = "skipped, its size of " + Bytes(*statedSize) +
-                       " does not fit the free space of the work folder (" + Bytes(*room) +
-                       " may be used)";
+                       " does not fit the free space of the work folder (" + Bytes(*room) + " may be used)";
     }
     m_nBound = statedSize ? *statedSize : std::min(limits.nMaxMember, room.value_or(limits.nMaxMember));
 }

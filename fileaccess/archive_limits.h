@@ -43,8 +43,7 @@ public:
                                       std::optional<std::uint64_t> needed);
 
 private:
-    bool StillFits(const std::string& extractionDir, std::optional<std::uint64_t> needed,
-                   Clock::time_point now) const;
+    bool StillFits(const std::string& extractionDir, std::optional<std::uint64_t> needed, Clock::time_point now) const;
 
     Clock::time_point (*m_now)();
     std::string m_strDir;
@@ -83,5 +82,4 @@ private:
 
 // The room below `extractionDir` (CP932) that extraction may use: the free
 // space less the margin; none when the file system cannot be asked.
-std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits,
-                                            const std::string& extractionDir);
+std::optional<std::uint64_t> ExtractionRoom(const CDExtractLimits& limits, const std::string& extractionDir);

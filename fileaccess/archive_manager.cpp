@@ -84,8 +84,7 @@ CDArchiveFile* CDArchiveManager::GetArchive(const CDString& path, bool inArchive
     return m_archives.back().get();
 }
 
-CDString CDArchiveManager::MakeExtractionDir(const CDArchiveHandler& handler,
-                                             const CDString& name) const {
+CDString CDArchiveManager::MakeExtractionDir(const CDArchiveHandler& handler, const CDString& name) const {
     if (handler.GetWorkDir().IsEmpty()) return {};
     const CDString base = handler.GetWorkDir() + "/" + name;
     for (int n = 0; n < kMaxDirectoryTries; ++n) {
@@ -94,8 +93,7 @@ CDString CDArchiveManager::MakeExtractionDir(const CDArchiveHandler& handler,
             candidate += "~";
             candidate.AppendInt(n);
         }
-        bool used = m_extractionDirs.count(candidate.ToStdString()) != 0 ||
-                    platform::PathExists(candidate.View());
+        bool used = m_extractionDirs.count(candidate.ToStdString()) != 0 || platform::PathExists(candidate.View());
         if (!used) return candidate;
     }
     return {};
@@ -130,9 +128,8 @@ void CDArchiveManager::EndExtractions() {
 //    left unextracted (1); the item must be a member; it is extracted
 //    (again, when its file is gone) and replaces its extracted-chain item;
 //    it becomes the target.
-int CDArchiveManager::ReExtract(CDFile& target, const CDString& dir,
-                                const CDTokenList& displayChain, CDTokenList& extractedChain,
-                                bool last) {
+int CDArchiveManager::ReExtract(CDFile& target, const CDString& dir, const CDTokenList& displayChain,
+                                CDTokenList& extractedChain, bool last) {
     int count = displayChain.GetCount();
     target.SetPath(dir + displayChain.GetItem(0));
     for (int i = 1; i < count; ++i) {

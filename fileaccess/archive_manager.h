@@ -59,8 +59,8 @@ public:
 
     // Extracts the member that a result names again, level by level; see
     // archive_manager.cpp. 1 on success.
-    int ReExtract(CDFile& target, const CDString& dir, const CDTokenList& displayChain,
-                  CDTokenList& extractedChain, bool last);
+    int ReExtract(CDFile& target, const CDString& dir, const CDTokenList& displayChain, CDTokenList& extractedChain,
+                  bool last);
 
 private:
     // A directory below the work directory for the archive file `name`

@@ -51,8 +51,7 @@ std::vector<std::string_view> SplitParts(std::string_view name) {
 }
 
 bool IsDrivePart(std::string_view part) {
-    return part.size() == 2 && part[1] == ':' &&
-           std::isalpha(static_cast<unsigned char>(part[0]));
+    return part.size() == 2 && part[1] == ':' && std::isalpha(static_cast<unsigned char>(part[0]));
 }
 
 }  // namespace

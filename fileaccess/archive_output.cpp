@@ -109,8 +109,8 @@ CDExtractResult CDMemberOutput::OpenFolder(const std::string& extractionDir, con
     struct stat st {};
     if (lstat(root.c_str(), &st) != 0 && errno == ENOENT) MarkExtractionDir(CDString(extractionDir.c_str()));
     if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
-        return Outcome(CDExtractStatus::kFailed, "cannot create the extraction directory: " +
-                                                     std::string(std::strerror(errno)));
+        return Outcome(CDExtractStatus::kFailed,
+                       "cannot create the extraction directory: " + std::string(std::strerror(errno)));
     m_dirFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_dirFd < 0)
         return Outcome(errno == ELOOP ? CDExtractStatus::kRefused : CDExtractStatus::kFailed,
@@ -122,8 +122,8 @@ CDExtractResult CDMemberOutput::OpenFolder(const std::string& extractionDir, con
             if (err == ELOOP || err == ENOTDIR)
                 return Outcome(CDExtractStatus::kRefused,
                                "member folder is a symbolic link or not a folder: " + folder);
-            return Outcome(CDExtractStatus::kFailed, "cannot create the member folder " + folder +
-                                                         ": " + std::strerror(err));
+            return Outcome(CDExtractStatus::kFailed,
+                           "cannot create the member folder " + folder + ": " + std::strerror(err));
         }
         close(m_dirFd);
         m_dirFd = next;
@@ -140,16 +140,15 @@ CDExtractResult CDMemberOutput::OpenTempFile() {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && m_fileFd < 0; ++attempt) {
         m_strTempName = prefix + std::to_string(counter.fetch_add(1));
-        m_fileFd = openat(m_dirFd, m_strTempName.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        m_fileFd =
+            openat(m_dirFd, m_strTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
         if (m_fileFd < 0 && errno != EEXIST) break;
     }
     if (m_fileFd < 0) {
         int err = errno;
         m_strTempName.clear();
         errno = err;
-        return Outcome(CDExtractStatus::kFailed,
-                       "cannot create the member file: " + std::string(std::strerror(err)));
+        return Outcome(CDExtractStatus::kFailed, "cannot create the member file: " + std::string(std::strerror(err)));
     }
     return Outcome(CDExtractStatus::kOk, {});
 }
@@ -187,8 +186,8 @@ CDExtractResult CommitMember(CDMemberOutput& output, const CDMemberPath& target)
     return result;
 }
 
-CDMemberDestination::CDMemberDestination(const CDMemberPath& target, bool inMemory,
-                                         std::uint64_t statedSize, CDMemberFolders* folders)
+CDMemberDestination::CDMemberDestination(const CDMemberPath& target, bool inMemory, std::uint64_t statedSize,
+                                         CDMemberFolders* folders)
     : m_target(target) {
     if (inMemory) {
         m_memory.emplace(static_cast<std::size_t>(statedSize));

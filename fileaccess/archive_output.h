@@ -60,8 +60,8 @@ public:
 private:
     // Opens the member's folder into m_dirFd, from the kept handle when
     // `mayReuse` and it is there.
-    CDExtractResult OpenFolder(const std::string& extractionDir, const std::string& root,
-                               const CDMemberPath& path, bool mayReuse);
+    CDExtractResult OpenFolder(const std::string& extractionDir, const std::string& root, const CDMemberPath& path,
+                               bool mayReuse);
     CDExtractResult OpenTempFile();
     bool SetError(const char* what, int err);
     void Discard();
@@ -87,8 +87,7 @@ class CDMemberDestination {
 public:
     // `statedSize` is reserved for a member that comes in memory;
     // `folders` as for CDMemberOutput.
-    CDMemberDestination(const CDMemberPath& target, bool inMemory, std::uint64_t statedSize,
-                        CDMemberFolders* folders);
+    CDMemberDestination(const CDMemberPath& target, bool inMemory, std::uint64_t statedSize, CDMemberFolders* folders);
 
     // For a file: CDMemberOutput::Open. In memory: kOk.
     CDExtractResult Open(const std::string& extractionDir);

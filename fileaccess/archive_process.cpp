@@ -22,8 +22,7 @@ std::vector<std::string> ProgramEnvironment() {
     std::vector<std::string> env;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         std::string_view text(*entry);
-        if (text.starts_with("LC_") || text.starts_with("LANG=") || text.starts_with("LANGUAGE="))
-            continue;
+        if (text.starts_with("LC_") || text.starts_with("LANG=") || text.starts_with("LANGUAGE=")) continue;
         env.emplace_back(text);
     }
     env.emplace_back("LC_ALL=C.UTF-8");
@@ -66,8 +65,7 @@ private:
     bool m_ok = false;
 };
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const Pipe& out,
-            const Pipe& err) {
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const Pipe& out, const Pipe& err) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -79,8 +77,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     std::vector<char*> argvPointers = PointerVector(argv);
     std::vector<char*> envPointers = PointerVector(env);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                         envPointers.data());
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }

@@ -48,17 +48,16 @@ private:
 
 struct CDProcessResult {
     bool fStarted = false;
-    bool fStopped = false;   // the sink asked to stop; the program was killed
-    int nExitCode = -1;      // -1 when it did not exit normally
-    std::string strErrors;   // the start of its standard error output
+    bool fStopped = false;  // the sink asked to stop; the program was killed
+    int nExitCode = -1;     // -1 when it did not exit normally
+    std::string strErrors;  // the start of its standard error output
 };
 
 // Receives standard output; returning false stops the program.
 using CDProcessSink = std::function<bool(const char* data, size_t size)>;
 
 // Runs the program to its end, handing its output to `sink`.
-CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                           const CDProcessSink& sink);
+CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const CDProcessSink& sink);
 
 // The full path of an executable `name` found on PATH; empty when none.
 std::string FindProgramOnPath(const std::string& name);

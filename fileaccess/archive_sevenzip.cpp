@@ -41,12 +41,9 @@ private:
 
 std::string ProgramError(bool started, int exitCode, std::string_view errors, const char* what) {
     if (!started) return std::string("cannot start 7zz to ") + what;
-    std::string text = "7zz failed to " + std::string(what) + " (exit code " +
-                       std::to_string(exitCode) + ")";
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
-        errors.remove_suffix(1);
-    while (!errors.empty() && (errors.front() == '\n' || errors.front() == '\r'))
-        errors.remove_prefix(1);
+    std::string text = "7zz failed to " + std::string(what) + " (exit code " + std::to_string(exitCode) + ")";
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.remove_suffix(1);
+    while (!errors.empty() && (errors.front() == '\n' || errors.front() == '\r')) errors.remove_prefix(1);
     if (!errors.empty()) text += ": " + std::string(errors.substr(0, 200));
     return text;
 }
@@ -56,8 +53,8 @@ public:
     // `entries` may be a partial listing of a damaged archive: the members
     // 7zz could list are extracted all the same (the damage was logged
     // with the listing).
-    CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
-                         std::vector<CDSevenZipEntry> entries, const std::vector<std::size_t>& plan);
+    CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath, std::vector<CDSevenZipEntry> entries,
+                         const std::vector<std::size_t>& plan);
 
     CDExtractResult Extract(const CDMemberRequest& request, const std::string& extractionDir) override;
 
@@ -69,8 +66,7 @@ private:
     // The member from the run of the plan; unset when that run cannot give
     // it (the member is then extracted alone).
     // `inMemory`: the member comes in memory (CDMemberDestination).
-    std::optional<CDExtractResult> FromPlanRun(const CDSevenZipEntry& entry,
-                                               const CDMemberPath& target, bool inMemory,
+    std::optional<CDExtractResult> FromPlanRun(const CDSevenZipEntry& entry, const CDMemberPath& target, bool inMemory,
                                                const std::string& extractionDir);
     CDExtractResult Alone(const CDSevenZipEntry& entry, const CDMemberPath& target, bool inMemory,
                           const std::string& extractionDir);
@@ -84,13 +80,12 @@ private:
 };
 
 CDSevenZipExtraction::CDSevenZipExtraction(const CDSevenZipLibrary& library, std::string diskPath,
-                                           std::vector<CDSevenZipEntry> entries,
-                                           const std::vector<std::size_t>& plan)
+                                           std::vector<CDSevenZipEntry> entries, const std::vector<std::size_t>& plan)
     : m_library(library), m_strDiskPath(std::move(diskPath)), m_entries(std::move(entries)) {
     std::optional<std::unordered_set<std::string>> names = PlanNames(plan);
     if (names)
-        m_planRun = std::make_unique<CDSevenZipStream>(m_library.GetProgram(), m_strDiskPath,
-                                                       m_entries, std::move(*names));
+        m_planRun =
+            std::make_unique<CDSevenZipStream>(m_library.GetProgram(), m_strDiskPath, m_entries, std::move(*names));
 }
 
 // Members of the plan that extraction will refuse anyway (folders, unsafe
@@ -130,8 +125,7 @@ const CDSevenZipEntry* CDSevenZipExtraction::Find(const CDMemberRequest& request
     return nullptr;
 }
 
-CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
-                                              const std::string& extractionDir) {
+CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request, const std::string& extractionDir) {
     CDMemberPath target = MemberPathBelow(extractionDir, request.strName);
     if (!target.strRefusal.empty()) return Outcome(CDExtractStatus::kRefused, target.strRefusal);
     const CDSevenZipEntry* member = Find(request);
@@ -140,8 +134,7 @@ CDExtractResult CDSevenZipExtraction::Extract(const CDMemberRequest& request,
     const bool inMemory = member->info.nOriginalSize <= request.nMemoryLimit;
     CDMemberBudget budget(member->info.nOriginalSize, m_library.GetLimits(), extractionDir, m_room, inMemory);
     if (!budget.GetRefusal().empty()) return Outcome(CDExtractStatus::kTooLarge, budget.GetRefusal());
-    if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, inMemory, extractionDir))
-        return *fromRun;
+    if (std::optional<CDExtractResult> fromRun = FromPlanRun(*member, target, inMemory, extractionDir)) return *fromRun;
     return Alone(*member, target, inMemory, extractionDir);
 }
 
@@ -162,8 +155,8 @@ std::optional<CDExtractResult> CDSevenZipExtraction::FromPlanRun(const CDSevenZi
     return std::nullopt;
 }
 
-CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const CDMemberPath& target,
-                                            bool inMemory, const std::string& extractionDir) {
+CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const CDMemberPath& target, bool inMemory,
+                                            const std::string& extractionDir) {
     CDMemberDestination destination(target, inMemory, entry.info.nOriginalSize, &m_folders);
     CDExtractResult opened = destination.Open(extractionDir);
     if (opened.status != CDExtractStatus::kOk) return opened;
@@ -172,28 +165,25 @@ CDExtractResult CDSevenZipExtraction::Alone(const CDSevenZipEntry& entry, const 
     const std::uint64_t received = run.GetReceived();
     const int exitCode = run.Finish();
     switch (status) {
-        case CDStreamStatus::kOk:
-            return destination.Finish();
-        case CDStreamStatus::kAborted:
-            return Outcome(CDExtractStatus::kAborted, "extraction stopped");
-        case CDStreamStatus::kWriteFailed:
-            return Outcome(CDExtractStatus::kFailed, destination.Sink().GetErrorText());
-        case CDStreamStatus::kTooLong:
-            return Outcome(CDExtractStatus::kTooLarge,
-                           CDMemberBudget(entry.info.nOriginalSize, m_library.GetLimits(), extractionDir)
-                               .OverrunText());
-        case CDStreamStatus::kMismatch:
-            return Outcome(CDExtractStatus::kFailed, "7zz gave data that does not match the member's CRC");
-        case CDStreamStatus::kNotStarted:
-            return Outcome(CDExtractStatus::kFailed, ProgramError(false, exitCode, {}, "extract the member"));
-        case CDStreamStatus::kShort:
-            break;
+    case CDStreamStatus::kOk:
+        return destination.Finish();
+    case CDStreamStatus::kAborted:
+        return Outcome(CDExtractStatus::kAborted, "extraction stopped");
+    case CDStreamStatus::kWriteFailed:
+        return Outcome(CDExtractStatus::kFailed, destination.Sink().GetErrorText());
+    case CDStreamStatus::kTooLong:
+        return Outcome(CDExtractStatus::kTooLarge,
+                       CDMemberBudget(entry.info.nOriginalSize, m_library.GetLimits(), extractionDir).OverrunText());
+    case CDStreamStatus::kMismatch:
+        return Outcome(CDExtractStatus::kFailed, "7zz gave data that does not match the member's CRC");
+    case CDStreamStatus::kNotStarted:
+        return Outcome(CDExtractStatus::kFailed, ProgramError(false, exitCode, {}, "extract the member"));
+    case CDStreamStatus::kShort:
+        break;
     }
     if (exitCode != 0)
-        return Outcome(CDExtractStatus::kFailed,
-                       ProgramError(true, exitCode, run.GetErrors(), "extract the member"));
-    return Outcome(CDExtractStatus::kFailed, "7zz gave " + std::to_string(received) +
-                                                 " bytes for a member of " +
+        return Outcome(CDExtractStatus::kFailed, ProgramError(true, exitCode, run.GetErrors(), "extract the member"));
+    return Outcome(CDExtractStatus::kFailed, "7zz gave " + std::to_string(received) + " bytes for a member of " +
                                                  std::to_string(entry.info.nOriginalSize));
 }
 
@@ -227,11 +217,11 @@ bool CDSevenZipLibrary::List(const std::string& diskPath, std::vector<CDSevenZip
         return false;
     }
     std::string text;
-    CDProcessResult run = RunProcess(m_strProgram, {"l", "-slt", "-ba", "--", diskPath},
-                                     [&text](const char* data, size_t size) {
-                                         text.append(data, size);
-                                         return true;
-                                     });
+    CDProcessResult run =
+        RunProcess(m_strProgram, {"l", "-slt", "-ba", "--", diskPath}, [&text](const char* data, size_t size) {
+            text.append(data, size);
+            return true;
+        });
     entries = ParseSevenZipListing(text);
     if (!run.fStarted || run.nExitCode != 0) {
         error = ProgramError(run.fStarted, run.nExitCode, run.strErrors, "list the archive");
@@ -247,8 +237,7 @@ std::unique_ptr<CDArchiveListing> CDSevenZipLibrary::OpenArchive(const std::stri
     std::string error;
     FileStamp stamp;
     const bool stamped = StampOf(disk, stamp);
-    if (List(disk, entries, error) && stamped)
-        m_kept = KeptListing{disk, stamp, entries};
+    if (List(disk, entries, error) && stamped) m_kept = KeptListing{disk, stamp, entries};
     return std::make_unique<CDSevenZipListing>(std::move(entries), std::move(error));
 }
 

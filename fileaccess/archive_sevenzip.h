@@ -56,11 +56,10 @@ private:
     static bool StampOf(const std::string& diskPath, FileStamp& stamp);
     // Runs the listing of the archive at `diskPath`; false with `error` set
     // when the program fails or reports a damaged archive.
-    bool List(const std::string& diskPath, std::vector<CDSevenZipEntry>& entries,
-              std::string& error) const;
+    bool List(const std::string& diskPath, std::vector<CDSevenZipEntry>& entries, std::string& error) const;
 
     CDArchiveType m_type;
     std::string m_strProgramName;
-    std::string m_strProgram;  // full path once loaded
+    std::string m_strProgram;           // full path once loaded
     std::optional<KeptListing> m_kept;  // the last listing that succeeded
 };

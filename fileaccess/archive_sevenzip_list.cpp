@@ -16,16 +16,15 @@ bool ParseNumber(std::string_view text, T& value) {
 // "YYYY-MM-DD HH:MM:SS" (a fraction of seconds may follow), a local time,
 // straight into DOS date and time.
 void ParseModified(std::string_view text, CDArchiveMemberInfo& info) {
-    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
-        text[13] != ':' || text[16] != ':')
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
         !ParseNumber(text.substr(8, 2), day) || !ParseNumber(text.substr(11, 2), hour) ||
         !ParseNumber(text.substr(14, 2), minute) || !ParseNumber(text.substr(17, 2), second))
         return;
-    if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
-        minute > 59 || second > 59)
+    if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 59)
         return;
     info.wDate = static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
     info.wTime = static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
@@ -46,13 +45,11 @@ std::string ParseAttributes(std::string_view text) {
 // system and is converted.
 std::string CP932Name(const std::string& stored) {
     std::string ignored;
-    if (!platform::Cp932ToUtf8(stored, ignored) && IsValidUtf8(stored))
-        return MemberNameFromUtf8(stored);
+    if (!platform::Cp932ToUtf8(stored, ignored) && IsValidUtf8(stored)) return MemberNameFromUtf8(stored);
     return stored;
 }
 
-void ApplyField(std::string_view key, std::string_view value, CDSevenZipEntry& entry,
-                bool& hasPath) {
+void ApplyField(std::string_view key, std::string_view value, CDSevenZipEntry& entry, bool& hasPath) {
     if (key == "Path") {
         entry.strStoredName = value;
         hasPath = true;
@@ -74,8 +71,7 @@ void ApplyField(std::string_view key, std::string_view value, CDSevenZipEntry& e
 void Finish(CDSevenZipEntry& entry, bool& hasPath, std::vector<CDSevenZipEntry>& entries) {
     if (hasPath) {
         entry.info.strFileName = NormalizeMemberName(CP932Name(entry.strStoredName));
-        if (entry.fFolder && entry.info.strAttribute.find('D') == std::string::npos)
-            entry.info.strAttribute += 'D';
+        if (entry.fFolder && entry.info.strAttribute.find('D') == std::string::npos) entry.info.strAttribute += 'D';
         entry.info.nIndex = entries.size();
         entries.push_back(std::move(entry));
     }

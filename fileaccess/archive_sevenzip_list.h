@@ -11,8 +11,8 @@
 #include <vector>
 
 struct CDSevenZipEntry {
-    CDArchiveMemberInfo info;  // the name is CP932 with `/` separators; nIndex the listing position
-    std::string strStoredName; // the name bytes as 7zz printed them, to ask for the member
+    CDArchiveMemberInfo info;   // the name is CP932 with `/` separators; nIndex the listing position
+    std::string strStoredName;  // the name bytes as 7zz printed them, to ask for the member
     bool fFolder = false;
     std::optional<std::uint32_t> crc;  // CRC-32 of the data, when listed
 };

@@ -24,16 +24,14 @@ const std::array<std::uint32_t, 256>& CrcTable() {
 // The running CRC-32 (kept inverted) after `data`.
 std::uint32_t UpdateCrc(std::uint32_t crc, const char* data, std::size_t size) {
     const std::array<std::uint32_t, 256>& table = CrcTable();
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
 }  // namespace
 
 CDSevenZipStream::CDSevenZipStream(std::string program, std::string diskPath,
-                                   const std::vector<CDSevenZipEntry>& entries,
-                                   std::unordered_set<std::string> names)
+                                   const std::vector<CDSevenZipEntry>& entries, std::unordered_set<std::string> names)
     : m_strProgram(std::move(program)),
       m_strDiskPath(std::move(diskPath)),
       m_names(std::move(names)),
@@ -51,8 +49,7 @@ bool CDSevenZipStream::Expects(std::size_t index) const {
     return index < m_posOf.size() && m_posOf[index] != kNone && m_posOf[index] >= m_nPos;
 }
 
-CDStreamStatus CDSevenZipStream::Deliver(std::size_t index, CDMemberSink& output,
-                                         const CDArchiveLibrary& library) {
+CDStreamStatus CDSevenZipStream::Deliver(std::size_t index, CDMemberSink& output, const CDArchiveLibrary& library) {
     if (!m_fStarted) {
         std::vector<std::string> args{"e", "-so", "-spd", "-y", "--", m_strDiskPath};
         args.insert(args.end(), m_names.begin(), m_names.end());
@@ -94,6 +91,4 @@ CDStreamStatus CDSevenZipStream::Pass(const CDSevenZipEntry& entry, CDMemberSink
     return CDStreamStatus::kOk;
 }
 
-int CDSevenZipStream::Finish() {
-    return m_process.IsRunning() ? m_process.Finish(m_nPos < m_expected.size()) : -1;
-}
+int CDSevenZipStream::Finish() { return m_process.IsRunning() ? m_process.Finish(m_nPos < m_expected.size()) : -1; }

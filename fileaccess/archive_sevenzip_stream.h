@@ -16,13 +16,13 @@
 #include <vector>
 
 enum class CDStreamStatus {
-    kOk,          // the member's data is in the output, size and CRC right
-    kAborted,     // the abort hook asked to stop
-    kWriteFailed, // the output could not be written
-    kShort,       // the run ended before the member's data did
-    kMismatch,    // the data does not match the listed CRC-32
-    kTooLong,     // the last member's data goes on past its listed size
-    kNotStarted,  // 7zz could not be started
+    kOk,           // the member's data is in the output, size and CRC right
+    kAborted,      // the abort hook asked to stop
+    kWriteFailed,  // the output could not be written
+    kShort,        // the run ended before the member's data did
+    kMismatch,     // the data does not match the listed CRC-32
+    kTooLong,      // the last member's data goes on past its listed size
+    kNotStarted,   // 7zz could not be started
 };
 
 class CDSevenZipStream {
@@ -31,8 +31,7 @@ public:
     // archive. 7zz then writes every file member whose name is one of them
     // (every file member), which are the members this stream expects.
     // The run starts with the first Deliver.
-    CDSevenZipStream(std::string program, std::string diskPath,
-                     const std::vector<CDSevenZipEntry>& entries,
+    CDSevenZipStream(std::string program, std::string diskPath, const std::vector<CDSevenZipEntry>& entries,
                      std::unordered_set<std::string> names);
 
     // Whether the member at listing index `index` is still to come.
@@ -48,8 +47,7 @@ public:
 
 private:
     // Reads one expected member's data, into `output` unless it is null.
-    CDStreamStatus Pass(const CDSevenZipEntry& entry, CDMemberSink* output,
-                        const CDArchiveLibrary& library);
+    CDStreamStatus Pass(const CDSevenZipEntry& entry, CDMemberSink* output, const CDArchiveLibrary& library);
 
     std::string m_strProgram;
     std::string m_strDiskPath;

@@ -13,9 +13,7 @@ namespace {
 class SavedItem {
 public:
     explicit SavedItem(const CDArchiveItem& item)
-        : m_path(item.pFile->GetPath()),
-          m_display(item.displayChain.Text()),
-          m_extracted(item.extractedChain.Text()) {}
+        : m_path(item.pFile->GetPath()), m_display(item.displayChain.Text()), m_extracted(item.extractedChain.Text()) {}
 
     void Restore(CDArchiveItem& item) const {
         item.pFile->SetPath(m_path);
@@ -42,8 +40,7 @@ void CDArchiveItem::ClearChains() {
     extractedChain = "";
 }
 
-void CDArchiveWalker::Init(CDArchiveItem& item, bool listOnly, bool inArchive,
-                           const CDFindCond* conditions) {
+void CDArchiveWalker::Init(CDArchiveItem& item, bool listOnly, bool inArchive, const CDFindCond* conditions) {
     item.fMember = false;
     item.ClearChains();
     if (conditions != nullptr) m_manager.SetHandlerConditions(*conditions);
@@ -107,8 +104,7 @@ int CDArchiveWalker::Advance(CDArchiveItem& item) {
 int CDArchiveWalker::AdvanceIn(CDArchiveFile& archive, CDArchiveItem& item) {
     CDFile holder;
     const CDFindData* current = archive.Current();
-    if (current != nullptr &&
-        m_manager.IsSearchableExt(ExtensionOf(current->name, holder), m_fInArchive)) {
+    if (current != nullptr && m_manager.IsSearchableExt(ExtensionOf(current->name, holder), m_fInArchive)) {
         // Inside a nested archive: go down to where it stopped. Its own
         // file was handed out before (result 0), so only a member counts.
         SavedItem saved(item);

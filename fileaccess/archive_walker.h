@@ -22,8 +22,8 @@
 
 #include "fileaccess/archive_held_member.h"
 #include "fileaccess/dfile.h"
-#include "text/dstring.h"
 #include "fileaccess/finder.h"
+#include "text/dstring.h"
 
 #include <cstdint>
 
@@ -50,8 +50,7 @@ public:
 
     // Clears the item; gives the handlers `conditions` when given; starts
     // every archive over; keeps the two flags.
-    void Init(CDArchiveItem& item, bool listOnly, bool inArchive,
-              const CDFindCond* conditions = nullptr);
+    void Init(CDArchiveItem& item, bool listOnly, bool inArchive, const CDFindCond* conditions = nullptr);
     // For a file just found: 1 when the item holds something to read (the
     // file itself or a member), 0 when not.
     int Start(CDArchiveItem& item);

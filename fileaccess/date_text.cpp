@@ -28,8 +28,7 @@ int ExpandTwoDigitYear(int year) {
 
 }  // namespace
 
-bool ReadDateBound(std::string_view dateText, std::string_view timeText, DateBoundKind kind,
-                   std::time_t& bound) {
+bool ReadDateBound(std::string_view dateText, std::string_view timeText, DateBoundKind kind, std::time_t& bound) {
     bound = 0;
     if (dateText.empty()) return true;
     if (timeText.empty()) timeText = kind == DateBoundKind::kStart ? "00:00" : "23:59";
@@ -49,9 +48,7 @@ bool ReadDateBound(std::string_view dateText, std::string_view timeText, DateBou
     return false;
 }
 
-std::string FormatDateText(std::time_t t) {
-    return platform::FormatLocalTime(t, "%y/%m/%d");
-}
+std::string FormatDateText(std::time_t t) { return platform::FormatLocalTime(t, "%y/%m/%d"); }
 
 DateRangeTexts PresetDateTexts(DatePreset preset, std::time_t now) {
     // Days are stepped back from noon, so a day of 23 or 25 hours (daylight

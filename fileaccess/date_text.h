@@ -25,8 +25,7 @@ enum class DateBoundKind {
 // The local calendar time named by the texts, with 0 seconds. An empty date
 // text gives true and 0 (no bound). False when the texts name no valid
 // local date and time (month 13, day 0, 31 April, hour 24, minute 60...).
-bool ReadDateBound(std::string_view dateText, std::string_view timeText, DateBoundKind kind,
-                   std::time_t& bound);
+bool ReadDateBound(std::string_view dateText, std::string_view timeText, DateBoundKind kind, std::time_t& bound);
 
 // Preset date choices, numbered as the conditions dialog numbers them.
 enum class DatePreset {
@@ -39,7 +38,7 @@ struct DateRangeTexts {
     std::string startDate;  // "%y/%m/%d"
     std::string startTime;  // "00:00"
     std::string endDate;
-    std::string endTime;    // "23:59"
+    std::string endTime;  // "23:59"
 };
 
 // The texts a preset writes for the current time `now`.

@@ -1,6 +1,5 @@
 #include "fileaccess/dfile.h"
 
-#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/dir_enum.h"
 #include "platform/disk_name.h"
@@ -8,6 +7,7 @@
 #include "platform/file_ops.h"
 #include "platform/local_time.h"
 #include "platform/profile_dir.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ CDString ComposeName(const CDString& base, const CDString& number, const char* e
 bool NameFits(const CDString& base, const CDString& number, const char* extension) {
     if (base.GetLength() + number.GetLength() > kMaxBaseBytes) return false;
     std::string disk;
-    return platform::ToDiskName(ComposeName(base, number, extension).View(), disk) &&
-           disk.size() <= kMaxDiskNameBytes;
+    return platform::ToDiskName(ComposeName(base, number, extension).View(), disk) && disk.size() <= kMaxDiskNameBytes;
 }
 
 // A character position, in bytes and in characters.
@@ -76,8 +75,7 @@ CharPos FindNameStart(std::string_view path) {
     CharPos semicolon{0, -1};
     int index = 0;
     for (uint32_t pos = 0; pos < path.size(); ++index) {
-        const bool pair =
-            platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
+        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
         if (!pair && path[pos] == '/') {
             if (firstSlash.index < 0) firstSlash = {pos, index};
             afterLastSlash = {pos + 1, index + 1};
@@ -86,8 +84,7 @@ CharPos FindNameStart(std::string_view path) {
         pos += pair ? 2 : 1;
     }
     if (semicolon.index <= 0) return afterLastSlash;
-    if (firstSlash.index >= 0 && firstSlash.index < semicolon.index)
-        return {firstSlash.byte + 1, firstSlash.index + 1};
+    if (firstSlash.index >= 0 && firstSlash.index < semicolon.index) return {firstSlash.byte + 1, firstSlash.index + 1};
     return {};
 }
 
@@ -101,13 +98,9 @@ CDFile& CDFile::operator=(const CDFile& other) {
     return *this;
 }
 
-int CDFile::GetNameStart() const {
-    return FindNameStart(m_path.View()).index;
-}
+int CDFile::GetNameStart() const { return FindNameStart(m_path.View()).index; }
 
-CDString CDFile::GetDriveDir() const {
-    return CDString(m_path.View().substr(0, FindNameStart(m_path.View()).byte));
-}
+CDString CDFile::GetDriveDir() const { return CDString(m_path.View().substr(0, FindNameStart(m_path.View()).byte)); }
 
 CDString CDFile::GetDriveDirNoSlash() const {
     CDString dir = GetDriveDir();
@@ -115,26 +108,21 @@ CDString CDFile::GetDriveDirNoSlash() const {
     return dir;
 }
 
-CDString CDFile::GetFileName() const {
-    return CDString(m_path.View().substr(FindNameStart(m_path.View()).byte));
-}
+CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStart(m_path.View()).byte)); }
 
 const char* CDFile::GetExtension() const {
     // One pass by character for the last '.' of its own.
     const std::string_view path = m_path.View();
     const char* extension = "";
     for (uint32_t pos = 0; pos < path.size();) {
-        const bool pair =
-            platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
+        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
         if (!pair && path[pos] == '.') extension = m_path.c_str() + pos + 1;
         pos += pair ? 2 : 1;
     }
     return extension;
 }
 
-int CDFile::HasFileName() const {
-    return (!m_path.IsEmpty() && m_path.EndsWith("/") != 0) ? 1 : 0;
-}
+int CDFile::HasFileName() const { return (!m_path.IsEmpty() && m_path.EndsWith("/") != 0) ? 1 : 0; }
 
 void CDFile::SetDir(const char* dir) {
     CDString path(dir);
@@ -143,13 +131,9 @@ void CDFile::SetDir(const char* dir) {
     m_path = path;
 }
 
-void CDFile::SetName(const char* name) {
-    m_path = GetDriveDir() + name;
-}
+void CDFile::SetName(const char* name) { m_path = GetDriveDir() + name; }
 
-int CDFile::Exists() const {
-    return platform::PathExists(m_path.View()) ? 1 : 0;
-}
+int CDFile::Exists() const { return platform::PathExists(m_path.View()) ? 1 : 0; }
 
 int CDFile::CountBackslashes() const {
     int count = 0;
@@ -201,13 +185,9 @@ int CDFile::MakeUniqueName(const char* base, const char* extension, const char* 
     }
 }
 
-void CDFile::Store(CSerialWriter& out) const {
-    m_path.Store(out);
-}
+void CDFile::Store(CSerialWriter& out) const { m_path.Store(out); }
 
-void CDFile::Load(CSerialReader& in) {
-    m_path.Load(in);
-}
+void CDFile::Load(CSerialReader& in) { m_path.Load(in); }
 
 bool CDFile::DescribeOpen(CDFindData& data) const {
     platform::DirEntry entry;

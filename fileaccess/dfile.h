@@ -31,10 +31,10 @@
 #include <memory>
 #include <string_view>
 
-#include "text/dstring.h"
-#include "text/japanese_encoding.h"
 #include "fileaccess/find_data.h"
 #include "platform/file_io.h"
+#include "text/dstring.h"
+#include "text/japanese_encoding.h"
 
 class CSerialReader;
 class CSerialWriter;
@@ -94,9 +94,7 @@ public:
     bool OpenRead() { return OwnFile().OpenRead(m_path.View()); }
     // Opens the path's file through its open folder `dir`; `name` is the
     // path's file name (the part after the folder that `dir` holds).
-    bool OpenReadIn(const platform::Directory& dir, std::string_view name) {
-        return OwnFile().OpenReadIn(dir, name);
-    }
+    bool OpenReadIn(const platform::Directory& dir, std::string_view name) { return OwnFile().OpenReadIn(dir, name); }
     bool OpenWrite() { return OwnFile().OpenWrite(m_path.View()); }
     bool IsOpen() const { return m_file && m_file->IsOpen(); }
     void Close() {

@@ -42,13 +42,9 @@ CDString GetCurDir() {
     return CDString(std::string_view(path));
 }
 
-bool SetCurDir(const char* path) {
-    return platform::SetCurrentDir(WithoutTrailingSlash(path));
-}
+bool SetCurDir(const char* path) { return platform::SetCurrentDir(WithoutTrailingSlash(path)); }
 
-int DirExists(const char* path) {
-    return platform::IsEnterableDirectory(WithoutTrailingSlash(path)) ? 1 : 0;
-}
+int DirExists(const char* path) { return platform::IsEnterableDirectory(WithoutTrailingSlash(path)) ? 1 : 0; }
 
 bool IsDeletablePath(const char* path) {
     const std::string text = WithoutTrailingSlash(path);
@@ -58,8 +54,7 @@ bool IsDeletablePath(const char* path) {
     for (;;) {
         ++slashes;
         size_t end = text.find('/', start);
-        std::string_view part(text.data() + start,
-                              (end == std::string::npos ? text.size() : end) - start);
+        std::string_view part(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (end == std::string::npos) break;
         start = end + 1;

@@ -14,18 +14,14 @@ void TakeDetails(const platform::DirEntry& e, CDFindData& data) {
     data.sizeLow = static_cast<std::uint32_t>(e.size);
 }
 
-bool IsCatchAll(const CDString& item) {
-    return item == "*.*" || item == "*";
-}
+bool IsCatchAll(const CDString& item) { return item == "*.*" || item == "*"; }
 
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
-int CDFinder::SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom,
-                            std::time_t dateTo, bool keywordEmpty) {
+int CDFinder::SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom, std::time_t dateTo,
+                            bool keywordEmpty) {
     Close();
     ForgetReading();
     m_cond.m_nKindMask = keywordEmpty ? 0 : kindMask;
@@ -73,13 +69,9 @@ void CDFinder::RestoreState(SearchState state) {
     m_cond.m_nAttrExcluded = state.attrExcluded;
 }
 
-int CDFinder::FindFirst(const char* pathMask, bool filesOnly) {
-    return Open(pathMask, filesOnly, false);
-}
+int CDFinder::FindFirst(const char* pathMask, bool filesOnly) { return Open(pathMask, filesOnly, false); }
 
-int CDFinder::FindExact(const char* path, bool filesOnly) {
-    return Open(path, filesOnly, true);
-}
+int CDFinder::FindExact(const char* path, bool filesOnly) { return Open(path, filesOnly, true); }
 
 bool CDFinder::Describe(const CDString& path, CDFindData& data) {
     platform::DirEntry entry;
@@ -92,10 +84,9 @@ bool CDFinder::Describe(const CDString& path, CDFindData& data) {
 // attributes only for the directory bit (Open sets masks that take a file
 // with or without the read-only bit); the size it never needs.
 platform::EntryDetail CDFinder::ListingDetail() const {
-    const bool needed = m_cond.m_nAttrRequired != platform::kAttrDirectory &&
-                        (m_cond.m_dateFrom != 0 || m_cond.m_dateTo != 0);
-    return (m_detailsOnDemand && !needed) ? platform::EntryDetail::kKindOnly
-                                          : platform::EntryDetail::kFull;
+    const bool needed =
+        m_cond.m_nAttrRequired != platform::kAttrDirectory && (m_cond.m_dateFrom != 0 || m_cond.m_dateTo != 0);
+    return (m_detailsOnDemand && !needed) ? platform::EntryDetail::kKindOnly : platform::EntryDetail::kFull;
 }
 
 int CDFinder::Open(const char* path, bool filesOnly, bool exact) {
@@ -119,8 +110,7 @@ int CDFinder::Open(const char* path, bool filesOnly, bool exact) {
         listed = ListFromReading(name.View(), kinds);
     } else {
         int error = 0;
-        listed = platform::ListDirectory(m_dir.View(), name.View(), kinds, m_entries,
-                                         ListingDetail(), &error);
+        listed = platform::ListDirectory(m_dir.View(), name.View(), kinds, m_entries, ListingDetail(), &error);
         if (!listed) ReportReadError(m_dir, error);
     }
     if (!listed) return 0;
@@ -140,8 +130,7 @@ void CDFinder::ForgetReading() {
 
 bool CDFinder::ListFromReading(std::string_view mask, platform::EntryKinds kinds) {
     const platform::EntryDetail detail = ListingDetail();
-    const bool enough = m_readingDetail == platform::EntryDetail::kFull ||
-                        detail == platform::EntryDetail::kKindOnly;
+    const bool enough = m_readingDetail == platform::EntryDetail::kFull || detail == platform::EntryDetail::kKindOnly;
     const bool sameFolder = m_readingValid && m_readingDir == m_dir;
     // A folder that could not be read was reported when it was tried.
     if (sameFolder && m_readingError != 0) return false;
@@ -149,8 +138,8 @@ bool CDFinder::ListFromReading(std::string_view mask, platform::EntryKinds kinds
         m_readingDir = m_dir;
         m_readingDetail = detail;
         m_readingValid = true;
-        if (!platform::ListDirectory(m_dir.View(), "*", platform::EntryKinds::kAll, m_reading,
-                                     detail, &m_readingError)) {
+        if (!platform::ListDirectory(m_dir.View(), "*", platform::EntryKinds::kAll, m_reading, detail,
+                                     &m_readingError)) {
             ReportReadError(m_dir, m_readingError);
             return false;
         }
@@ -158,15 +147,12 @@ bool CDFinder::ListFromReading(std::string_view mask, platform::EntryKinds kinds
     const bool wantDirs = kinds == platform::EntryKinds::kDirectories;
     for (const platform::DirEntry& entry : m_reading) {
         const bool isDir = (entry.attributes & platform::kAttrDirectory) != 0;
-        if (isDir == wantDirs && platform::MatchesNameMask(mask, entry.name))
-            m_entries.push_back(entry);
+        if (isDir == wantDirs && platform::MatchesNameMask(mask, entry.name)) m_entries.push_back(entry);
     }
     return true;
 }
 
-int CDFinder::FindNext() {
-    return Advance();
-}
+int CDFinder::FindNext() { return Advance(); }
 
 int CDFinder::Advance() {
     while (m_next < m_entries.size()) {
@@ -220,12 +206,12 @@ bool CDFinder::Accept(const CDFindData* entry) const {
     if (m_cond.m_nAttrRequired == platform::kAttrDirectory) return true;
     if (!PassesDates(e.lastWriteTime)) return false;
     switch (MatchPatterns(e.name)) {
-        case 0:
-            return false;
-        case 1:
-            return true;
-        default:
-            return PassesKinds(e);
+    case 0:
+        return false;
+    case 1:
+        return true;
+    default:
+        return PassesKinds(e);
     }
 }
 
@@ -243,8 +229,7 @@ int CDFinder::MatchPatterns(const std::string& name) const {
     // The part after the last '/' that is a character of its own.
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < name.size();) {
-        const bool pair =
-            platform::IsLeadByte(static_cast<unsigned char>(name[pos])) && pos + 1 < name.size();
+        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(name[pos])) && pos + 1 < name.size();
         if (!pair && name[pos] == '/') start = pos + 1;
         pos += pair ? 2 : 1;
     }
@@ -285,8 +270,7 @@ bool CDFinder::IsProgramFile(const char* name) {
     const std::string_view text(name);
     std::size_t extension = std::string_view::npos;
     for (std::size_t pos = 0; pos < text.size();) {
-        const bool pair =
-            platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size();
+        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size();
         if (!pair && text[pos] == '.') extension = pos + 1;
         pos += pair ? 2 : 1;
     }
@@ -294,12 +278,9 @@ bool CDFinder::IsProgramFile(const char* name) {
     // Its first three bytes, single-byte letters upper-cased. A lead byte
     // never equals a letter, so a double-byte character never matches.
     char head[4] = {};
-    for (std::size_t i = 0; i < 3 && extension + i < text.size(); ++i)
-        head[i] = AsciiUpper(text[extension + i]);
+    for (std::size_t i = 0; i < 3 && extension + i < text.size(); ++i) head[i] = AsciiUpper(text[extension + i]);
     const std::string_view upper(head);
     return upper == "EXE" || upper == "COM" || upper == "CMD";
 }
 
-bool CDFinder::IsDocumentFile(const char*) {
-    return true;
-}
+bool CDFinder::IsDocumentFile(const char*) { return true; }

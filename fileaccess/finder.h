@@ -57,9 +57,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/dstring.h"
 #include "fileaccess/find_data.h"
 #include "platform/dir_enum.h"
+#include "text/dstring.h"
 
 // File kind bits of a kind mask (the same values in the settings, the
 // search condition and the archive handlers).
@@ -75,12 +75,12 @@ enum : std::uint32_t {
 };
 
 struct CDFindCond {
-    CDTokenList m_patterns{"*.*"};      // a name must match one of these
-    std::uint32_t m_nKindMask = 0;       // kinds to accept; 0 accepts all
+    CDTokenList m_patterns{"*.*"};          // a name must match one of these
+    std::uint32_t m_nKindMask = 0;          // kinds to accept; 0 accepts all
     std::uint32_t m_nAttrRequired = 0x1A7;  // a non-zero attribute word needs one of these
-    std::uint32_t m_nAttrExcluded = 0;   // any of these rejects
-    std::time_t m_dateFrom = 0;          // earliest last-write time; 0 = none
-    std::time_t m_dateTo = 0;            // latest last-write time; 0 = none
+    std::uint32_t m_nAttrExcluded = 0;      // any of these rejects
+    std::time_t m_dateFrom = 0;             // earliest last-write time; 0 = none
+    std::time_t m_dateTo = 0;               // latest last-write time; 0 = none
 };
 
 class CDFinder {
@@ -114,8 +114,8 @@ public:
     // that starts with "*.*" or "*" gets that item moved to the end as
     // "*.*", so explicit patterns match first and bypass the kind filter.
     // Returns 1.
-    int SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom,
-                      std::time_t dateTo, bool keywordEmpty);
+    int SetConditions(std::uint32_t kindMask, const char* patterns, std::time_t dateFrom, std::time_t dateTo,
+                      bool keywordEmpty);
 
     const CDFindCond& GetConditions() const { return m_cond; }
     // Takes a whole condition record as it is (no reordering); ends any
@@ -210,7 +210,7 @@ private:
 
     std::vector<platform::DirEntry> m_entries;  // the open enumeration
     std::size_t m_next = 0;
-    CDString m_dir;                             // its directory, with '/'
+    CDString m_dir;  // its directory, with '/'
     CDFindData m_current;
     CDFindData m_candidate;  // the entry Advance is testing
     bool m_currentDescribed = true;

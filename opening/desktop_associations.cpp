@@ -83,10 +83,11 @@ std::string CXdgAssociations::Query(const char* what, const std::string& argumen
     const std::string tool = platform::FindOnPath("xdg-mime", EnvValue(m_env, "PATH"));
     if (tool.empty()) return {};
     std::string answer;
-    const CDProcessResult result = RunProcess(tool, {"query", what, argument}, [&answer](const char* data, size_t size) {
-        answer.append(data, std::min(size, kMaxAnswerBytes - std::min(answer.size(), kMaxAnswerBytes)));
-        return true;
-    });
+    const CDProcessResult result =
+        RunProcess(tool, {"query", what, argument}, [&answer](const char* data, size_t size) {
+            answer.append(data, std::min(size, kMaxAnswerBytes - std::min(answer.size(), kMaxAnswerBytes)));
+            return true;
+        });
     if (!result.fStarted || result.nExitCode != 0) return {};
     return FirstLine(answer);
 }

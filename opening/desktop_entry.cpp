@@ -24,14 +24,24 @@ std::string Unescape(std::string_view value) {
             continue;
         }
         switch (value[++i]) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default:
-                out += '\\';
-                out += value[i];
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += value[i];
         }
     }
     return out;
@@ -64,15 +74,27 @@ ExpandedWord ExpandWord(const std::string& word, const CDesktopEntry& entry, con
         const char code = word[++i];
         hadCode = hadCode || code != '%';
         switch (code) {
-            case '%': text += '%'; break;
-            case 'f': case 'F': case 'u': case 'U':
-                out.takesDocument = true;
-                text += document;
-                break;
-            case 'i': text += entry.icon; break;
-            case 'c': text += entry.name; break;
-            case 'k': text += entry.file; break;
-            default: break;  // deprecated or unknown: removed
+        case '%':
+            text += '%';
+            break;
+        case 'f':
+        case 'F':
+        case 'u':
+        case 'U':
+            out.takesDocument = true;
+            text += document;
+            break;
+        case 'i':
+            text += entry.icon;
+            break;
+        case 'c':
+            text += entry.name;
+            break;
+        case 'k':
+            text += entry.file;
+            break;
+        default:
+            break;  // deprecated or unknown: removed
         }
     }
     if (!text.empty() || !hadCode) out.words.push_back(std::move(text));
@@ -103,12 +125,18 @@ bool ParseDesktopEntry(std::string_view text, const std::string& file, CDesktopE
         if (!inGroup || equals == std::string_view::npos) continue;
         const std::string_view key = Trim(trimmed.substr(0, equals));
         const std::string value = Unescape(Trim(trimmed.substr(equals + 1)));
-        if (key == "Type") application = value == "Application";
-        else if (key == "Exec") entry.exec = value;
-        else if (key == "Name") entry.name = value;
-        else if (key == "Icon") entry.icon = value;
-        else if (key == "Terminal") entry.terminal = value == "true";
-        else if (key == "Hidden") hidden = value == "true";
+        if (key == "Type")
+            application = value == "Application";
+        else if (key == "Exec")
+            entry.exec = value;
+        else if (key == "Name")
+            entry.name = value;
+        else if (key == "Icon")
+            entry.icon = value;
+        else if (key == "Terminal")
+            entry.terminal = value == "true";
+        else if (key == "Hidden")
+            hidden = value == "true";
     }
     return seenGroup && application && !hidden && !entry.exec.empty();
 }

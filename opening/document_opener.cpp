@@ -18,7 +18,7 @@
 namespace {
 
 constexpr unsigned kMsgNoApplication = 630;  // "未設定のﾌｧｲﾙﾀｲﾌﾟまたは、ｱﾌﾟﾘｹｰｼｮﾝが見つかりません。..."
-constexpr unsigned kMsgEditorStart = 625;    // "\"TXT\"関連ｱﾌﾟﾘｹｰｼｮﾝの登録ﾊﾟｽの間違いなどの理由で起動できません。"
+constexpr unsigned kMsgEditorStart = 625;  // "\"TXT\"関連ｱﾌﾟﾘｹｰｼｮﾝの登録ﾊﾟｽの間違いなどの理由で起動できません。"
 constexpr unsigned kStopIcon = 0x10;
 
 // The document's absolute path in its disk form (its own bytes when it
@@ -142,7 +142,8 @@ bool CDocumentOpener::OpenDocument(const CDString& path, uint32_t line, bool for
 
 bool CDocumentOpener::LaunchEditor() {
     CProgram program;
-    if (ChooseEditor(m_options.Editer, false, m_services, program) && Start(program, {}, std::string(), std::string())) {
+    if (ChooseEditor(m_options.Editer, false, m_services, program) &&
+        Start(program, {}, std::string(), std::string())) {
         return true;
     }
     m_shell.MessageBoxId(kMsgEditorStart, kStopIcon);

@@ -22,7 +22,9 @@ bool ReadRange(ILineSource& source, std::int64_t from, std::int64_t to, std::str
     return true;
 }
 
-std::size_t CountFeeds(std::string_view bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
+std::size_t CountFeeds(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
 
 }  // namespace
 
@@ -47,8 +49,8 @@ std::int64_t CMemoryLineSource::ReadAt(std::int64_t offset, void* dest, std::siz
     return static_cast<std::int64_t>(count);
 }
 
-bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t hitLine, unsigned before,
-                    unsigned after, LineWindow& window) {
+bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t hitLine, unsigned before, unsigned after,
+                    LineWindow& window) {
     window = LineWindow();
     hitOffset = std::max<std::int64_t>(hitOffset, 0);
     // Back from the hit: the line feed before each of the lines wanted.
@@ -57,8 +59,8 @@ bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t h
     bool ended = false;
     std::size_t size = kFirstStep;
     while (from > 0 && CountFeeds(back) <= before && back.size() < kReachMax) {
-        const std::int64_t step = std::min<std::int64_t>({from, static_cast<std::int64_t>(size),
-                                                          static_cast<std::int64_t>(kReachMax - back.size())});
+        const std::int64_t step = std::min<std::int64_t>(
+            {from, static_cast<std::int64_t>(size), static_cast<std::int64_t>(kReachMax - back.size())});
         size = std::min(size * 2, kStepMax);
         // A short read here means the document is shorter than the hit's offset.
         if (!ReadRange(source, from - step, from, back, ended) || ended) return false;
@@ -95,7 +97,11 @@ bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t h
         forward += chunk.size();
         window.bytes += chunk;
     }
-    const std::uint32_t firstNumber = hitLine - static_cast<std::uint32_t>(std::min<std::size_t>(CountFeeds(std::string_view(window.bytes).substr(0, static_cast<std::size_t>(hitOffset - window.offset))), hitLine - 1));
+    const std::uint32_t firstNumber =
+        hitLine -
+        static_cast<std::uint32_t>(std::min<std::size_t>(
+            CountFeeds(std::string_view(window.bytes).substr(0, static_cast<std::size_t>(hitOffset - window.offset))),
+            hitLine - 1));
     const std::size_t wanted = static_cast<std::size_t>(hitLine - firstNumber) + 1 + after;
     std::size_t begin = 0;
     while (window.lines.size() < wanted && begin < window.bytes.size()) {

@@ -58,11 +58,13 @@ struct LineWindow {
         std::size_t end = 0;       // in `bytes`, before the line break
         std::int64_t at = 0;       // file offset of the line's first byte
     };
-    std::string bytes;         // the document's bytes from `offset` on
-    std::int64_t offset = 0;   // file offset of bytes[0]
+    std::string bytes;        // the document's bytes from `offset` on
+    std::int64_t offset = 0;  // file offset of bytes[0]
     std::vector<Line> lines;
 
-    std::string_view Text(const Line& line) const { return std::string_view(bytes).substr(line.begin, line.end - line.begin); }
+    std::string_view Text(const Line& line) const {
+        return std::string_view(bytes).substr(line.begin, line.end - line.begin);
+    }
 };
 
 // How far the reader reaches from the hit, each way.
@@ -72,5 +74,5 @@ inline constexpr std::size_t kReachMax = 1 << 20;
 // `before` lines before it and `after` lines after it. False on a read
 // error, and when the document ends before the offset (it changed since
 // the search).
-bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t hitLine, unsigned before,
-                    unsigned after, LineWindow& window);
+bool ReadLineWindow(ILineSource& source, std::int64_t hitOffset, std::uint32_t hitLine, unsigned before, unsigned after,
+                    LineWindow& window);

@@ -7,8 +7,8 @@
 #include "documents/document_text.h"
 #include "opening/line_window.h"
 #include "opening/text_line_window.h"
-#include "platform/disk_path.h"
 #include "platform/cp932.h"
+#include "platform/disk_path.h"
 #include "results/list_entry_array.h"
 
 namespace {
@@ -85,8 +85,8 @@ PreviewContent ReadPreview(CListEntryArray& entries, uint32_t index, const Previ
         std::string text;
         read = ReadDocumentText(content.document, document, request.documents, text, error);
         CMemoryLineSource source(text);
-        read = read && ReadWindow(source, text::EJapaneseEncoding::kCp932, constEntries, index, kind, request.around,
-                                  window);
+        read = read &&
+               ReadWindow(source, text::EJapaneseEncoding::kCp932, constEntries, index, kind, request.around, window);
     } else {
         CFileLineSource source;
         const auto encoding = file >= 0 ? constEntries[static_cast<uint32_t>(file)].m_file.GetTextEncoding()
@@ -96,8 +96,7 @@ PreviewContent ReadPreview(CListEntryArray& entries, uint32_t index, const Previ
         error = source.Error();
     }
     if (!read) {
-        content.state = error == ENOENT ? PreviewContent::EState::kNoDocument
-                                                 : PreviewContent::EState::kReadError;
+        content.state = error == ENOENT ? PreviewContent::EState::kNoDocument : PreviewContent::EState::kReadError;
         return content;
     }
     content.state = PreviewContent::EState::kShown;

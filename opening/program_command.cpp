@@ -51,7 +51,7 @@ bool ProgramFromSetting(const CDString& setting, CProgram& program) {
     if (!platform::SplitCommandLine(text, platform::CommandText::kCp932, words) || words.empty()) return false;
     program.jumpName = CDString(FileNamePart(words.front()));
     program.words.push_back(words.front().find('/') != std::string::npos ? DiskForm(words.front())
-                                                                           : Utf8Form(words.front()));
+                                                                         : Utf8Form(words.front()));
     for (std::size_t i = 1; i < words.size(); ++i) program.words.push_back(Utf8Form(words[i]));
     return true;
 }

@@ -31,7 +31,8 @@ public:
         if (got < 0) return -1;
         const std::size_t count = static_cast<std::size_t>(got);
         for (std::size_t i = 0; i + 1 < count; i += 2) {
-            const bool feed = m_bigEndian ? units[i] == 0 && units[i + 1] == '\n' : units[i] == '\n' && units[i + 1] == 0;
+            const bool feed =
+                m_bigEndian ? units[i] == 0 && units[i + 1] == '\n' : units[i] == '\n' && units[i + 1] == 0;
             if (feed) {
                 units[i] = 0;
                 units[i + 1] = '\n';

@@ -93,8 +93,8 @@ int CreateTemporary(const Target& target, std::string& name) {
     const std::string stem = "." + target.Name().substr(0, kMaxTemporaryStem) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-        const int fd = openat(target.Folder(), name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            openat(target.Folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -128,8 +128,7 @@ SaveResult SaveAt(int folder, const std::string& path, std::string_view bytes) {
     int error = 0;
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && renameat(target.Folder(), temporary.c_str(), target.Folder(),
-                               target.Name().c_str()) != 0)
+    if (error == 0 && renameat(target.Folder(), temporary.c_str(), target.Folder(), target.Name().c_str()) != 0)
         error = errno;
     RemoveSaveLeftoversIn(target.Folder(), target.Name());
     if (error == 0) return {};

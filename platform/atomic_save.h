@@ -20,9 +20,9 @@ namespace platform {
 struct SaveResult {
     enum class Status {
         kSaved,
-        kRefused,      // the target is not a regular file; nothing was touched
-        kNotCreated,   // no new file could be made beside the target
-        kNotWritten,   // writing or renaming the new file failed
+        kRefused,     // the target is not a regular file; nothing was touched
+        kNotCreated,  // no new file could be made beside the target
+        kNotWritten,  // writing or renaming the new file failed
     };
     Status status = Status::kSaved;
     // Unless saved, why, in ASCII: "Not a regular file (a FIFO)", or the

@@ -36,8 +36,7 @@ private:
 // This thread's descriptor for one direction (all three are opened on the
 // thread's first conversion).
 Descriptor& DescriptorFor(Direction direction) {
-    thread_local Descriptor descriptors[] = {
-        {"UTF-8", "CP932"}, {"CP932", "UTF-8"}, {"CP932", "UTF-16LE"}};
+    thread_local Descriptor descriptors[] = {{"UTF-8", "CP932"}, {"CP932", "UTF-8"}, {"CP932", "UTF-16LE"}};
     return descriptors[static_cast<int>(direction)];
 }
 

@@ -9,9 +9,7 @@
 namespace platform {
 
 // A lead byte starts a double-byte character: 0x81-0x9F and 0xE0-0xFC.
-constexpr bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Each converter replaces `out` and returns false when some input sequence
 // has no form in the target encoding; `out` then holds everything converted

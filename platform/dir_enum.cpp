@@ -28,9 +28,7 @@ enum class Examined {
     kFailed,     // the system refused; errno tells why
 };
 
-Examined StatFailure() {
-    return (errno == ENOENT || errno == ELOOP) ? Examined::kNotListed : Examined::kFailed;
-}
+Examined StatFailure() { return (errno == ENOENT || errno == ELOOP) ? Examined::kNotListed : Examined::kFailed; }
 
 // Describes the entry `name` of the directory open as `dirFd`. A symbolic
 // link counts only when it leads to a regular file, which it then
@@ -89,8 +87,7 @@ int OpenFolder(std::string_view dir, int flags) {
 void LookUpOne(int dirFd, std::string_view name, EntryKinds kinds, std::vector<DirEntry>& out) {
     DirEntry entry;
     entry.name = name;
-    const bool plainName = !name.empty() && name != "." && name != ".." &&
-                           name.find('/') == std::string_view::npos;
+    const bool plainName = !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
     std::string diskName;
     if (plainName && ToDiskNameAt(dirFd, name, diskName) &&
         DescribeAt(dirFd, diskName.c_str(), entry) == Examined::kListed && IsWanted(entry, kinds))
@@ -120,32 +117,31 @@ void MarkShadowedRawNames(std::vector<DirEntry>& entries) {
 }
 
 // The entry from readdir, or false when the rules leave it out.
-bool TakeEntry(int dirFd, const dirent& d, std::string_view mask, EntryKinds kinds,
-               EntryDetail detail, DirEntry& entry) {
+bool TakeEntry(int dirFd, const dirent& d, std::string_view mask, EntryKinds kinds, EntryDetail detail,
+               DirEntry& entry) {
     const std::string_view diskName = d.d_name;
     if (diskName == "." || diskName == ".." || TypeRulesOut(d.d_type, kinds)) return false;
     entry.exactName = FromDiskName(diskName, entry.name);
     entry.rawDiskName = entry.exactName && entry.name == diskName && !IsAsciiText(diskName);
     if (!MatchesNameMask(mask, entry.name)) return false;
-    if (detail == EntryDetail::kKindOnly && TakeKindOnly(d.d_type, entry))
-        return IsWanted(entry, kinds);
+    if (detail == EntryDetail::kKindOnly && TakeKindOnly(d.d_type, entry)) return IsWanted(entry, kinds);
     switch (DescribeAt(dirFd, d.d_name, entry)) {
-        case Examined::kListed:
-            return IsWanted(entry, kinds);
-        case Examined::kFailed:
-            entry.error = errno;
-            entry.described = false;
-            return kinds != EntryKinds::kDirectories;
-        case Examined::kNotListed:
-            break;
+    case Examined::kListed:
+        return IsWanted(entry, kinds);
+    case Examined::kFailed:
+        entry.error = errno;
+        entry.described = false;
+        return kinds != EntryKinds::kDirectories;
+    case Examined::kNotListed:
+        break;
     }
     return false;
 }
 
 // Lists the folder open as `fd` (taken over). False, with `error` set,
 // when it cannot be read.
-bool ReadWholeDirectory(int fd, std::string_view mask, EntryKinds kinds, EntryDetail detail,
-                        std::vector<DirEntry>& out, int& error) {
+bool ReadWholeDirectory(int fd, std::string_view mask, EntryKinds kinds, EntryDetail detail, std::vector<DirEntry>& out,
+                        int& error) {
     std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
     if (!dir) {
         error = errno;
@@ -162,16 +158,15 @@ bool ReadWholeDirectory(int fd, std::string_view mask, EntryKinds kinds, EntryDe
     }
     error = errno;
     if (error != 0) return false;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    std::stable_sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     MarkShadowedRawNames(out);
     return true;
 }
 
 }  // namespace
 
-bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
-                   std::vector<DirEntry>& out, EntryDetail detail, int* error) {
+bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds, std::vector<DirEntry>& out,
+                   EntryDetail detail, int* error) {
     out.clear();
     const bool whole = HasWildcard(mask);
     const int fd = OpenFolder(dir, whole ? O_RDONLY : O_PATH);
@@ -188,8 +183,7 @@ bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds
     return ok;
 }
 
-bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
-                 std::vector<DirEntry>& out) {
+bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds, std::vector<DirEntry>& out) {
     out.clear();
     const int fd = OpenFolder(dir, O_PATH);
     if (fd < 0) return false;

@@ -38,21 +38,21 @@
 namespace platform {
 
 struct DirEntry {
-    std::string name;            // CP932; a display form when !exactName
+    std::string name;  // CP932; a display form when !exactName
     bool exactName = true;
-    bool rawDiskName = false;    // on disk as these CP932 bytes, not as UTF-8
-    int error = 0;               // why the entry could not be examined; 0 when it was
+    bool rawDiskName = false;  // on disk as these CP932 bytes, not as UTF-8
+    int error = 0;             // why the entry could not be examined; 0 when it was
     // False when only the kind is known (EntryDetail::kKindOnly): then
     // attributes is kAttrArchive or kAttrDirectory alone, time and size 0.
     bool described = true;
     std::uint32_t attributes = 0;  // file_attributes.h bits
     std::time_t lastWriteTime = 0;
-    std::uint64_t size = 0;        // 0 for directories
+    std::uint64_t size = 0;  // 0 for directories
 };
 
 // How much of each entry ListDirectory finds out.
 enum class EntryDetail {
-    kFull,      // attributes, time and size of every entry
+    kFull,  // attributes, time and size of every entry
     // Where readdir already tells a directory or a regular file, only that
     // kind (see DirEntry::described): no system call per entry. Links and
     // entries of unknown type are still examined, and described.
@@ -73,15 +73,13 @@ enum class EntryKinds {
 // permission, a path that is not valid CP932); `error` (when given) then
 // receives the system's reason, else 0. A readable directory without
 // matching entries returns true.
-bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds,
-                   std::vector<DirEntry>& out, EntryDetail detail = EntryDetail::kFull,
-                   int* error = nullptr);
+bool ListDirectory(std::string_view dir, std::string_view mask, EntryKinds kinds, std::vector<DirEntry>& out,
+                   EntryDetail detail = EntryDetail::kFull, int* error = nullptr);
 
 // Looks up the entry `name` of `dir` literally ('*' and '?' are ordinary
 // characters here, as they may be in a file name). Returns like
 // ListDirectory, with at most one entry.
-bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds,
-                 std::vector<DirEntry>& out);
+bool LookUpEntry(std::string_view dir, std::string_view name, EntryKinds kinds, std::vector<DirEntry>& out);
 
 // Fills the attributes, time and size of the entry at the CP932 `path` as
 // ListDirectory does (a link to a regular file describes that file).

@@ -10,9 +10,12 @@ namespace {
 size_t Utf8CharLength(std::string_view text, size_t pos) {
     auto lead = static_cast<unsigned char>(text[pos]);
     size_t len = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) len = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) len = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) len = 4;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        len = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        len = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        len = 4;
     if (pos + len > text.size()) return 1;
     for (size_t i = 1; i < len; ++i)
         if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;
@@ -72,9 +75,7 @@ bool IsAsciiText(std::string_view text) {
     return any < 0x80;
 }
 
-bool ToDiskName(std::string_view cp932, std::string& disk) {
-    return Cp932ToUtf8(cp932, disk);
-}
+bool ToDiskName(std::string_view cp932, std::string& disk) { return Cp932ToUtf8(cp932, disk); }
 
 bool FromDiskName(std::string_view disk, std::string& cp932) {
     if (ExactCp932(disk, cp932)) return true;

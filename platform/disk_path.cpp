@@ -25,8 +25,7 @@ bool ExistsAt(int dirFd, const std::string& relative) {
 
 // The disk form of the component `name`, looked up as `prefix` + name from
 // `dirFd` (`prefix` is empty or ends with '/').
-bool ComponentOnDisk(int dirFd, const std::string& prefix, std::string_view name,
-                     std::string& disk) {
+bool ComponentOnDisk(int dirFd, const std::string& prefix, std::string_view name, std::string& disk) {
     if (IsAsciiText(name)) {
         disk.assign(name);
         return true;
@@ -89,8 +88,7 @@ bool DiskLocation::Retry() {
 bool DiskLocation::Locate(std::string_view cp932) {
     if (TakeAsIs(cp932)) return true;
     // The usual case: the whole UTF-8 form, short enough for one call, exists.
-    if (!IsAsciiText(cp932) && ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit &&
-        ExistsAt(AT_FDCWD, m_rest)) {
+    if (!IsAsciiText(cp932) && ToDiskName(cp932, m_rest) && m_rest.size() < kPathLimit && ExistsAt(AT_FDCWD, m_rest)) {
         return true;
     }
     return Walk(cp932, true);

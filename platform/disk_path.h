@@ -64,7 +64,7 @@ private:
 
     int m_fd = -1;
     std::string m_rest;
-    std::string m_cp932;    // the path of an assumed location, for Retry
+    std::string m_cp932;  // the path of an assumed location, for Retry
     bool m_canRetry = false;
 };
 

@@ -47,8 +47,7 @@ void Directory::Close() {
 bool File::OpenRead(std::string_view path) {
     Close();
     m_error = 0;
-    const bool opened =
-        AtPath(path, [this](int folder, const char* name) { return OpenReadAt(folder, name); });
+    const bool opened = AtPath(path, [this](int folder, const char* name) { return OpenReadAt(folder, name); });
     if (!opened && m_error == 0) m_error = errno;  // the path itself could not be taken
     return opened;
 }
@@ -104,8 +103,7 @@ bool File::OpenWrite(std::string_view path) {
     Close();
     DiskLocation location;
     if (location.Locate(path))
-        m_fd = openat(location.Folder(), location.Name(),
-                      O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+        m_fd = openat(location.Folder(), location.Name(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     m_error = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }
@@ -174,8 +172,6 @@ bool File::SeekFromCurrent(std::int64_t delta) {
     return true;
 }
 
-std::int64_t File::Position() const {
-    return m_fd >= 0 ? lseek(m_fd, 0, SEEK_CUR) : -1;
-}
+std::int64_t File::Position() const { return m_fd >= 0 ? lseek(m_fd, 0, SEEK_CUR) : -1; }
 
 }  // namespace platform

@@ -47,9 +47,13 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     File(File&& other) noexcept
-        : m_fd(other.m_fd), m_error(other.m_error), m_attributes(other.m_attributes),
-          m_lastWriteTime(other.m_lastWriteTime), m_size(other.m_size),
-          m_openedSize(other.m_openedSize), m_remaining(other.m_remaining) {
+        : m_fd(other.m_fd),
+          m_error(other.m_error),
+          m_attributes(other.m_attributes),
+          m_lastWriteTime(other.m_lastWriteTime),
+          m_size(other.m_size),
+          m_openedSize(other.m_openedSize),
+          m_remaining(other.m_remaining) {
         other.m_fd = -1;
     }
     File& operator=(File&& other) noexcept;

@@ -28,8 +28,7 @@ bool PathExists(std::string_view path) {
 bool IsEnterableDirectory(std::string_view path) {
     return AtPath(path, [](int folder, const char* name) {
         struct stat st {};
-        return fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode) &&
-               faccessat(folder, name, X_OK, 0) == 0;
+        return fstatat(folder, name, &st, 0) == 0 && S_ISDIR(st.st_mode) && faccessat(folder, name, X_OK, 0) == 0;
     });
 }
 

@@ -179,8 +179,8 @@ void CIniFile::ForEachEntry(std::string_view section, Visit visit) const {
     }
 }
 
-std::string CIniFile::GetString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue, std::size_t bufferSize) const {
+std::string CIniFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                std::size_t bufferSize) const {
     const IniLine* line = FindEntry(section, key);
     const std::string_view value = line ? line->Value() : defaultValue;
     return std::string(CutAtCharBoundary(value, bufferSize == 0 ? 0 : bufferSize - 1));
@@ -192,12 +192,9 @@ int CIniFile::GetInt(std::string_view section, std::string_view key, int default
     return ParseLeadingInt(line->Value());
 }
 
-bool CIniFile::HasSection(std::string_view section) const {
-    return SectionBlocks(section) != nullptr;
-}
+bool CIniFile::HasSection(std::string_view section) const { return SectionBlocks(section) != nullptr; }
 
-std::vector<std::string> CIniFile::GetKeyNames(std::string_view section,
-                                               std::size_t bufferSize) const {
+std::vector<std::string> CIniFile::GetKeyNames(std::string_view section, std::size_t bufferSize) const {
     std::vector<std::string> names;
     // Room for the names with their terminators; one byte is kept for the
     // terminator of the whole list.
@@ -215,8 +212,7 @@ std::vector<std::string> CIniFile::GetKeyNames(std::string_view section,
     return names;
 }
 
-std::vector<CIniFile::Entry> CIniFile::GetEntries(std::string_view section,
-                                                  std::size_t valueBufferSize) const {
+std::vector<CIniFile::Entry> CIniFile::GetEntries(std::string_view section, std::size_t valueBufferSize) const {
     std::vector<Entry> entries;
     const std::size_t limit = valueBufferSize == 0 ? 0 : valueBufferSize - 1;
     ForEachEntry(section, [&](const IniLine& line) {
@@ -229,9 +225,8 @@ std::vector<CIniFile::Entry> CIniFile::GetEntries(std::string_view section,
 bool CIniFile::IsStorable(std::string_view section, std::string_view key, std::string_view value) {
     const std::string_view trimmedKey = TrimBlanks(key);
     return !HasLineBreakOrNul(section) && !HasLineBreakOrNul(key) && !HasLineBreakOrNul(value) &&
-           section.find(']') == std::string_view::npos && !trimmedKey.empty() &&
-           trimmedKey.front() != '[' && trimmedKey.front() != ';' &&
-           key.find('=') == std::string_view::npos;
+           section.find(']') == std::string_view::npos && !trimmedKey.empty() && trimmedKey.front() != '[' &&
+           trimmedKey.front() != ';' && key.find('=') == std::string_view::npos;
 }
 
 bool CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {

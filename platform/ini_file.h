@@ -58,24 +58,20 @@ public:
     // again: saving unchanged settings costs no write and no flush to disk.
     bool Save() const;
 
-    std::string GetString(std::string_view section, std::string_view key,
-                          std::string_view defaultValue,
+    std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::size_t bufferSize = kDefaultBufferSize) const;
 
     // Like the private-profile integer reader: a missing key or an empty
     // value gives the default; otherwise an optional sign and the leading
     // decimal digits (none gives 0). Values beyond the int range saturate.
-    int GetInt(std::string_view section, std::string_view key,
-               int defaultValue) const;
+    int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
 
     bool HasSection(std::string_view section) const;
 
     // Key names of a section in file order, duplicates included, as they fit
     // in a buffer of bufferSize bytes holding each name NUL-terminated plus a
     // final NUL (the last name that does not fit is cut).
-    std::vector<std::string> GetKeyNames(
-        std::string_view section,
-        std::size_t bufferSize = kDefaultBufferSize) const;
+    std::vector<std::string> GetKeyNames(std::string_view section, std::size_t bufferSize = kDefaultBufferSize) const;
 
     struct Entry {
         std::string key;
@@ -83,21 +79,18 @@ public:
     };
     // Every key of a section in file order with its own value (duplicates
     // included, each with its value), values cut as by GetString.
-    std::vector<Entry> GetEntries(std::string_view section,
-                                  std::size_t valueBufferSize = kDefaultBufferSize) const;
+    std::vector<Entry> GetEntries(std::string_view section, std::size_t valueBufferSize = kDefaultBufferSize) const;
 
     // Replaces the value of the first key of that name, or adds the key at
     // the end of the section (the section at the end of the file when
     // missing). Returns false, changing nothing, when a name or the value
     // holds a line break or a NUL, the key is empty, starts with '[' or ';'
     // or holds '=', or the section name holds ']'.
-    bool SetString(std::string_view section, std::string_view key,
-                   std::string_view value);
+    bool SetString(std::string_view section, std::string_view key, std::string_view value);
     bool SetInt(std::string_view section, std::string_view key, int value);
     // Adds a key at the end of the section even when one of that name (in
     // any case) exists; the same checks as SetString.
-    bool AppendEntry(std::string_view section, std::string_view key,
-                     std::string_view value);
+    bool AppendEntry(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes every key of that name from the section.
     void DeleteKey(std::string_view section, std::string_view key);
@@ -137,8 +130,7 @@ private:
     // Each entry line of every copy of the section, in file order.
     template <typename Visit>
     void ForEachEntry(std::string_view section, Visit visit) const;
-    static bool IsStorable(std::string_view section, std::string_view key,
-                           std::string_view value);
+    static bool IsStorable(std::string_view section, std::string_view key, std::string_view value);
     void AddToSection(std::string_view section, std::string text);
 
     std::filesystem::path m_path;

@@ -6,9 +6,7 @@
 namespace platform {
 namespace {
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -16,9 +14,8 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValid(const LocalDateTime& l) {
-    return l.month >= 1 && l.month <= 12 && l.day >= 1 && l.day <= DaysInMonth(l.year, l.month) &&
-           l.hour >= 0 && l.hour <= 23 && l.minute >= 0 && l.minute <= 59 && l.second >= 0 &&
-           l.second <= 59;
+    return l.month >= 1 && l.month <= 12 && l.day >= 1 && l.day <= DaysInMonth(l.year, l.month) && l.hour >= 0 &&
+           l.hour <= 23 && l.minute >= 0 && l.minute <= 59 && l.second >= 0 && l.second <= 59;
 }
 
 }  // namespace
@@ -29,7 +26,7 @@ void KeepSystemTimeZone() {
 }
 
 bool ToLocalDateTime(std::time_t t, LocalDateTime& out) {
-    std::tm tm {};
+    std::tm tm{};
     if (!localtime_r(&t, &tm)) return false;
     out.year = tm.tm_year + 1900;
     out.month = tm.tm_mon + 1;
@@ -43,7 +40,7 @@ bool ToLocalDateTime(std::time_t t, LocalDateTime& out) {
 
 bool FromLocalDateTime(const LocalDateTime& local, std::time_t& t) {
     if (!IsValid(local)) return false;
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = local.year - 1900;
     tm.tm_mon = local.month - 1;
     tm.tm_mday = local.day;
@@ -58,7 +55,7 @@ bool FromLocalDateTime(const LocalDateTime& local, std::time_t& t) {
 }
 
 std::string FormatLocalTime(std::time_t t, const char* format) {
-    std::tm tm {};
+    std::tm tm{};
     if (!localtime_r(&t, &tm)) return {};
     char buffer[128];
     size_t n = std::strftime(buffer, sizeof buffer, format, &tm);

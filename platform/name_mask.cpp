@@ -13,12 +13,10 @@ unsigned char FoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-bool SameChar(std::string_view a, size_t posA, size_t lenA, std::string_view b, size_t posB,
-              size_t lenB) {
+bool SameChar(std::string_view a, size_t posA, size_t lenA, std::string_view b, size_t posB, size_t lenB) {
     if (lenA != lenB) return false;
     if (lenA == 1)
-        return FoldAscii(static_cast<unsigned char>(a[posA])) ==
-               FoldAscii(static_cast<unsigned char>(b[posB]));
+        return FoldAscii(static_cast<unsigned char>(a[posA])) == FoldAscii(static_cast<unsigned char>(b[posB]));
     return a.substr(posA, 2) == b.substr(posB, 2);
 }
 
@@ -54,9 +52,7 @@ bool MatchGlob(std::string_view mask, std::string_view name) {
 
 }  // namespace
 
-bool HasWildcard(std::string_view mask) {
-    return mask.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcard(std::string_view mask) { return mask.find_first_of("*?") != std::string_view::npos; }
 
 bool MatchesNameMask(std::string_view mask, std::string_view name) {
     if (!HasWildcard(mask)) return mask == name;

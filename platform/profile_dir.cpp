@@ -29,8 +29,7 @@ std::string HomeDir(const EnvLookup& env) {
     std::vector<char> buffer(16384);
     struct passwd pw {};
     struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir)
+    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         return found->pw_dir;
     return {};
 }
@@ -40,8 +39,7 @@ void TrimTrailingSlashes(std::string& path) {
 }
 
 // `base` when set, else `homeRelative` below the home folder.
-std::string Under(std::string base, const EnvLookup& env, const char* homeRelative,
-                  const char* tail) {
+std::string Under(std::string base, const EnvLookup& env, const char* homeRelative, const char* tail) {
     if (base.empty()) {
         std::string home = HomeDir(env);
         if (home.empty()) return {};
@@ -78,7 +76,7 @@ std::string ResolveWorkDir(const EnvLookup& env) {
 }
 
 bool MakeDirectories(const std::string& diskPath) {
-    for (size_t slash = diskPath.find('/', 1); ; slash = diskPath.find('/', slash + 1)) {
+    for (size_t slash = diskPath.find('/', 1);; slash = diskPath.find('/', slash + 1)) {
         std::string part = diskPath.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
@@ -87,12 +85,8 @@ bool MakeDirectories(const std::string& diskPath) {
     return stat(diskPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool EnsureProfileDir(std::string& path) {
-    return EnsureDir(ResolveProfileDir(ProcessEnv()), path);
-}
+bool EnsureProfileDir(std::string& path) { return EnsureDir(ResolveProfileDir(ProcessEnv()), path); }
 
-bool EnsureWorkDir(std::string& path) {
-    return EnsureDir(ResolveWorkDir(ProcessEnv()), path);
-}
+bool EnsureWorkDir(std::string& path) { return EnsureDir(ResolveWorkDir(ProcessEnv()), path); }
 
 }  // namespace platform

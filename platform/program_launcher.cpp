@@ -84,8 +84,7 @@ bool CSpawnLauncher::Start(const std::vector<std::string>& argv, const std::stri
         for (const std::string& word : argv) pointers.push_back(const_cast<char*>(word.c_str()));
         pointers.push_back(nullptr);
         pid_t pid = -1;
-        rc = posix_spawnp(&pid, argv.front().c_str(), setup.Actions(), setup.Attributes(), pointers.data(),
-                          environ);
+        rc = posix_spawnp(&pid, argv.front().c_str(), setup.Actions(), setup.Attributes(), pointers.data(), environ);
         if (rc == 0) {
             WaitInBackground(pid);
             return true;

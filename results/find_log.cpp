@@ -20,8 +20,7 @@ void CFindLog::Store(CSerialWriter& out) const { m_strLog.Store(out); }
 
 void CFindLog::Load(CSerialReader& in) { m_strLog.Load(in); }
 
-CDString FindLogHeader(const char* keyword, const char* typeList, const char* areaDir,
-                       bool subDirs) {
+CDString FindLogHeader(const char* keyword, const char* typeList, const char* areaDir, bool subDirs) {
     CDString header("[KeyWord] ");
     header += keyword;
     header += " [FileType] ";
@@ -41,8 +40,8 @@ CDString FindLogSummary(FindOutcome outcome, uint32_t paths, uint32_t files, uin
     CDString summary;
     summary.LoadString(word);
     char counts[96];
-    std::snprintf(counts, sizeof counts, ": %d paths - %d files - %d lines Found",
-                  static_cast<int>(paths), static_cast<int>(files), static_cast<int>(lines));
+    std::snprintf(counts, sizeof counts, ": %d paths - %d files - %d lines Found", static_cast<int>(paths),
+                  static_cast<int>(files), static_cast<int>(lines));
     summary += counts;
     return summary;
 }

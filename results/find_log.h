@@ -35,8 +35,7 @@ private:
 // The header of a new search: "[KeyWord] k [FileType] t" CR LF, then
 // "[Paths]   d" (with subdirectories) or "[Path]    d" (without), no line
 // end; the caller appends it as a line.
-CDString FindLogHeader(const char* keyword, const char* typeList, const char* areaDir,
-                       bool subDirs);
+CDString FindLogHeader(const char* keyword, const char* typeList, const char* areaDir, bool subDirs);
 
 // String ids of the summary's status words.
 enum : unsigned {

@@ -76,9 +76,7 @@ int CListEntryArray::GetImageIndex(uint32_t i) const {
     return 2 * GetEntryKind(i) + (m_slots[i].m_nOpenOrLine != 0 ? 1 : 0);
 }
 
-bool CListEntryArray::IsFileEntry(uint32_t i) const {
-    return m_slots[i].m_file.HasFileName();
-}
+bool CListEntryArray::IsFileEntry(uint32_t i) const { return m_slots[i].m_file.HasFileName(); }
 
 bool CListEntryArray::IsPathEntry(uint32_t i) const {
     const CDFileExp& file = m_slots[i].m_file;
@@ -180,8 +178,7 @@ int CListEntryArray::FileInPath(int p, int n) const {
 int CListEntryArray::FileAt(int n) const {
     for (uint32_t k = 0; k < m_nCount; ++k) {
         const int kind = GetEntryKind(k);
-        if (kind != kEntryPath && kind != kEntryLine &&
-            m_slots[k].m_nRankOrPos == n) {
+        if (kind != kEntryPath && kind != kEntryLine && m_slots[k].m_nRankOrPos == n) {
             return static_cast<int>(k);
         }
     }

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "text/dstring.h"
 #include "results/list_entry_array.h"
+#include "text/dstring.h"
 
 // The values of the setting OptDispNum.
 enum : int { kPositionLine = 1, kPositionOffset = 2 };

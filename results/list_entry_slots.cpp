@@ -44,8 +44,8 @@ void CListEntrySlots::Clear() {
 }
 
 CListEntry* CListEntrySlots::Slot(uint32_t i) const {
-    const bool inLast = m_last < m_first.size() && i >= m_first[m_last] &&
-                        (m_last + 1 == m_first.size() || i < m_first[m_last + 1]);
+    const bool inLast =
+        m_last < m_first.size() && i >= m_first[m_last] && (m_last + 1 == m_first.size() || i < m_first[m_last + 1]);
     if (!inLast) {
         m_last = static_cast<size_t>(std::upper_bound(m_first.begin(), m_first.end(), i) - m_first.begin()) - 1;
     }

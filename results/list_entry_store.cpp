@@ -4,8 +4,8 @@
 
 #include "platform/cp932.h"
 #include "results/find_log_report.h"
-#include "results/list_file_context.h"
 #include "results/list_entry_view.h"
+#include "results/list_file_context.h"
 #include "settings/option_pages.h"
 
 CListEntryStore::CListEntryStore(IListEntryView& view, IRunMessageSink& messages)
@@ -278,9 +278,8 @@ void CListEntryStore::ResetResults() {
     m_bCommitting = false;
 }
 
-void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
-                                     uint32_t paths, uint32_t files, uint32_t lines,
-                                     const CDString& log) {
+void CListEntryStore::ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched, uint32_t paths,
+                                     uint32_t files, uint32_t lines, const CDString& log) {
     ResetResults();
     m_pEntries = std::move(entries);
     m_nFilesSearched = filesSearched;
@@ -299,9 +298,8 @@ void CListEntryStore::ForgetShownEntries() {
     if (m_nPending != 0 || m_bCommitting || count <= 1) {
         return;
     }
-    const int path = entries.GetEntryKind(count - 1) == kEntryPath
-                         ? static_cast<int>(count - 1)
-                         : entries.FindOwnerPath(static_cast<int>(count - 1));
+    const int path = entries.GetEntryKind(count - 1) == kEntryPath ? static_cast<int>(count - 1)
+                                                                   : entries.FindOwnerPath(static_cast<int>(count - 1));
     if (path < 0) {
         return;  // rows without a path (a damaged tag file): kept as they are
     }

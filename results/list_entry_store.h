@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "engine/hit_sink.h"
-#include "text/dstring.h"
 #include "results/find_log.h"
 #include "results/list_entry.h"
 #include "results/list_entry_array.h"
 #include "results/list_entry_view.h"
+#include "text/dstring.h"
 
 class IRunMessageSink;
 struct CListFileContext;
@@ -71,8 +71,8 @@ public:
     std::unique_ptr<CListEntryArray> DetachEntries();
     // Takes in results read back from a tag file: the entries, the four
     // counters and the log replace the current ones; the counters are shown.
-    void ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched,
-                        uint32_t paths, uint32_t files, uint32_t lines, const CDString& log);
+    void ReplaceResults(std::unique_ptr<CListEntryArray> entries, uint32_t filesSearched, uint32_t paths,
+                        uint32_t files, uint32_t lines, const CDString& log);
 
     void CountSearchedFile() { ++m_nFilesSearched; }
 

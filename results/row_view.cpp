@@ -76,8 +76,7 @@ std::vector<int> FirstByRank(const CListEntryArray& entries, const std::vector<u
 
 class CRowBuilder {
 public:
-    CRowBuilder(const CListEntryArray& entries, const CRowOptions& options)
-        : m_entries(entries), m_filter(options) {}
+    CRowBuilder(const CListEntryArray& entries, const CRowOptions& options) : m_entries(entries), m_filter(options) {}
 
     void Offer(uint32_t i) {
         if (m_filter.Accept(m_entries, i)) {
@@ -219,8 +218,7 @@ void AppendLines(const CListEntryArray& entries, uint32_t file, std::vector<uint
 
 }  // namespace
 
-std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index,
-                                          const CRowOptions& options) {
+std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index, const CRowOptions& options) {
     std::vector<uint32_t> rows;
     const bool lines = LineRowsShown(options);
     if (RowLevel(entries, index) == ERowLevel::File) {
@@ -240,8 +238,7 @@ std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t ind
     return rows;
 }
 
-uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index,
-                               const CRowOptions& options) {
+uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index, const CRowOptions& options) {
     const bool lines = LineRowsShown(options);
     if (RowLevel(entries, index) == ERowLevel::File) {
         return lines ? LineCount(entries, index) : 0;

@@ -69,14 +69,12 @@ void SetExpansion(CListEntryArray& entries, bool pathsOpen, bool filesOpen, bool
 // is set collapsed (open in a search without keyword), or, when file rows
 // are not shown, the lines of its files. No line rows when line rows are
 // not shown at all. The caller has already set the entry's open flag.
-std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index,
-                                          const CRowOptions& options);
+std::vector<uint32_t> ChildRowsWhenOpened(CListEntryArray& entries, uint32_t index, const CRowOptions& options);
 // The number of rows directly below an open path or file row that belong
 // to it and go away when it is closed: a file's lines; for a path, each of
 // its files (with their lines while a file is open) or, when file rows are
 // not shown, every line of its files.
-uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index,
-                               const CRowOptions& options);
+uint32_t ChildRowCountWhenOpen(const CListEntryArray& entries, uint32_t index, const CRowOptions& options);
 
 // The level of an entry as the row filter sees it.
 enum class ERowLevel { Path, File, Line };

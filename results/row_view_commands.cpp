@@ -7,8 +7,8 @@ void SetDisplayType(CRowOptions& options, EDisplayType type) {
     options.showFiles = type == EDisplayType::Tree || type == EDisplayType::ByFile;
 }
 
-bool ArrangeRows(CListEntryArray& entries, const CDisplayCommands& commands, CRowOptions options,
-                 const EscTest& esc, std::vector<uint32_t>& rows) {
+bool ArrangeRows(CListEntryArray& entries, const CDisplayCommands& commands, CRowOptions options, const EscTest& esc,
+                 std::vector<uint32_t>& rows) {
     SetDisplayType(options, commands.type);
     entries.m_nSortKey = kSortNone;
     entries.m_bAscending = 1;

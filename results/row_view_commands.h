@@ -31,5 +31,5 @@ void SetDisplayType(CRowOptions& options, EDisplayType type);
 // brings the position, text and keyword settings; its type fields are
 // replaced. Returns false, with the rows in store order, when Esc stopped
 // the sort.
-bool ArrangeRows(CListEntryArray& entries, const CDisplayCommands& commands, CRowOptions options,
-                 const EscTest& esc, std::vector<uint32_t>& rows);
+bool ArrangeRows(CListEntryArray& entries, const CDisplayCommands& commands, CRowOptions options, const EscTest& esc,
+                 std::vector<uint32_t>& rows);

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool IsFileKind(int kind) {
-    return kind != kEntryPath && kind != kEntryLine && kind != kEntryNone;
-}
+bool IsFileKind(int kind) { return kind != kEntryPath && kind != kEntryLine && kind != kEntryNone; }
 
 // The candidates in the order the selection rule gives them ranks.
 void OrderFiles(const CListEntryArray& entries, std::vector<uint32_t>& files) {
@@ -41,9 +39,8 @@ void OrderFiles(const CListEntryArray& entries, std::vector<uint32_t>& files) {
     }
     // For the other keys the comparison is a strict weak order: x comes
     // before y exactly when CompareFiles(y, x) > 0, ties keep store order.
-    std::stable_sort(files.begin(), files.end(), [&](uint32_t x, uint32_t y) {
-        return CompareFiles(entries, y, x) > 0;
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [&](uint32_t x, uint32_t y) { return CompareFiles(entries, y, x) > 0; });
 }
 
 // Gives ranks 0, 1, ... in `order`, testing Esc before each.
@@ -139,8 +136,7 @@ int SortTree(CListEntryArray& entries, bool withFiles, const EscTest& esc) {
     }
     // Paths by name, ascending, the first of equal names first.
     std::stable_sort(paths.begin(), paths.end(), [&](uint32_t x, uint32_t y) {
-        return CompareSjis(entries[x].m_file.GetPath().View(),
-                           entries[y].m_file.GetPath().View()) < 0;
+        return CompareSjis(entries[x].m_file.GetPath().View(), entries[y].m_file.GetPath().View()) < 0;
     });
     for (size_t k = 0; k < paths.size(); ++k) {
         if (esc()) {

@@ -4,9 +4,7 @@
 
 namespace {
 
-std::string_view NameOf(const CListEntryArray& entries, uint32_t i) {
-    return entries[i].m_file.GetPath().View();
-}
+std::string_view NameOf(const CListEntryArray& entries, uint32_t i) { return entries[i].m_file.GetPath().View(); }
 
 // -1 when R's value is larger, 1 when smaller, 0 when equal: the order of
 // the size key, where the smaller size comes first.
@@ -58,8 +56,7 @@ int CompareFiles(const CListEntryArray& entries, uint32_t a, uint32_t b) {
 
     switch (entries.m_nSortKey) {
     case kSortExt: {
-        const int result = CompareSjis(NameExtension(lf.GetPath().View()),
-                                       NameExtension(rf.GetPath().View()));
+        const int result = CompareSjis(NameExtension(lf.GetPath().View()), NameExtension(rf.GetPath().View()));
         if (result != 0) {
             return result;
         }

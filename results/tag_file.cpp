@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "fileaccess/dfile.h"
-#include "text/serial_archive.h"
 #include "platform/atomic_save.h"
 #include "platform/file_io.h"
 #include "results/list_entry_store.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -126,8 +126,8 @@ void StoreEntries(CSerialWriter& out, const CListEntryArray& entries) {
     }
 }
 
-void StoreFields(CSerialWriter& out, const uint32_t (&counters)[4], const CListEntryArray& entries,
-                 const CDString& log, const CFindCondition& condition) {
+void StoreFields(CSerialWriter& out, const uint32_t (&counters)[4], const CListEntryArray& entries, const CDString& log,
+                 const CFindCondition& condition) {
     out.WriteU16(kTagFileVersion);
     for (uint32_t counter : counters) {
         out.WriteU32(counter);
@@ -145,8 +145,7 @@ void StoreTagFile(CSerialWriter& out, const CListEntryStore& store, const CFindC
 }
 
 void StoreTagFile(CSerialWriter& out, const CTagContents& contents) {
-    const uint32_t counters[] = {contents.m_nFilesSearched, contents.m_nPaths, contents.m_nFiles,
-                                 contents.m_nLines};
+    const uint32_t counters[] = {contents.m_nFilesSearched, contents.m_nPaths, contents.m_nFiles, contents.m_nLines};
     StoreFields(out, counters, *contents.m_pEntries, contents.m_strLog, contents.m_condition);
 }
 
@@ -164,8 +163,8 @@ std::vector<unsigned> TagReadMessages(ETagRead result) {
 }
 
 void ApplyTagContents(CTagContents& loaded, CListEntryStore& store, CFindCondition& live) {
-    store.ReplaceResults(std::move(loaded.m_pEntries), loaded.m_nFilesSearched, loaded.m_nPaths,
-                         loaded.m_nFiles, loaded.m_nLines, loaded.m_strLog);
+    store.ReplaceResults(std::move(loaded.m_pEntries), loaded.m_nFilesSearched, loaded.m_nPaths, loaded.m_nFiles,
+                         loaded.m_nLines, loaded.m_strLog);
     loaded.m_pEntries = std::make_unique<CListEntryArray>();
     ApplyTagCondition(loaded.m_condition, live);
 }
@@ -202,8 +201,8 @@ ETagRead LoadTagFile(std::string_view bytes, CTagContents& out) {
     return ETagRead::Ok;
 }
 
-bool WriteTagFile(const std::string& path, const CListEntryStore& store,
-                  const CFindCondition& condition, std::string* reason) {
+bool WriteTagFile(const std::string& path, const CListEntryStore& store, const CFindCondition& condition,
+                  std::string* reason) {
     CSerialWriter bytes;
     StoreTagFile(bytes, store, condition);
     return SaveBytes(path, bytes.Bytes(), reason);

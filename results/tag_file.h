@@ -31,9 +31,9 @@
 #include <string_view>
 #include <vector>
 
+#include "results/list_entry_array.h"
 #include "settings/find_condition.h"
 #include "text/dstring.h"
-#include "results/list_entry_array.h"
 
 class CListEntryStore;
 class CSerialReader;
@@ -46,7 +46,7 @@ inline constexpr const char* kTagFileExtension = "tax";
 
 // Messages of reading a tag file.
 enum : unsigned {
-    kMsgTagVersion = 660,        // "TAXファイルのバージョンが違います。..."
+    kMsgTagVersion = 660,          // "TAXファイルのバージョンが違います。..."
     kMsgUnexpectedFormat = 61728,  // "予期しないﾌｧｲﾙ形式です。"
 };
 
@@ -93,10 +93,9 @@ ETagRead LoadTagFile(std::string_view bytes, CTagContents& out);
 // be written; the previous file at `path` is then unchanged, and `reason`
 // (when given) says why in ASCII: the system's wording, or "Not a regular
 // file (a FIFO)" for a target that is refused.
-bool WriteTagFile(const std::string& path, const CListEntryStore& store,
-                  const CFindCondition& condition, std::string* reason = nullptr);
-bool WriteTagFile(const std::string& path, const CTagContents& contents,
+bool WriteTagFile(const std::string& path, const CListEntryStore& store, const CFindCondition& condition,
                   std::string* reason = nullptr);
+bool WriteTagFile(const std::string& path, const CTagContents& contents, std::string* reason = nullptr);
 ETagRead ReadTagFile(const std::string& path, CTagContents& out);
 
 // The automatic tag file in the profile folder `profileDir`.

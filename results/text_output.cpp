@@ -61,8 +61,8 @@ void AppendCounts(const CListEntryArray& entries, const std::vector<uint32_t>& r
 
 }  // namespace
 
-void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>& rows,
-                     const CDString& log, int dispNum, std::string& out, bool withCounts) {
+void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>& rows, const CDString& log,
+                     int dispNum, std::string& out, bool withCounts) {
     if (!HasLineRow(entries, rows)) {
         return;
     }
@@ -79,9 +79,8 @@ void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>
     if (withCounts) AppendCounts(entries, rows, out);
 }
 
-unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries,
-                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum,
-                             std::string* reason, bool withCounts) {
+unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries, const std::vector<uint32_t>& rows,
+                             const CDString& log, int dispNum, std::string* reason, bool withCounts) {
     std::string text;
     WriteTextOutput(entries, rows, log, dispNum, text, withCounts);
     // With nothing to write the file is still replaced, by an empty one.

@@ -30,8 +30,8 @@ enum : unsigned {
 
 // Appends the output for `rows` (entry indexes, top to bottom) to `out`.
 // `dispNum` is OptDispNum. Appends nothing when no row is a line entry.
-void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>& rows,
-                     const CDString& log, int dispNum, std::string& out, bool withCounts = false);
+void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>& rows, const CDString& log,
+                     int dispNum, std::string& out, bool withCounts = false);
 
 // The command: replaces the file at the CP932 path `path` with the output,
 // as platform/atomic_save.h says (a link is saved through; a target that
@@ -41,9 +41,8 @@ void WriteTextOutput(const CListEntryArray& entries, const std::vector<uint32_t>
 // file can be created there), 827 nothing to write (the file is left
 // empty), 826 writing failed. `reason` (when given) receives the reason
 // of a failure in ASCII.
-unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries,
-                             const std::vector<uint32_t>& rows, const CDString& log, int dispNum,
-                             std::string* reason = nullptr, bool withCounts = false);
+unsigned WriteTextOutputFile(const std::string& path, const CListEntryArray& entries, const std::vector<uint32_t>& rows,
+                             const CDString& log, int dispNum, std::string* reason = nullptr, bool withCounts = false);
 
 // The output file's CP932 path in the profile folder `profileDir`.
 std::string TextOutputPath(const std::string& profileDir);

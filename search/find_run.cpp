@@ -14,7 +14,6 @@
 #include "search/narrow_search.h"
 #include "search/search_shell.h"
 
-
 CFindRun::CFindRun(CSearchShell& shell, CListEntryStore& store) : m_shell(shell), m_store(store) {
     m_item.pFile = &m_itemFile;
 }
@@ -54,8 +53,8 @@ bool CFindRun::Setup(const CFindRunCondition& condition, const CFindRunSettings&
     if (SetupArchives()) {
         return true;
     }
-    m_finder.SetConditions(condition.m_nKindMask, m_patterns.Text(), condition.m_dateFrom,
-                           condition.m_dateTo, condition.NoKeyword());
+    m_finder.SetConditions(condition.m_nKindMask, m_patterns.Text(), condition.m_dateFrom, condition.m_dateTo,
+                           condition.NoKeyword());
     if (m_walker) {
         m_walker->Init(m_item, condition.NoKeyword(), m_condition.fArc, &m_finder.GetConditions());
     }
@@ -107,8 +106,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
                                     CDFile(m_condition.m_area).GetDriveDir(), m_condition.fSubDir),
                       false);
     m_shell.SetStatusText("", kPaneText);
-    m_shell.SetStatusText(m_condition.NoKeyword() ? m_patterns.Text().c_str()
-                                                  : m_condition.m_strKeyword.c_str(),
+    m_shell.SetStatusText(m_condition.NoKeyword() ? m_patterns.Text().c_str() : m_condition.m_strKeyword.c_str(),
                           kPaneKeyword);
 
     const int result = SearchArea(m_condition.m_area);
@@ -117,9 +115,8 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
         m_pArchives->EndExtractions();  // a stopped run leaves no archive open
     }
 
-    const CDString summary =
-        FindLogSummary(result ? FindOutcome::Finished : FindOutcome::Stopped, m_store.Paths(),
-                       m_store.Files(), m_store.Lines());
+    const CDString summary = FindLogSummary(result ? FindOutcome::Finished : FindOutcome::Stopped, m_store.Paths(),
+                                            m_store.Files(), m_store.Lines());
     log.AppendLogLine(summary, true);
     m_shell.SetStatusText(summary, kPaneText);
     if (m_settings.fSound) {
@@ -230,32 +227,32 @@ bool CFindRun::TakeStep(CWalkStep& step) { return SearchStep(step, nullptr) != 0
 
 int CFindRun::SearchStep(CWalkStep& step, CReadAheadFile* read) {
     switch (step.kind) {
-        case CWalkStep::Kind::kFolder:
-            if (!step.top && PumpMessages()) {
-                return 0;
-            }
-            m_opener.Close();  // a folder's handle serves the files of one listing
-            m_context.pathPending = true;
-            m_shell.SetStatusText(step.path, kPaneText);
-            return 1;
-        case CWalkStep::Kind::kFile: {
-            if (PumpMessages()) {
-                return 0;
-            }
-            m_readAhead = read != nullptr && read->tried ? read : nullptr;
-            const int result = SearchFound(step.path, step.entry, step.described);
-            m_readAhead = nullptr;
-            return result ? 1 : StopWalk();
+    case CWalkStep::Kind::kFolder:
+        if (!step.top && PumpMessages()) {
+            return 0;
         }
-        case CWalkStep::Kind::kOpenError:
-            LogOpenError(step.path, step.error);
-            return 1;
-        case CWalkStep::Kind::kFolderError:
-            LogPathError(step.path, kMsgFolderErrorLog, step.error);
-            return 1;
-        case CWalkStep::Kind::kMemoryFailure:
-            MemoryFailure();
-            return StopWalk();
+        m_opener.Close();  // a folder's handle serves the files of one listing
+        m_context.pathPending = true;
+        m_shell.SetStatusText(step.path, kPaneText);
+        return 1;
+    case CWalkStep::Kind::kFile: {
+        if (PumpMessages()) {
+            return 0;
+        }
+        m_readAhead = read != nullptr && read->tried ? read : nullptr;
+        const int result = SearchFound(step.path, step.entry, step.described);
+        m_readAhead = nullptr;
+        return result ? 1 : StopWalk();
+    }
+    case CWalkStep::Kind::kOpenError:
+        LogOpenError(step.path, step.error);
+        return 1;
+    case CWalkStep::Kind::kFolderError:
+        LogPathError(step.path, kMsgFolderErrorLog, step.error);
+        return 1;
+    case CWalkStep::Kind::kMemoryFailure:
+        MemoryFailure();
+        return StopWalk();
     }
     return 0;
 }
@@ -343,8 +340,7 @@ void CFindRun::TakeItem(const CDString& item) {
 }
 
 const CDFindData& CFindRun::ArchiveMemberFindData() const {
-    const CDFindData* member =
-        m_item.pOuterArchive != nullptr ? m_item.pOuterArchive->Current() : nullptr;
+    const CDFindData* member = m_item.pOuterArchive != nullptr ? m_item.pOuterArchive->Current() : nullptr;
     return member != nullptr ? *member : FoundData();
 }
 
@@ -377,12 +373,12 @@ int CFindRun::ScanItem(const CDString& item) {
         return ScanDecoded(reader);
     }
     switch (OpenFile(item)) {
-        case kOpenOk:
-            break;
-        case kOpenSkip:
-            return 1;
-        default:
-            return 0;
+    case kOpenOk:
+        break;
+    case kOpenSkip:
+        return 1;
+    default:
+        return 0;
     }
     DescribeFromOpenFile();
     const int result = ScanDecoded(*this);
@@ -413,8 +409,7 @@ int CFindRun::OpenFile(const CDString& name) {
         CDString text;
         text.LoadString(kMsgOpenError);
         text += name;
-        const int answer =
-            m_shell.ShowText(text, kMbAbortRetryIgnore | kMbIconExclamation, false, true, false);
+        const int answer = m_shell.ShowText(text, kMbAbortRetryIgnore | kMbIconExclamation, false, true, false);
         if (answer == kIdRetry) {
             opened = m_opener.Open(m_file, name);
             continue;
@@ -452,25 +447,17 @@ void CFindRun::LogPathError(const CDString& path, unsigned id, int error) {
     log.AppendLogLine(message, true);
 }
 
-void CFindRun::LogOpenError(const CDString& name, int error) {
-    LogPathError(name, kMsgOpenErrorLog, error);
-}
+void CFindRun::LogOpenError(const CDString& name, int error) { LogPathError(name, kMsgOpenErrorLog, error); }
 
 bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
 
-bool CFindRun::AddPathFile(HitEntryMode mode) {
-    return m_store.AddPathFile(m_context, mode);
-}
+bool CFindRun::AddPathFile(HitEntryMode mode) { return m_store.AddPathFile(m_context, mode); }
 
-bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) {
-    return m_store.AddLine(m_context, line, mode);
-}
+bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) { return m_store.AddLine(m_context, line, mode); }
 
 void CFindRun::DropLastPending() { m_store.DropLastPending(); }
 
-bool CFindRun::CommitPending(bool keep) {
-    return m_store.CommitPending(m_context, keep);
-}
+bool CFindRun::CommitPending(bool keep) { return m_store.CommitPending(m_context, keep); }
 
 std::ptrdiff_t CFindRun::ReadBytes(void* dest, std::size_t size) {
     const std::int64_t got = m_file.Read(dest, size);

@@ -49,13 +49,13 @@
 #include "engine/hit_sink.h"
 #include "fileaccess/archive_walker.h"
 #include "fileaccess/dfile.h"
-#include "text/dstring.h"
-#include "text/japanese_encoding.h"
 #include "fileaccess/finder.h"
 #include "results/list_file_context.h"
 #include "search/find_walk.h"
 #include "search/folder_opener.h"
 #include "search/read_ahead.h"
+#include "text/dstring.h"
+#include "text/japanese_encoding.h"
 
 class CDArchiveManager;
 class CListEntryStore;
@@ -63,9 +63,9 @@ class CSearchShell;
 
 // The search condition as the run takes it (the search dialog's fields).
 struct CFindRunCondition {
-    CDString m_strKeyword;    // as typed; empty lists files only
-    CDString m_typeList;      // ';'-separated patterns, lower case, never empty
-    CDString m_area;          // the area directory, ending in '/'
+    CDString m_strKeyword;  // as typed; empty lists files only
+    CDString m_typeList;    // ';'-separated patterns, lower case, never empty
+    CDString m_area;        // the area directory, ending in '/'
     bool fSubDir = true;
     bool fArc = false;
     std::uint32_t m_nKindMask = 0;  // file kinds (finder.h bits)
@@ -99,11 +99,11 @@ struct CFindRunSettings {
 enum : unsigned {
     kMsgReadBuffer = 634,  // "検索用ﾘｰﾄﾞﾊﾞｯﾌｧのﾒﾓﾘが確保できませんでした。..."
     kMsgOpenError = 644,   // "ファイルオープンエラー：..." followed by the name
-    kMsgOpenErrorLog = 661,  // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
-    kMsgFolderErrorLog = 671,  // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
-    kMsgReadErrorLog = 672,    // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
+    kMsgOpenErrorLog = 661,      // "：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ"
+    kMsgFolderErrorLog = 671,    // "：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ"
+    kMsgReadErrorLog = 672,      // "：ﾌｧｲﾙﾘｰﾄﾞ･ｴﾗｰ"
     kMsgDocumentErrorLog = 673,  // "：文書ﾃｷｽﾄ抽出･ｴﾗｰ"
-    kMsgInvalidBytesLog = 674,  // "：文字ｺｰﾄﾞにないﾊﾞｲﾄを〓に置換" (encoding, count)
+    kMsgInvalidBytesLog = 674,   // "：文字ｺｰﾄﾞにないﾊﾞｲﾄを〓に置換" (encoding, count)
 };
 
 // Archive members up to this size are scanned from memory.
@@ -150,8 +150,7 @@ public:
 
     // IBlockReader
     std::ptrdiff_t ReadBytes(void* dest, std::size_t size) override;
-    bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity,
-                        std::ptrdiff_t& count) override;
+    bool TakeFirstBlock(std::unique_ptr<unsigned char[]>& data, std::size_t capacity, std::ptrdiff_t& count) override;
 
 private:
     bool SetupArchives();

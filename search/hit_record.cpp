@@ -57,32 +57,32 @@ bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& re
     };
     for (const Call& call : m_calls) {
         switch (call.kind) {
-            case Kind::kPump:
-                if (sink.PumpMessages()) return abandon();
-                break;
-            case Kind::kPathFile:
-                if (!sink.AddPathFile(call.mode)) return false;
-                pending = call.mode == HitEntryMode::kPending;
-                break;
-            case Kind::kLine: {
-                HitLine line;
-                line.offset = call.offset;
-                line.lineNumber = call.lineNumber;
-                line.text = std::string_view(m_texts).substr(call.textStart, call.textLength);
-                line.elided = call.flag;
-                line.length = call.hitLength;
-                if (!sink.AddLine(line, call.mode)) return abandon();
-                break;
-            }
-            case Kind::kDropLast:
-                sink.DropLastPending();
-                break;
-            case Kind::kCommit:
-                if (!sink.CommitPending(call.flag)) return false;
-                break;
-            case Kind::kReadError:
-                readError(static_cast<int>(call.offset));
-                break;
+        case Kind::kPump:
+            if (sink.PumpMessages()) return abandon();
+            break;
+        case Kind::kPathFile:
+            if (!sink.AddPathFile(call.mode)) return false;
+            pending = call.mode == HitEntryMode::kPending;
+            break;
+        case Kind::kLine: {
+            HitLine line;
+            line.offset = call.offset;
+            line.lineNumber = call.lineNumber;
+            line.text = std::string_view(m_texts).substr(call.textStart, call.textLength);
+            line.elided = call.flag;
+            line.length = call.hitLength;
+            if (!sink.AddLine(line, call.mode)) return abandon();
+            break;
+        }
+        case Kind::kDropLast:
+            sink.DropLastPending();
+            break;
+        case Kind::kCommit:
+            if (!sink.CommitPending(call.flag)) return false;
+            break;
+        case Kind::kReadError:
+            readError(static_cast<int>(call.offset));
+            break;
         }
     }
     return true;

@@ -97,7 +97,8 @@ void CFindRunNarrowing::Log(const CDString& text) { m_run.m_store.Log().AppendLo
 
 const CDFinder& CFindRunNarrowing::MemberFinder() {
     // Every handler holds the same member conditions.
-    const CDArchiveHandler* handler = m_run.m_pArchives != nullptr ? m_run.m_pArchives->GetHandler(kArchiveLha) : nullptr;
+    const CDArchiveHandler* handler =
+        m_run.m_pArchives != nullptr ? m_run.m_pArchives->GetHandler(kArchiveLha) : nullptr;
     return handler != nullptr ? static_cast<const CDFinder&>(*handler) : m_run.m_finder;
 }
 

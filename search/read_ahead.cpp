@@ -265,10 +265,8 @@ void CReadAhead::Wake(std::condition_variable& condition) {
     condition.notify_one();
 }
 
-
 bool CReadAhead::IsReady(unsigned step) const {
-    return step != m_published.load(std::memory_order_acquire) &&
-           SlotOf(step).ready.load(std::memory_order_acquire);
+    return step != m_published.load(std::memory_order_acquire) && SlotOf(step).ready.load(std::memory_order_acquire);
 }
 
 CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {

@@ -45,9 +45,9 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -173,7 +173,7 @@ private:
     // One thread's means of reading ahead.
     struct Reader {
         CFolderOpener opener;
-        unsigned listing = ~0u;  // the listing `opener`'s handle belongs to
+        unsigned listing = ~0u;                  // the listing `opener`'s handle belongs to
         std::unique_ptr<CAheadScanTools> tools;  // with a scanner
         // What its scans ask whether the run stopped (null: whether Stop was
         // called).
@@ -208,8 +208,8 @@ private:
     const std::size_t m_capacity;
     ReadFilter m_filter;
     CFindWalk m_walk;
-    Reader m_walkReader;    // the reading thread's
-    Reader m_searchReader;  // the search thread's
+    Reader m_walkReader;     // the reading thread's
+    Reader m_searchReader;   // the search thread's
     unsigned m_listing = 0;  // the walk's folder steps so far
     std::atomic<unsigned> m_readByWalk{0};
     std::atomic<unsigned> m_readBySearch{0};

@@ -28,12 +28,12 @@
 #include "text/dstring.h"
 
 struct CSearchRequest {
-    CDString keyword;         // as typed; empty lists the files only
-    bool expression = false;  // the keyword is an expression, else one literal string
+    CDString keyword;          // as typed; empty lists the files only
+    bool expression = false;   // the keyword is an expression, else one literal string
     CMethodAttributes method;  // the matching options
-    CDString types;           // ';'-separated patterns as typed; empty is "*.*"
-    CDString area;            // a directory ending in '/'; ignored when narrowing
-    bool narrowing = false;   // search the files of the current results instead of an area
+    CDString types;            // ';'-separated patterns as typed; empty is "*.*"
+    CDString area;             // a directory ending in '/'; ignored when narrowing
+    bool narrowing = false;    // search the files of the current results instead of an area
     bool subDirs = true;
     bool archives = true;
     std::uint32_t kindMask = 0;  // file kinds (finder.h bits)
@@ -53,9 +53,9 @@ struct CSearchRequest {
 struct CSearchPlan {
     CFindRunCondition condition;
     CFindRunSettings settings;
-    CMethodAttributes method;     // the matching options
-    bool expression = false;      // the keyword is the compiled expression
-    std::uint32_t readSize = 0;   // read buffer in bytes
+    CMethodAttributes method;    // the matching options
+    bool expression = false;     // the keyword is the compiled expression
+    std::uint32_t readSize = 0;  // read buffer in bytes
 };
 
 // A keyword compiled as an expression, with the metacharacters it was

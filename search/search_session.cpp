@@ -14,8 +14,7 @@ void StartArchiveManager(CDArchiveManager& archives, const COptions& options, co
     archives.CreateHandlers(workDir.c_str());
 }
 
-CSearchSession::CSearchSession(CSearchShell& shell, CListEntryStore& store,
-                               const CSearchEnvironment& environment)
+CSearchSession::CSearchSession(CSearchShell& shell, CListEntryStore& store, const CSearchEnvironment& environment)
     : m_shell(shell), m_store(store), m_env(environment), m_run(shell, store) {
     m_shell.SetLog(&m_store.Log());
     m_run.SetArchiveManager(m_env.archives);
@@ -71,8 +70,7 @@ CSearchPlan PlanOf(const CSearchRequest& request, const COptions& options) {
 
 }  // namespace
 
-CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options,
-                             const CKeywordRegistry& registry) {
+CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options, const CKeywordRegistry& registry) {
     if (request.keyword.CharCount() > CFindCondition::kMaxKeywordChars) {
         return CSearchError{CSearchError::EKind::kKeywordTooLong, -1, CDString(), 0};
     }
@@ -139,9 +137,9 @@ ESearchEnd CSearchSession::Execute() {
     // The matcher of the previous run goes first; this one stays until the next.
     m_matcher.reset();
     const CCompiledKeyword* keyword = plan.expression ? m_search->Keyword() : nullptr;
-    m_matcher = std::make_unique<CKeyMatcher>(MatchOptionsFrom(plan.method), condition.m_strKeyword.View(),
-                                              keyword ? &keyword->expression : nullptr,
-                                              keyword ? &keyword->meta : nullptr);
+    m_matcher =
+        std::make_unique<CKeyMatcher>(MatchOptionsFrom(plan.method), condition.m_strKeyword.View(),
+                                      keyword ? &keyword->expression : nullptr, keyword ? &keyword->meta : nullptr);
     if (!m_matcher->Build()) {
         m_shell.ShowMessage(kMsgNoMatcher, kMbIconInformation, false, true, false);
         return ESearchEnd::kNotRun;

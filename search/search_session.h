@@ -84,8 +84,8 @@ struct CSearchSummary {
 
 // String ids of the session's messages.
 enum : unsigned {
-    kMsgNoMatcher = 631,     // "メモリ不足で、アクションを実行できませんでした。..."
-    kMsgAreaMissing = 663,   // "指定したパスが存在しません。"
+    kMsgNoMatcher = 631,    // "メモリ不足で、アクションを実行できませんでした。..."
+    kMsgAreaMissing = 663,  // "指定したパスが存在しません。"
 };
 
 // Sets the program's archive manager up: the type flags follow the live
@@ -95,8 +95,7 @@ void StartArchiveManager(CDArchiveManager& archives, const COptions& options, co
 
 // What CSearchSession::Confirm does, with the settings and keyword entries
 // given here: for a front end that has no session yet.
-CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options,
-                             const CKeywordRegistry& registry);
+CConfirmResult ConfirmSearch(const CSearchRequest& request, const COptions& options, const CKeywordRegistry& registry);
 
 class CSearchSession {
 public:
@@ -135,7 +134,7 @@ private:
     CSearchEnvironment m_env;
     CFindRun m_run;
     std::optional<CConfirmedSearch> m_search;  // the prepared (or last) search
-    std::unique_ptr<CKeyMatcher> m_matcher;  // the last run's, kept until the next
+    std::unique_ptr<CKeyMatcher> m_matcher;    // the last run's, kept until the next
     bool m_prepared = false;
     bool m_running = false;
 };

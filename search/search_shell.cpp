@@ -21,9 +21,7 @@ int CSearchShell::ShowText(const CDString& text, unsigned style, bool beep, bool
     return m_ui.MessageBox(text, style, log);
 }
 
-int CSearchShell::MessageBoxId(unsigned id, unsigned style) {
-    return ShowMessage(id, style, false, true, false);
-}
+int CSearchShell::MessageBoxId(unsigned id, unsigned style) { return ShowMessage(id, style, false, true, false); }
 
 int CSearchShell::RunMessage(unsigned id, unsigned style, bool beep) {
     CDString text;

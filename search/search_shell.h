@@ -8,19 +8,19 @@
 
 #include <atomic>
 
-#include "text/dstring.h"
 #include "results/find_log_report.h"
+#include "text/dstring.h"
 
 class CFindLog;
 
 // Status bar panes.
 enum : int {
-    kPaneText = 0,      // prompts, progress, the summary
+    kPaneText = 0,  // prompts, progress, the summary
     kPanePaths = 1,
     kPaneFiles = 2,
     kPaneLines = 3,
     kPaneSearched = 4,
-    kPaneKeyword = 5,   // the keyword, or the file types without keyword
+    kPaneKeyword = 5,  // the keyword, or the file types without keyword
 };
 
 class IShellUi {

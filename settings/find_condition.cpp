@@ -57,8 +57,7 @@ bool CFindCondition::FollowKeyword(const CMetaCharTable& meta) {
     return true;
 }
 
-std::vector<CDString> CFindCondition::EntryReferences(const CKeywordRegistry& registry,
-                                                      const CMetaCharTable& meta) {
+std::vector<CDString> CFindCondition::EntryReferences(const CKeywordRegistry& registry, const CMetaCharTable& meta) {
     const CDString& open = meta.GetText(CMetaCharTable::kBlockOpen);
     const CDString& close = meta.GetText(CMetaCharTable::kBlockClose);
     std::vector<CDString> references;

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/find_history.h"
 #include "engine/metachar_table.h"
 #include "engine/search_method_list.h"
 #include "fileaccess/date_condition.h"
 #include "fileaccess/dfile.h"
+#include "settings/find_history.h"
 #include "text/dstring.h"
 
 class CKeywordRegistry;
@@ -67,8 +67,7 @@ public:
     // The entry references offered by the keyword drop button: the
     // block-open metacharacter twice, the entry name, the block-close
     // metacharacter twice, for every entry in order.
-    static std::vector<CDString> EntryReferences(const CKeywordRegistry& registry,
-                                                 const CMetaCharTable& meta);
+    static std::vector<CDString> EntryReferences(const CKeywordRegistry& registry, const CMetaCharTable& meta);
 
     // Tag file form: keyword, file type list text, area path (archive
     // strings), then fSubDir, m_fNoKeyword and fArc as 16-bit words.
@@ -80,7 +79,7 @@ public:
     // --- the condition
     CSearchMethodList m_methodEnt;
     CDTokenList m_typeList;  // confirmed file types, lower case
-    CDFile m_area;                    // confirmed area; empty for narrowing
+    CDFile m_area;           // confirmed area; empty for narrowing
     int m_fRunLinePos = 1;
     int m_fRunLineText = 1;
     int fMetaChars = 0;

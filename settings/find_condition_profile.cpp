@@ -2,8 +2,8 @@
 // the search method entries.
 #include <string>
 
-#include "settings/find_condition.h"
 #include "platform/ini_file.h"
+#include "settings/find_condition.h"
 #include "settings/search_method_profile.h"
 
 namespace {

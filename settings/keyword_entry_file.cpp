@@ -13,8 +13,7 @@ constexpr const char* kSection = "MetaString";
 
 }  // namespace
 
-void LoadKeywordEntries(const std::filesystem::path& file, const CMetaCharTable& meta,
-                        CKeywordRegistry& registry) {
+void LoadKeywordEntries(const std::filesystem::path& file, const CMetaCharTable& meta, CKeywordRegistry& registry) {
     std::vector<CKeywordEntry> stored;
     if (!file.empty()) {
         platform::CIniFile ini(file);

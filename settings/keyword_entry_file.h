@@ -18,8 +18,7 @@ inline constexpr std::size_t kKeywordContentBufferSize = kMaxKeywordContentBytes
 // several keys with the same name; an unreadable file counts as a missing
 // one); when none are left, the four sample entries built from `meta`. An
 // empty path stands for no entry file: only the samples are made.
-void LoadKeywordEntries(const std::filesystem::path& file, const CMetaCharTable& meta,
-                        CKeywordRegistry& registry);
+void LoadKeywordEntries(const std::filesystem::path& file, const CMetaCharTable& meta, CKeywordRegistry& registry);
 
 // Rewrites the section with every entry in list order, keeping the rest of
 // the file. An entry whose name or content cannot be stored in the file (a

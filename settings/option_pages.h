@@ -31,9 +31,9 @@ bool ParseIntInRange(std::string_view text, CIntRange range, int& value);
 struct CPageRefusal {
     enum Kind {
         kNone,
-        kOutOfRange,      // `range` is the one the number field accepts
-        kNoSuchFolder,    // the work folder is not an existing directory
-        kBadMetaChar,     // `metaIndex` is the first invalid metacharacter
+        kOutOfRange,    // `range` is the one the number field accepts
+        kNoSuchFolder,  // the work folder is not an existing directory
+        kBadMetaChar,   // `metaIndex` is the first invalid metacharacter
     };
     Kind kind = kNone;
     CIntRange range{0, 0};
@@ -55,7 +55,7 @@ struct CFindPageValues {
     bool metaHelp = false;
     bool noErrorBoxes = false;
     int fileEncoding = 0;  // iFileEncoding: 0 detected, 1-6 one encoding (FileEncodingChoices)
-    std::string readKb;  // iReadSize in KB
+    std::string readKb;    // iReadSize in KB
     std::vector<CDString> fileTypes;
 
     static CFindPageValues From(const COptions& options);

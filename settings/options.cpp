@@ -237,8 +237,8 @@ void COptions::Load(const platform::CIniFile& ini, const COptionsEnvironment& en
     // Kilobytes in the file, widened so that a huge stored value cannot
     // overflow; 1 KB to 500 KB, else 100 KB.
     const long long readBytes = static_cast<long long>(ini.GetInt(kFind, "iReadSize", kDefaultReadKb)) * 1024;
-    iReadSize = (readBytes >= kMinReadSize && readBytes <= kMaxReadSize) ? static_cast<int>(readBytes)
-                                                                          : kDefaultReadKb * 1024;
+    iReadSize =
+        (readBytes >= kMinReadSize && readBytes <= kMaxReadSize) ? static_cast<int>(readBytes) : kDefaultReadKb * 1024;
     FindFileEnt = LoadList(ini, "FindFileEnt", kDefaultFileTypes);
     ExeParam = LoadList(ini, "ExeParam", kDefaultJumpParams);
     LoadStrings(*this, ini, kEditor);
@@ -316,13 +316,21 @@ CDString COptions::GetJumpParam(const CDString& editorFileName) const {
 
 int COptions::IsArcTypeEnabled(int arcType) const {
     switch (arcType) {
-        case kArcLha: return fFTLha;
-        case kArcZip: return fFTZip;
-        case kArcArj: return fFTArj;
-        case kArc7z: return fFT7z;
-        case kArcTar: return fFTTar;
-        case kArcCab: return fFTCab;
-        case kArcRar: return fFTRar;
-        default: return 0;
+    case kArcLha:
+        return fFTLha;
+    case kArcZip:
+        return fFTZip;
+    case kArcArj:
+        return fFTArj;
+    case kArc7z:
+        return fFT7z;
+    case kArcTar:
+        return fFTTar;
+    case kArcCab:
+        return fFTCab;
+    case kArcRar:
+        return fFTRar;
+    default:
+        return 0;
     }
 }

@@ -8,8 +8,7 @@
 #include "settings/settings_files.h"
 
 CProgramSettings::LoadResult CProgramSettings::Load(COptionsEnvironment environment, const IniReader& ownKeys) {
-    if (!ProfileFilePath(kSettingsFileName, m_iniPath) ||
-        !ProfileFilePath(kKeywordEntryFileName, m_entryPath)) {
+    if (!ProfileFilePath(kSettingsFileName, m_iniPath) || !ProfileFilePath(kKeywordEntryFileName, m_entryPath)) {
         return LoadResult::kNoProfileFolder;
     }
     std::string profileFolder;

@@ -18,8 +18,7 @@ std::string DefaultWorkPath() {
     return {};
 }
 
-bool UpdateIniFile(const std::filesystem::path& path,
-                   const std::function<void(platform::CIniFile&)>& change) {
+bool UpdateIniFile(const std::filesystem::path& path, const std::function<void(platform::CIniFile&)>& change) {
     platform::CIniFile ini(path);
     if (!ini.Load()) return false;
     change(ini);

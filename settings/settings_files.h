@@ -27,5 +27,4 @@ std::string DefaultWorkPath();
 
 // Reads the file, lets `change` alter the image and writes it back
 // atomically. False when the file cannot be read or written.
-bool UpdateIniFile(const std::filesystem::path& path,
-                   const std::function<void(platform::CIniFile&)>& change);
+bool UpdateIniFile(const std::filesystem::path& path, const std::function<void(platform::CIniFile&)>& change);

@@ -107,8 +107,7 @@ std::size_t CCp932Decoder::Invalid(unsigned char* out) {
     return 2;
 }
 
-CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t size, bool final,
-                                            unsigned char* out) {
+CCp932Decoder::Result CCp932Decoder::Decode(const unsigned char* in, std::size_t size, bool final, unsigned char* out) {
     Result result;
     if (m_state.encoding == EJapaneseEncoding::kCp932) {
         std::memcpy(out, in, size);
@@ -135,19 +134,19 @@ std::size_t CCp932Decoder::DecodeOne(const unsigned char* in, std::size_t size, 
     written = 0;
     if (size == 0) return 0;
     switch (m_state.encoding) {
-        case EJapaneseEncoding::kCp932:
-            out[0] = in[0];
-            written = 1;
-            return 1;
-        case EJapaneseEncoding::kUtf8:
-            return DecodeUtf8(in, size, final, out, written);
-        case EJapaneseEncoding::kUtf16Le:
-        case EJapaneseEncoding::kUtf16Be:
-            return DecodeUtf16(in, size, final, out, written);
-        case EJapaneseEncoding::kEucJp:
-            return DecodeEucJp(in, size, final, out, written);
-        case EJapaneseEncoding::kIso2022Jp:
-            return DecodeIso2022Jp(in, size, final, out, written);
+    case EJapaneseEncoding::kCp932:
+        out[0] = in[0];
+        written = 1;
+        return 1;
+    case EJapaneseEncoding::kUtf8:
+        return DecodeUtf8(in, size, final, out, written);
+    case EJapaneseEncoding::kUtf16Le:
+    case EJapaneseEncoding::kUtf16Be:
+        return DecodeUtf16(in, size, final, out, written);
+    case EJapaneseEncoding::kEucJp:
+        return DecodeEucJp(in, size, final, out, written);
+    case EJapaneseEncoding::kIso2022Jp:
+        return DecodeIso2022Jp(in, size, final, out, written);
     }
     return 0;
 }
@@ -194,7 +193,7 @@ CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std:
                                                    unsigned char* out) {
     const uint16_t* table = Table();
     constexpr uint32_t kCheckedLeads = 1u << 0x0 | 1u << 0xD;  // 0xE0, 0xED
-    uint64_t unmapped = 0;  // kept local: stores to `out` may alias members
+    uint64_t unmapped = 0;                                     // kept local: stores to `out` may alias members
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < size) {
@@ -370,8 +369,8 @@ std::size_t CCp932Decoder::DecodeEucJp(const unsigned char* in, std::size_t size
     return 2;
 }
 
-std::size_t CCp932Decoder::DecodeIso2022Jp(const unsigned char* in, std::size_t size, bool final,
-                                           unsigned char* out, std::size_t& written) {
+std::size_t CCp932Decoder::DecodeIso2022Jp(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
+                                           std::size_t& written) {
     const unsigned char c = in[0];
     if (c == kEsc) return Escape(in, size, final, out, written);
     if (c == kShiftOut || c == kShiftIn) {
@@ -438,8 +437,8 @@ std::size_t CCp932Decoder::Escape(const unsigned char* in, std::size_t size, boo
         Charset charset;
     };
     static constexpr Sequence kSequences[] = {
-        {"(B", kAscii},     {"(J", kRoman},     {"(I", kKana},      {"$@", kJis0208},
-        {"$B", kJis0208},   {"$(D", kJis0212},  {"$(O", kJis0208},  {"$(Q", kJis0208},
+        {"(B", kAscii},   {"(J", kRoman},    {"(I", kKana},     {"$@", kJis0208},
+        {"$B", kJis0208}, {"$(D", kJis0212}, {"$(O", kJis0208}, {"$(Q", kJis0208},
     };
     bool cut = false;
     for (const Sequence& s : kSequences) {

@@ -82,8 +82,7 @@ private:
                             std::size_t& written);
     std::size_t DecodeIso2022Jp(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
                                 std::size_t& written);
-    std::size_t Escape(const unsigned char* in, std::size_t size, bool final, unsigned char* out,
-                       std::size_t& written);
+    std::size_t Escape(const unsigned char* in, std::size_t size, bool final, unsigned char* out, std::size_t& written);
     // Writes a code of UnicodeToCp932 (0: the placeholder, counted as
     // unmapped).
     std::size_t Put(uint16_t code, unsigned char* out);

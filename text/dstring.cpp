@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/string_table.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ uint32_t CharBytes(const char* text, uint32_t pos, uint32_t length) {
 
 unsigned CodeAt(const char* text, uint32_t pos, uint32_t length) {
     auto lead = static_cast<unsigned char>(text[pos]);
-    if (CharBytes(text, pos, length) == 2)
-        return lead * 256u + static_cast<unsigned char>(text[pos + 1]);
+    if (CharBytes(text, pos, length) == 2) return lead * 256u + static_cast<unsigned char>(text[pos + 1]);
     return lead;
 }
 
@@ -81,9 +80,7 @@ CDString::CDString(const char* text) {
     if (text) Assign(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-CDString::CDString(std::string_view bytes) {
-    Assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
+CDString::CDString(std::string_view bytes) { Assign(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 
 CDString::CDString(const CDString& other) { Assign(other.m_text, other.m_length); }
 
@@ -202,21 +199,16 @@ CDString& CDString::operator+=(char ch) {
     return *this;
 }
 
-void CDString::AppendInt(int32_t value, int radix) {
-    AppendLong(value, radix);
-}
+void CDString::AppendInt(int32_t value, int radix) { AppendLong(value, radix); }
 
 void CDString::AppendLong(long value, int radix) {
     bool negative = value < 0 && radix == 10;
-    unsigned long magnitude = negative ? 0ul - static_cast<unsigned long>(value)
-                                       : static_cast<unsigned long>(value);
+    unsigned long magnitude = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     if (value < 0 && radix != 10) magnitude = static_cast<uint32_t>(value);
     AppendRadix(*this, magnitude, negative, radix);
 }
 
-void CDString::AppendULong(unsigned long value, int radix) {
-    AppendRadix(*this, value, false, radix);
-}
+void CDString::AppendULong(unsigned long value, int radix) { AppendRadix(*this, value, false, radix); }
 
 void CDString::Empty() { Release(); }
 
@@ -405,8 +397,7 @@ CDString operator+(const CDString& left, const char* right) {
 
 uint32_t CharToByteOffset(const char* text, int count) {
     uint32_t pos = 0;
-    for (int i = 0; i < count && text[pos] != '\0'; ++i)
-        pos += (IsLead(text[pos]) && text[pos + 1] != '\0') ? 2 : 1;
+    for (int i = 0; i < count && text[pos] != '\0'; ++i) pos += (IsLead(text[pos]) && text[pos + 1] != '\0') ? 2 : 1;
     return pos;
 }
 
@@ -521,11 +512,13 @@ std::string LowerCaseName(std::string_view name) {
         if (platform::IsLeadByte(b) && i + 1 < lower.size()) {
             auto t = static_cast<unsigned char>(lower[i + 1]);
             unsigned code = b * 256u + t;
-            if (code >= 0x8260 && code <= 0x8279) code += 0x21;        // Ａ-Ｚ
-            else if (code >= 0x839F && code <= 0x83B6) code += 0x20;   // Greek
-            else if (code >= 0x8440 && code <= 0x8460) {               // Cyrillic
+            if (code >= 0x8260 && code <= 0x8279)
+                code += 0x21;  // Ａ-Ｚ
+            else if (code >= 0x839F && code <= 0x83B6)
+                code += 0x20;                             // Greek
+            else if (code >= 0x8440 && code <= 0x8460) {  // Cyrillic
                 code += 0x30;
-                if (code >= 0x847F) ++code;                            // 0x847F is unused
+                if (code >= 0x847F) ++code;  // 0x847F is unused
             }
             lower[i] = static_cast<char>(code >> 8);
             lower[i + 1] = static_cast<char>(code & 0xFF);
@@ -563,12 +556,22 @@ void RemoveBackslash(CDString& path) {
 
 bool IsFileNameChar(unsigned code) {
     switch (code) {
-        case 0: case '"': case '.': case '/': case '\\': case ':': case '|': case ' ':
-        case '*': case '?': case '<': case '>':
-            return false;
-        default:
-            // Control characters make names nobody can type.
-            return code >= 0x20 && code != 0x7F;
+    case 0:
+    case '"':
+    case '.':
+    case '/':
+    case '\\':
+    case ':':
+    case '|':
+    case ' ':
+    case '*':
+    case '?':
+    case '<':
+    case '>':
+        return false;
+    default:
+        // Control characters make names nobody can type.
+        return code >= 0x20 && code != 0x7F;
     }
 }
 

@@ -136,8 +136,7 @@ inline bool IsDoubleByteCode(unsigned code) { return code >= 256; }
 class CDTokenList {
 public:
     CDTokenList() = default;
-    explicit CDTokenList(const char* text, char separator = ';')
-        : m_text(text), m_separator(separator) {}
+    explicit CDTokenList(const char* text, char separator = ';') : m_text(text), m_separator(separator) {}
 
     CDTokenList& operator=(const char* text) {
         m_text = text;

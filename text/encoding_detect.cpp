@@ -111,18 +111,18 @@ constexpr int kIllegal = -8;
 bool IsPlausibleCp932Pair(unsigned char lead, unsigned char trail) {
     if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC))) return false;
     switch (lead) {
-        case 0x85:
-        case 0x86:
-        case 0xEB:
-        case 0xEC:
-        case 0xEF:
-            return false;
-        case 0x87:
-            return trail <= 0x9E;  // row 13 (NEC special characters), not row 14
-        case 0x88:
-            return trail >= 0x9F;  // row 16, not row 15
-        default:
-            return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    case 0x85:
+    case 0x86:
+    case 0xEB:
+    case 0xEC:
+    case 0xEF:
+        return false;
+    case 0x87:
+        return trail <= 0x9E;  // row 13 (NEC special characters), not row 14
+    case 0x88:
+        return trail >= 0x9F;  // row 16, not row 15
+    default:
+        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
     }
 }
 
@@ -238,14 +238,14 @@ bool EucJpWins(Bytes p, std::size_t n, bool whole) {
 
 std::size_t ByteOrderMarkLength(std::string_view block, EJapaneseEncoding encoding) {
     switch (encoding) {
-        case EJapaneseEncoding::kUtf8:
-            return StartsWith(block, "\xEF\xBB\xBF") ? 3 : 0;
-        case EJapaneseEncoding::kUtf16Le:
-            return StartsWith(block, "\xFF\xFE") ? 2 : 0;
-        case EJapaneseEncoding::kUtf16Be:
-            return StartsWith(block, "\xFE\xFF") ? 2 : 0;
-        default:
-            return 0;
+    case EJapaneseEncoding::kUtf8:
+        return StartsWith(block, "\xEF\xBB\xBF") ? 3 : 0;
+    case EJapaneseEncoding::kUtf16Le:
+        return StartsWith(block, "\xFF\xFE") ? 2 : 0;
+    case EJapaneseEncoding::kUtf16Be:
+        return StartsWith(block, "\xFE\xFF") ? 2 : 0;
+    default:
+        return 0;
     }
 }
 

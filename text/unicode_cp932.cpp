@@ -135,7 +135,9 @@ uint16_t Jis0212ToCp932(unsigned char j1, unsigned char j2) {
     return (*table)[(j1 - 0x21) * 94 + (j2 - 0x21)];
 }
 
-bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail) { return GetTables().assigned[lead << 8 | trail] != 0; }
+bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail) {
+    return GetTables().assigned[lead << 8 | trail] != 0;
+}
 
 const uint8_t* AssignedCp932Table() { return GetTables().assigned.data(); }
 

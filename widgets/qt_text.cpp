@@ -6,9 +6,7 @@
 #include "platform/disk_name.h"
 #include "platform/string_table.h"
 
-QString ToQString(std::string_view cp932) {
-    return QString::fromStdString(platform::Cp932ToUtf8Lossy(cp932));
-}
+QString ToQString(std::string_view cp932) { return QString::fromStdString(platform::Cp932ToUtf8Lossy(cp932)); }
 
 bool ToCp932(const QString& text, CDString& out) {
     std::string bytes;

@@ -1,8 +1,8 @@
 // Listing and extraction through each real backend, on archives written
 // by the tests themselves.
-#include "support/archive_fixtures.h"
 #include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_library.h"
+#include "support/archive_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ Listed ListAll(CDArchiveLibrary& library, const fs::path& archive) {
         return listed;
     }
     CDArchiveMemberInfo info;
-    for (int r = listing->FindFirst(info); ; r = listing->FindNext(info)) {
+    for (int r = listing->FindFirst(info);; r = listing->FindNext(info)) {
         if (r != 0 || listed.members.size() > 100) {
             listed.last = r;
             break;
@@ -266,8 +266,7 @@ TEST_P(ArchiveBackend, OneSessionExtractsMembersInStoredOrderAndStartsOverForAnE
     for (int i = 0; i < 30; ++i)
         members.push_back({"m" + std::to_string(i) + ".txt", "member " + std::to_string(i) + "\n"});
     fs::path archive = Write(members);
-    std::unique_ptr<CDArchiveExtraction> session =
-        m_library->OpenExtraction(archive.string(), {0, 2, 4, 29});
+    std::unique_ptr<CDArchiveExtraction> session = m_library->OpenExtraction(archive.string(), {0, 2, 4, 29});
     ASSERT_TRUE(session);
     struct Case {
         std::size_t index;
@@ -276,9 +275,9 @@ TEST_P(ArchiveBackend, OneSessionExtractsMembersInStoredOrderAndStartsOverForAnE
     } cases[] = {
         {0, "m0.txt", CDExtractStatus::kOk},
         {2, "m2.txt", CDExtractStatus::kOk},
-        {3, "m3.txt", CDExtractStatus::kOk},    // not in the plan
+        {3, "m3.txt", CDExtractStatus::kOk},  // not in the plan
         {29, "m29.txt", CDExtractStatus::kOk},
-        {1, "m1.txt", CDExtractStatus::kOk},    // behind: read again from the start
+        {1, "m1.txt", CDExtractStatus::kOk},        // behind: read again from the start
         {4, "m5.txt", CDExtractStatus::kNotFound},  // index and name disagree
         {5, "m5.txt", CDExtractStatus::kOk},
         {30, "m30.txt", CDExtractStatus::kNotFound},
@@ -390,7 +389,10 @@ TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitButNeedNoFreeSpace) {
         CDExtractStatus status;
         const char* message;
     } cases[] = {
-        {"over the member limit", 1 << 20, {0, "big.txt", 1 << 20}, CDExtractStatus::kTooLarge,
+        {"over the member limit",
+         1 << 20,
+         {0, "big.txt", 1 << 20},
+         CDExtractStatus::kTooLarge,
          "over the member limit of 100 bytes"},
         {"no free space", 0, {1, "small.txt", 1 << 20}, CDExtractStatus::kOk, ""},
         {"to a file, over the free space", 1099, {1, "small.txt", 0}, CDExtractStatus::kTooLarge, "free space"},
@@ -408,16 +410,14 @@ TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitButNeedNoFreeSpace) {
     EXPECT_TRUE(FilesOutsideArchive(archive).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ArchiveBackend,
-                         ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha,
-                                                       "grew past its stated size of 1000 bytes"},
-                                           BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip,
-                                                       "grew past its stated size of 1000 bytes"},
-                                           // 7zz stops at the stated size itself;
-                                           // the data then fails its CRC.
-                                           BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj,
-                                                       "does not match the member's CRC"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, ArchiveBackend,
+    ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha, "grew past its stated size of 1000 bytes"},
+                      BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip, "grew past its stated size of 1000 bytes"},
+                      // 7zz stops at the stated size itself;
+                      // the data then fails its CRC.
+                      BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj, "does not match the member's CRC"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 
@@ -442,8 +442,8 @@ TEST(LhaBackend, ANameThatIsNotCp932IsLeftOutAndTheOthersStay) {
         int result;
         std::size_t index;
         std::string name;
-    } expected[] = {{0, 0, "a.txt"}, {2, 1, "bad\x81\x20x.txt"}, {0, 2, kShiryou + ".txt"},
-                    {2, 3, "tail\x81\x7F.txt"}, {1, 0, ""}};
+    } expected[] = {
+        {0, 0, "a.txt"}, {2, 1, "bad\x81\x20x.txt"}, {0, 2, kShiryou + ".txt"}, {2, 3, "tail\x81\x7F.txt"}, {1, 0, ""}};
     CDArchiveMemberInfo info;
     int result = listing->FindFirst(info);
     for (const Step& step : expected) {
@@ -453,8 +453,7 @@ TEST(LhaBackend, ANameThatIsNotCp932IsLeftOutAndTheOthersStay) {
         EXPECT_EQ(info.nIndex, step.index);
         EXPECT_EQ(info.strFileName, step.name);
         if (step.result == 2) {
-            EXPECT_NE(listing->GetErrorText().find("not valid CP932"), std::string::npos)
-                << listing->GetErrorText();
+            EXPECT_NE(listing->GetErrorText().find("not valid CP932"), std::string::npos) << listing->GetErrorText();
         }
         result = listing->FindNext(info);
     }

@@ -18,8 +18,8 @@ TEST(MemberBudget, RefusesMembersOverTheLimitOrTheRoomAndBoundsTheirData) {
         std::uint64_t maxMember;
         bool probed;  // the file system answers
         std::uint64_t free, total;
-        const char* refusal;   // a part of the refusal; "" when taken
-        std::uint64_t bound;   // the most data Allows takes
+        const char* refusal;  // a part of the refusal; "" when taken
+        std::uint64_t bound;  // the most data Allows takes
     } cases[] = {
         {"at the limit", 100, 100, true, 1 << 20, 1 << 20, "", 100},
         {"over the limit", 101, 100, true, 1 << 20, 1 << 20, "over the member limit of 100 bytes", 101},
@@ -52,8 +52,7 @@ TEST(MemberBudget, RefusesMembersOverTheLimitOrTheRoomAndBoundsTheirData) {
         }
         EXPECT_TRUE(budget.Allows(c.bound));
         EXPECT_FALSE(budget.Allows(c.bound + 1));
-        EXPECT_NE(budget.OverrunText().find(std::to_string(c.bound)), std::string::npos)
-            << budget.OverrunText();
+        EXPECT_NE(budget.OverrunText().find(std::to_string(c.bound)), std::string::npos) << budget.OverrunText();
     }
 }
 
@@ -144,8 +143,7 @@ TEST(RoomGauge, MembersReadIntoMemoryNeitherNeedNorTakeRoom) {
         return true;
     };
     CDRoomGauge gauge;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(CDMemberBudget(500, limits, "/w/a.zip", gauge, true).GetRefusal(), "");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CDMemberBudget(500, limits, "/w/a.zip", gauge, true).GetRefusal(), "");
     EXPECT_EQ(CDMemberBudget(300, limits, "/w/a.zip", gauge, false).GetRefusal(), "");
     EXPECT_NE(CDMemberBudget(301, limits, "/w/a.zip", gauge, false).GetRefusal(), "");
     EXPECT_NE(CDMemberBudget(1001, limits, "/w/a.zip", gauge, true).GetRefusal().find("member limit"),

@@ -71,8 +71,7 @@ TEST(SevenZipListing, UnreadableFieldsStayZeroAndStrayTextIsIgnored) {
 TEST(SevenZipListing, NamesThatAreNotCp932ButUtf8AreConverted) {
     // The UTF-8 bytes of 日本語 are not valid CP932; those of 表示 happen to
     // be, and valid CP932 is taken as CP932.
-    std::vector<CDSevenZipEntry> entries =
-        ParseSevenZipListing("Path = 日本語.txt\n\nPath = 表示.txt\n");
+    std::vector<CDSevenZipEntry> entries = ParseSevenZipListing("Path = 日本語.txt\n\nPath = 表示.txt\n");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].info.strFileName, "\x93\xFA\x96\x7B\x8C\xEA.txt");
     EXPECT_EQ(entries[0].strStoredName, "日本語.txt");

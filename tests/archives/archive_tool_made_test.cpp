@@ -1,8 +1,8 @@
 // Archives made by the real archiver programs (compressed members), and
 // the backend rules that only some types have.
-#include "support/archive_fixtures.h"
 #include "fileaccess/archive_library.h"
 #include "fileaccess/archive_sevenzip.h"
+#include "support/archive_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,7 @@ TEST_P(ToolMadeArchive, ListsAndExtractsCompressedMembers) {
     std::string extractionDir = (dir / "work" / tool.archive).string();
     fs::create_directory(dir / "work");
     for (const CDArchiveMemberInfo& member : members) {
-        CDExtractResult result = library->Extract((dir / tool.archive).string(),
-                                                  member.strFileName, extractionDir);
+        CDExtractResult result = library->Extract((dir / tool.archive).string(), member.strFileName, extractionDir);
         ASSERT_EQ(result.status, CDExtractStatus::kOk) << result.strMessage;
     }
     EXPECT_EQ(dir.ReadFile(std::string("work/") + tool.archive + "/docs/long.txt"), text);
@@ -106,8 +105,7 @@ TEST(ZipNames, EachNameEncodingComesBackAsCp932) {
     } cases[] = {
         {"CP932 without the UTF-8 flag", {kShiryou + ".txt", "a"}, kShiryou + ".txt", "資料.txt"},
         {"UTF-8 with the flag", {"資料2.txt", "b", 0, 0, true}, kShiryou + "2.txt", "資料2.txt"},
-        {"UTF-8 without the flag (not CP932)", {"日本語.txt", "c"},
-         "\x93\xFA\x96\x7B\x8C\xEA.txt", "日本語.txt"},
+        {"UTF-8 without the flag (not CP932)", {"日本語.txt", "c"}, "\x93\xFA\x96\x7B\x8C\xEA.txt", "日本語.txt"},
         {"neither CP932 nor UTF-8", {"bad\x81\x20.txt", "d"}, "bad\x81\x20.txt", "bad%81 .txt"},
     };
     std::vector<FixtureMember> members;
@@ -138,10 +136,8 @@ TEST(ZipNames, SymbolicLinkMembersAreNotExtracted) {
     std::unique_ptr<CDArchiveLibrary> library = CreateArchiveLibrary(kArchiveZip);
     ASSERT_TRUE(library->Load());
     std::string extractionDir = (dir / "x").string();
-    EXPECT_EQ(library->Extract((dir / "l.zip").string(), "link", extractionDir).status,
-              CDExtractStatus::kRefused);
-    EXPECT_EQ(library->Extract((dir / "l.zip").string(), "link/evil.txt", extractionDir).status,
-              CDExtractStatus::kOk);
+    EXPECT_EQ(library->Extract((dir / "l.zip").string(), "link", extractionDir).status, CDExtractStatus::kRefused);
+    EXPECT_EQ(library->Extract((dir / "l.zip").string(), "link/evil.txt", extractionDir).status, CDExtractStatus::kOk);
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir / "x" / "link")));
     EXPECT_TRUE(fs::is_empty(dir / "outside"));
 }

@@ -1,19 +1,19 @@
 // The archive manager and walker on archives in a temporary folder.
-#include "support/archive_fixtures.h"
+#include "fileaccess/archive_walker.h"
 #include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/archive_process.h"
-#include "fileaccess/archive_walker.h"
+#include "support/archive_fixtures.h"
 #include "support/file_bytes.h"
 #include "support/gone_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,9 +63,7 @@ protected:
         m_manager.reset();
         m_manager = std::make_unique<CDArchiveManager>();
         m_manager->Hooks().log = [this](const CDString& text) { m_log.push_back(text.ToStdString()); };
-        m_manager->Hooks().status = [this](const CDString& text) {
-            m_status.push_back(text.ToStdString());
-        };
+        m_manager->Hooks().status = [this](const CDString& text) { m_status.push_back(text.ToStdString()); };
         m_manager->CreateHandlers(WorkDir().c_str());
     }
 
@@ -122,8 +120,8 @@ protected:
         std::vector<Yield> yields;
         for (int more = walker.Start(item); more && yields.size() < 20; more = walker.Next(item)) {
             const bool held = item.held.IsHeld();
-            yields.push_back({item.displayChain.Text().ToStdString(),
-                              file.GetPath().ToStdString(), item.fMember, held});
+            yields.push_back(
+                {item.displayChain.Text().ToStdString(), file.GetPath().ToStdString(), item.fMember, held});
             // A held member's file is not there; an extracted one is.
             if (item.fMember && !listOnly) {
                 EXPECT_EQ(fs::exists(file.GetPath().c_str()), !held) << file.GetPath().c_str();
@@ -142,7 +140,7 @@ protected:
 
     TempDir m_dir;
     std::unique_ptr<CDArchiveManager> m_manager;
-    std::uint64_t m_memoryLimit = 0;  // the walker's (0: every member a file)
+    std::uint64_t m_memoryLimit = 0;         // the walker's (0: every member a file)
     bool m_removeArchiveAfterFirst = false;  // the archive vanishes mid-walk
     std::vector<std::string> m_log;
     std::vector<std::string> m_status;
@@ -160,9 +158,7 @@ TEST_F(ArchiveWalk, OnlyMembersMatchingTheFileTypeAreRead) {
     EXPECT_EQ(yields[0].file, WorkDir() + "/x.zip/a.txt");
     EXPECT_EQ(m_contents, std::vector<std::string>{"A text"});
     EXPECT_NE(std::find(m_status.begin(), m_status.end(), "x.zip Scan...."), m_status.end());
-    EXPECT_NE(std::find(m_status.begin(), m_status.end(),
-                        "x.zip;a.txt \x89\xF0\x93\x80\x92\x86...OK"),
-              m_status.end());
+    EXPECT_NE(std::find(m_status.begin(), m_status.end(), "x.zip;a.txt \x89\xF0\x93\x80\x92\x86...OK"), m_status.end());
 }
 
 TEST_F(ArchiveWalk, EveryArchiveTypeIsWalked) {
@@ -282,8 +278,11 @@ TEST_F(ArchiveWalk, EveryNameLeadingOutOfTheFolderGetsTheRefusalLine) {
         const char* stored;
         const char* logged;  // the name as the log line gives it
     } cases[] = {
-        {"a/../x.txt", "a/../x.txt"}, {"../x.txt", "../x.txt"},   {"..\\x.txt", "../x.txt"},
-        {"./../x.txt", "./../x.txt"}, {"..", ".."},
+        {"a/../x.txt", "a/../x.txt"},
+        {"../x.txt", "../x.txt"},
+        {"..\\x.txt", "../x.txt"},
+        {"./../x.txt", "./../x.txt"},
+        {"..", ".."},
     };
     for (const Writer& w : writers) {
         for (const Case& c : cases) {
@@ -295,8 +294,8 @@ TEST_F(ArchiveWalk, EveryNameLeadingOutOfTheFolderGetsTheRefusalLine) {
             ASSERT_EQ(yields.size(), 1u);
             EXPECT_EQ(yields[0].display, std::string(w.archive) + ";ok.txt");
             ASSERT_EQ(m_log.size(), 1u);
-            EXPECT_EQ(m_log[0], archive.string() + ";" + c.logged +
-                                    ": refused, member name leading out of the folder (..)");
+            EXPECT_EQ(m_log[0],
+                      archive.string() + ";" + c.logged + ": refused, member name leading out of the folder (..)");
             EXPECT_FALSE(fs::exists(m_dir / "x.txt"));
             EXPECT_FALSE(fs::exists(m_dir / "work" / "x.txt"));
             // A fresh manager: the next archive of this name is listed anew.
@@ -341,11 +340,25 @@ TEST_F(ArchiveWalk, DamagedArchivesYieldWhatCanBeReadAndLogWhatIsWrong) {
         std::vector<std::string> contents;  // of the members searched, in order
         std::vector<std::string> logged;    // each the start of one line, after the archive's path
     } cases[] = {
-        {"ZIP, CP932 name flagged UTF-8", "z.zip", WriteStoredZip, {flaggedCp932, {"b.txt", "B"}}, none,
-         "*.txt", {"sjis", "B"}, {}},
-        {"ZIP, empty name", "z.zip", WriteStoredZip, {{"", "nameless"}, {"b.txt", "B"}}, none, "*.*", {"B"},
+        {"ZIP, CP932 name flagged UTF-8",
+         "z.zip",
+         WriteStoredZip,
+         {flaggedCp932, {"b.txt", "B"}},
+         none,
+         "*.txt",
+         {"sjis", "B"},
+         {}},
+        {"ZIP, empty name",
+         "z.zip",
+         WriteStoredZip,
+         {{"", "nameless"}, {"b.txt", "B"}},
+         none,
+         "*.*",
+         {"B"},
          {";: left out, the member has no name that can be read"}},
-        {"ZIP, end record claims 65,535 members past the end", "z.zip", WriteStoredZip,
+        {"ZIP, end record claims 65,535 members past the end",
+         "z.zip",
+         WriteStoredZip,
          {{"a.txt", "A"}, {"b.txt", "B"}},
          [](std::string bytes) {
              const size_t end = bytes.size() - 22;
@@ -353,17 +366,48 @@ TEST_F(ArchiveWalk, DamagedArchivesYieldWhatCanBeReadAndLogWhatIsWrong) {
              bytes[end + 19] = '\x7F';  // the directory's offset far past the end
              return bytes;
          },
-         "*.txt", {"A", "B"}, {": the end record places its central directory of 65535 members at offset"}},
-        {"ZIP, FIFO member", "z.zip", WriteStoredZip, {fifo, {"b.txt", "B"}}, none, "*.txt", {"B"},
+         "*.txt",
+         {"A", "B"},
+         {": the end record places its central directory of 65535 members at offset"}},
+        {"ZIP, FIFO member",
+         "z.zip",
+         WriteStoredZip,
+         {fifo, {"b.txt", "B"}},
+         none,
+         "*.txt",
+         {"B"},
          {";p.txt: member is not a regular file"}},
-        {"ZIP, name with . parts", "z.zip", WriteStoredZip, {{"./././x.txt", "X"}, {"b.txt", "B"}}, none, "*.txt",
-         {"X", "B"}, {";./././x.txt: name with \".\" parts, read as x.txt"}},
-        {"ZIP, name with a .. part", "z.zip", WriteStoredZip, {{"a/../b", "evil"}, {"b.txt", "B"}}, none,
-         "*.txt;b", {"B"}, {";a/../b: refused, member name leading out of the folder (..)"}},
-        {"LHA, stated size larger than the data", "l.lzh", WriteStoredLha, {shortData, {"b.txt", "B"}}, none,
-         "*.txt", {"B"}, {";a.txt: damaged member: its data ends after 3 of the 1000 bytes its header states"}},
-        {"ARJ, last byte missing", "j.arj", WriteStoredArj, {{"a.txt", "A"}, {"b.txt", "B"}},
-         [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); }, "*.txt", {"A", "B"},
+        {"ZIP, name with . parts",
+         "z.zip",
+         WriteStoredZip,
+         {{"./././x.txt", "X"}, {"b.txt", "B"}},
+         none,
+         "*.txt",
+         {"X", "B"},
+         {";./././x.txt: name with \".\" parts, read as x.txt"}},
+        {"ZIP, name with a .. part",
+         "z.zip",
+         WriteStoredZip,
+         {{"a/../b", "evil"}, {"b.txt", "B"}},
+         none,
+         "*.txt;b",
+         {"B"},
+         {";a/../b: refused, member name leading out of the folder (..)"}},
+        {"LHA, stated size larger than the data",
+         "l.lzh",
+         WriteStoredLha,
+         {shortData, {"b.txt", "B"}},
+         none,
+         "*.txt",
+         {"B"},
+         {";a.txt: damaged member: its data ends after 3 of the 1000 bytes its header states"}},
+        {"ARJ, last byte missing",
+         "j.arj",
+         WriteStoredArj,
+         {{"a.txt", "A"}, {"b.txt", "B"}},
+         [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); },
+         "*.txt",
+         {"A", "B"},
          {": 7zz failed to list the archive (exit code 2)"}},
     };
     for (const Case& c : cases) {
@@ -457,8 +501,7 @@ TEST_F(ArchiveWalk, ManyMembersComeInStoredOrderWithTheirConditions) {
 // real program; `trailer` is written after the output of every extraction.
 class CountedSevenZip {
 public:
-    explicit CountedSevenZip(const TempDir& dir, const std::string& trailer = "")
-        : m_log(dir / "7zz-runs.log") {
+    explicit CountedSevenZip(const TempDir& dir, const std::string& trailer = "") : m_log(dir / "7zz-runs.log") {
         const std::string real = FindProgramOnPath("7zz");
         EXPECT_FALSE(real.empty()) << "7zz is needed (package 7zip)";
         fs::create_directory(dir / "bin");
@@ -548,8 +591,9 @@ TEST_F(ArchiveWalk, MoreDataFrom7zzThanTheListingStatesIsNotKept) {
         Walk(arj, Conditions("*.txt"));
         EXPECT_EQ(m_contents, std::vector<std::string>{"aaa"});
         ASSERT_EQ(m_log.size(), 1u);
-        EXPECT_EQ(m_log[0], arj.string() + ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
-                                           "the partial file was removed");
+        EXPECT_EQ(m_log[0], arj.string() +
+                                ";b.txt: stopped, its data grew past its stated size of 3 bytes; "
+                                "the partial file was removed");
         EXPECT_FALSE(fs::exists(m_dir / "work" / "x.arj" / "b.txt"));
     }
 }
@@ -601,8 +645,8 @@ TEST_F(ArchiveWalk, MembersOverTheLimitAreSkippedWithALogLineNamingThem) {
         ASSERT_EQ(yields.size(), 1u);
         EXPECT_EQ(yields[0].display, std::string(c.archive) + ";small.txt");
         ASSERT_EQ(m_log.size(), 1u);
-        EXPECT_EQ(m_log[0], archive.string() +
-                                ";big.txt: skipped, its size of 51 bytes is over the member limit of 50 bytes");
+        EXPECT_EQ(m_log[0],
+                  archive.string() + ";big.txt: skipped, its size of 51 bytes is over the member limit of 50 bytes");
         EXPECT_FALSE(fs::exists(m_dir / "work" / c.archive / "big.txt"));
     }
 }
@@ -721,8 +765,8 @@ TEST_F(ArchiveWalk, ReadMembersAreRemovedAsTheWorkAreaModeSays) {
     // Extracted to a file, or held in memory and written only when kept.
     for (std::uint64_t memoryLimit : kFilesAndMemory) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "memory " << memoryLimit << " mode " << c.remainMode
-                                            << " lines " << c.addedLines);
+            SCOPED_TRACE(testing::Message()
+                         << "memory " << memoryLimit << " mode " << c.remainMode << " lines " << c.addedLines);
             std::unique_ptr<StartedWalk> walk = StartWalk(zip, memoryLimit);
             ASSERT_EQ(walk->started, 1);
             ASSERT_TRUE(walk->item.fMember);
@@ -792,9 +836,8 @@ TEST(ArchiveTypes, ArchiveOnlyTypeLists) {
     struct Case {
         const char* list;
         bool archiveOnly;
-    } cases[] = {{"*.lzh", true}, {"*.zip;*.LZH", true}, {"*.lzh;*.txt", false},
-                 {"*.*", false}, {"", false}, {"readme", false},
-                 {"*.zip;", true}, {"*.arj;;*.txt", true}, {";*.lzh", false}};
+    } cases[] = {{"*.lzh", true},   {"*.zip;*.LZH", true}, {"*.lzh;*.txt", false}, {"*.*", false},   {"", false},
+                 {"readme", false}, {"*.zip;", true},      {"*.arj;;*.txt", true}, {";*.lzh", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         EXPECT_EQ(IsArchiveOnlyTypeList(CDTokenList(c.list)), c.archiveOnly);
@@ -805,10 +848,11 @@ TEST(ArchiveTypes, ExtensionsCompareWithoutCase) {
     struct Case {
         const char* extension;
         int type;
-    } cases[] = {{"lzh", kArchiveLha}, {"LZH", kArchiveLha}, {"Zip", kArchiveZip}, {"arj", kArchiveArj},
-                 {"DOC", kArchiveDoc}, {"7Z", kArchive7z}, {"tar", kArchiveTar}, {"TGZ", kArchiveTar},
-                 {"gz", kArchiveTar}, {"zst", kArchiveTar}, {"Cab", kArchiveCab}, {"rar", kArchiveRar},
-                 {"txt", kArchiveTypeCount}, {"", kArchiveTypeCount}, {"lzhx", kArchiveTypeCount},
+    } cases[] = {{"lzh", kArchiveLha},         {"LZH", kArchiveLha},    {"Zip", kArchiveZip},
+                 {"arj", kArchiveArj},         {"DOC", kArchiveDoc},    {"7Z", kArchive7z},
+                 {"tar", kArchiveTar},         {"TGZ", kArchiveTar},    {"gz", kArchiveTar},
+                 {"zst", kArchiveTar},         {"Cab", kArchiveCab},    {"rar", kArchiveRar},
+                 {"txt", kArchiveTypeCount},   {"", kArchiveTypeCount}, {"lzhx", kArchiveTypeCount},
                  {"tar.gz", kArchiveTypeCount}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -844,7 +888,8 @@ TEST(ArchiveManager, EnabledTypesFollowFlagsAndBackends) {
     EXPECT_FALSE(manager.IsSearchableExt("txt", true));
 
     zipFlag = false;
-    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(), "*.lzh;*.tar;*.tgz;*.tbz;*.tbz2;*.txz;*.tzst;*.gz;*.bz2;*.xz;*.zst");
+    EXPECT_EQ(manager.GetEnabledPatterns().ToStdString(),
+              "*.lzh;*.tar;*.tgz;*.tbz;*.tbz2;*.txz;*.tzst;*.gz;*.bz2;*.xz;*.zst");
     EXPECT_FALSE(manager.IsSearchableExt("zip", true));
     EXPECT_TRUE(manager.IsAnyTypeEnabled());
 }

@@ -54,9 +54,9 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
 // the program's variable is not set).
 inline pid_t StartPelmorCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                             const std::filesystem::path& profile, const CliStart& start = {}) {
-    const bool pausing = !start.installedBuild &&
-                         std::any_of(start.environment.begin(), start.environment.end(),
-                                     [](const auto& setting) { return setting.first == kTestPauseVariable; });
+    const bool pausing =
+        !start.installedBuild && std::any_of(start.environment.begin(), start.environment.end(),
+                                             [](const auto& setting) { return setting.first == kTestPauseVariable; });
     const char* installed = std::getenv("PELMOR_CLI");
     if (!installed) {
         return -1;
@@ -71,7 +71,8 @@ inline pid_t StartPelmorCli(const std::vector<std::string>& args, const std::fil
     const std::filesystem::path errPath = workDir / "cli.err";
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = start.stdoutFd >= 0 ? start.stdoutFd : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out =
+            start.stdoutFd >= 0 ? start.stdoutFd : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(workDir.c_str()) != 0) {
@@ -150,7 +151,6 @@ inline bool WaitForFile(const std::filesystem::path& path, int seconds = 30) {
 // The environment setting of the program's test pause: it creates
 // `marker` and waits for a stop signal once `count` files were counted
 // ("files") or `count` lines printed ("lines").
-inline std::pair<std::string, std::string> TestPause(const char* kind, int count,
-                                                     const std::filesystem::path& marker) {
+inline std::pair<std::string, std::string> TestPause(const char* kind, int count, const std::filesystem::path& marker) {
     return {kTestPauseVariable, std::string(kind) + ":" + std::to_string(count) + ":" + marker.string()};
 }

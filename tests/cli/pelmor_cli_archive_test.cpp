@@ -33,9 +33,7 @@ protected:
     }
     void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
-    CliResult Run(const std::vector<std::string>& args) {
-        return RunPelmorCli(args, dir.Path(), dir / "profile");
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunPelmorCli(args, dir.Path(), dir / "profile"); }
     std::string Area() const { return (dir / "area").string() + "/"; }
 
     // Packs `files` (relative to `from`) into `archive` with its archiver.
@@ -122,9 +120,10 @@ TEST_F(PelmorCliArchiveTest, ArchiveSwitchesTypeListsAndTypeSettingsDecideWhatIs
         {"the desktop program's choice", {"abc", "area", "-t", "*.txt"}, "[FindDlg]\nfArc=0\n", ""},
         {"ZIP switched off", {"abc", "area", "-t", "*.txt", "--archives"}, "[FindOption]\nfFTZip=0\n", lzhHit},
         {"archive type list", {"abc", "area", "--no-archives", "-t", "*.zip"}, "", zipHit},
-        {"archive type list without keyword", {"", "area", "--archives", "-t", "*.LZH"}, "",
-         Area() + "y.lzh\n"},
-        {"members named without keyword", {"", "area", "--archives", "-t", "*.txt"}, "",
+        {"archive type list without keyword", {"", "area", "--archives", "-t", "*.LZH"}, "", Area() + "y.lzh\n"},
+        {"members named without keyword",
+         {"", "area", "--archives", "-t", "*.txt"},
+         "",
          Area() + "y.lzh;b.txt\n" + Area() + "x.zip;a.txt\n"},
     };
     for (const Case& c : cases) {

@@ -109,8 +109,8 @@ TEST_F(PelmorCliEncodingTest, ContextLinesAreReadInTheFilesEncodingAtTheFilesOff
     for (const File& file : files) {
         dir.WriteFile(std::string("area/") + file.name, file.bom + EncodeText(text, file.iconvName));
         const std::string path = Area() + file.name;
-        expected += (expected.empty() ? "" : "--\n") + path + "(1)-前の行《注》\n" + path + "(2):" +
-                    "二行目：表示の設定を変更します。\n" + path + "(3)-三行目\n";
+        expected += (expected.empty() ? "" : "--\n") + path + "(1)-前の行《注》\n" + path +
+                    "(2):" + "二行目：表示の設定を変更します。\n" + path + "(3)-三行目\n";
     }
     const CliResult context = Run({"-C", "1", "設定", "area"});
     EXPECT_EQ(context.status, 0) << context.err;
@@ -119,11 +119,13 @@ TEST_F(PelmorCliEncodingTest, ContextLinesAreReadInTheFilesEncodingAtTheFilesOff
     // By offset a context line is shown at its first byte in the file.
     const CliResult offsets = Run({"--offsets", "-A", "1", "設定", "area"});
     for (const File& file : files) {
-        const std::size_t third = file.bom.size() + EncodeText("前の行《注》\r\n二行目：表示の設定を変更します。\n", file.iconvName).size();
+        const std::size_t third =
+            file.bom.size() + EncodeText("前の行《注》\r\n二行目：表示の設定を変更します。\n", file.iconvName).size();
         char hex[16];
         std::snprintf(hex, sizeof hex, "%zX", third);
         EXPECT_NE(offsets.out.find(Area() + file.name + "(" + hex + ")-三行目\n"), std::string::npos)
-            << file.name << "\n" << offsets.out;
+            << file.name << "\n"
+            << offsets.out;
     }
 }
 
@@ -131,7 +133,8 @@ TEST_F(PelmorCliEncodingTest, ContextLinesOfADocumentAreLinesOfItsText) {
     WriteStoredZip(dir / "area" / "r.docx", DocxMembers({"最初の段落", "設定の段落", "最後の段落", "余分"}));
     const CliResult result = Run({"-C", "1", "設定", "area"});
     const std::string path = Area() + "r.docx";
-    EXPECT_EQ(result.out, path + "(1)-最初の段落\n" + path + "(2):設定の段落\n" + path + "(3)-最後の段落\n") << result.err;
+    EXPECT_EQ(result.out, path + "(1)-最初の段落\n" + path + "(2):設定の段落\n" + path + "(3)-最後の段落\n")
+        << result.err;
 }
 
 }  // namespace

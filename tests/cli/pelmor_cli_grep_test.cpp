@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(PelmorCliGrepTest, ColourMarksEveryHitAsTheSearchMatchedIt) {
-    const std::string plain = Area() + "a.txt(2):two cat\n" + Area() + "a.txt(7):seven cat\n" + Area() + "c.txt(1):cat cat\n";
+    const std::string plain =
+        Area() + "a.txt(2):two cat\n" + Area() + "a.txt(7):seven cat\n" + Area() + "c.txt(1):cat cat\n";
     const std::string hits = std::string(kHit) + "cat" + kEnd;
     const struct {
         std::vector<std::string> args;
@@ -78,7 +79,8 @@ TEST_F(PelmorCliGrepTest, ContextLinesAroundHitLinesWithSeparatorsBetweenGroups)
         {{"-C", "1", "cat"},
          a(1, '-', "one") + a(2, ':', "two cat") + a(3, '-', "three") + "--\n" + a(6, '-', "six") +
              a(7, ':', "seven cat") + a(8, '-', "eight") + "--\n" + c},
-        {{"-A1", "cat"}, a(2, ':', "two cat") + a(3, '-', "three") + "--\n" + a(7, ':', "seven cat") + a(8, '-', "eight") + "--\n" + c},
+        {{"-A1", "cat"},
+         a(2, ':', "two cat") + a(3, '-', "three") + "--\n" + a(7, ':', "seven cat") + a(8, '-', "eight") + "--\n" + c},
         {{"-B", "2", "seven"}, a(5, '-', "five") + a(6, '-', "six") + a(7, ':', "seven cat")},
         // Groups that touch (4 and 5) go without a separator.
         {{"--context=2", "cat"},
@@ -97,8 +99,8 @@ TEST_F(PelmorCliGrepTest, ContextLinesAroundHitLinesWithSeparatorsBetweenGroups)
 
 TEST_F(PelmorCliGrepTest, ContextLinesInColourMarkOnlyTheHitLines) {
     const CliResult result = Run({"--color=always", "-B1", "seven"});
-    EXPECT_EQ(result.out, Coloured("a.txt", "6", '-') + "six\n" + Coloured("a.txt", "7", ':') + kHit + "seven" +
-                              kEnd + " cat\n");
+    EXPECT_EQ(result.out,
+              Coloured("a.txt", "6", '-') + "six\n" + Coloured("a.txt", "7", ':') + kHit + "seven" + kEnd + " cat\n");
 }
 
 TEST_F(PelmorCliGrepTest, CountPrintsOneLinePerFileWithHitLines) {
@@ -108,7 +110,8 @@ TEST_F(PelmorCliGrepTest, CountPrintsOneLinePerFileWithHitLines) {
     } rows[] = {
         {{"--count", "cat"}, Area() + "a.txt:2\n" + Area() + "c.txt:1\n"},
         {{"--count", "-e", "!seven"}, ""},  // files listed without hit lines are not counted
-        {{"--count", "--color=always", "seven"}, std::string(kPath) + Area() + "a.txt" + kEnd + kSeparator + ":" + kEnd + "1\n"},
+        {{"--count", "--color=always", "seven"},
+         std::string(kPath) + Area() + "a.txt" + kEnd + kSeparator + ":" + kEnd + "1\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args[1]);

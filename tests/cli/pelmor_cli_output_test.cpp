@@ -172,7 +172,7 @@ TEST_F(PelmorCliOutputTest, EachFileIsPrintedOnceFinishedAndEachLineOnATerminal)
         bool terminal;
         const char* pause;  // where the run is held
         int count;
-        std::string seen;   // output that has arrived by then
+        std::string seen;  // output that has arrived by then
     } cases[] = {
         {"a file, held in the second file", false, "files", 2, aLines},
         {"a file, held after a's first line", false, "lines", 1, ""},
@@ -210,14 +210,22 @@ TEST_F(PelmorCliOutputTest, WriteErrorsEndTheRunNamingTheFileAndTheReason) {
         const char* stdoutPath;
         std::string message;
     } cases[] = {
-        {"standard output full", {"abc", "area"}, "/dev/full",
+        {"standard output full",
+         {"abc", "area"},
+         "/dev/full",
          "pelmor-cli: cannot write to standard output: No space left on device\n"},
         // A device or a FIFO is never written as the output file.
-        {"--output to a device", {"abc", "area", "--output", "/dev/full"}, nullptr,
+        {"--output to a device",
+         {"abc", "area", "--output", "/dev/full"},
+         nullptr,
          "pelmor-cli: cannot write \"/dev/full\": Not a regular file (a device)\n"},
-        {"--output to a FIFO", {"abc", "area", "--output", "fifo"}, nullptr,
+        {"--output to a FIFO",
+         {"abc", "area", "--output", "fifo"},
+         nullptr,
          "pelmor-cli: cannot write \"fifo\": Not a regular file (a FIFO)\n"},
-        {"--output in a missing folder", {"abc", "area", "--output", "missing/out.txt"}, nullptr,
+        {"--output in a missing folder",
+         {"abc", "area", "--output", "missing/out.txt"},
+         nullptr,
          "pelmor-cli: cannot write \"missing/out.txt\": No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -242,9 +250,8 @@ TEST_F(PelmorCliOutputTest, ABrokenPipeEndsTheRunQuietlyAndCleansUp) {
     close(pipeEnds[0]);  // nobody reads
     CliStart start;
     start.stdoutFd = pipeEnds[1];
-    const pid_t pid = Start({"abc", "area", "-t", "*.txt", "--archives", "--work-dir", (dir / "work").string(),
-                             "--save", "r.tax"},
-                            start);
+    const pid_t pid = Start(
+        {"abc", "area", "-t", "*.txt", "--archives", "--work-dir", (dir / "work").string(), "--save", "r.tax"}, start);
     close(pipeEnds[1]);
     const CliResult result = WaitPelmorCli(pid, dir.Path());
     EXPECT_EQ(result.signal, SIGPIPE) << result.err;
@@ -332,8 +339,8 @@ TEST_F(PelmorCliOutputTest, SignalsDuringARunStopItRemoveExtractionsAndKeepTheSa
         const fs::path marker = dir / ("paused-" + std::to_string(s.signal));
         CliStart start;
         start.environment = {TestPause("files", 1, marker)};
-        const pid_t pid = Start({"abc", "area", "-t", "*.txt", "--archives", "--work-dir",
-                                 (dir / "work").string(), "--save", "r.tax", "--output", "o.txt"},
+        const pid_t pid = Start({"abc", "area", "-t", "*.txt", "--archives", "--work-dir", (dir / "work").string(),
+                                 "--save", "r.tax", "--output", "o.txt"},
                                 start);
         ASSERT_TRUE(Paused(pid, marker));
         EXPECT_FALSE(fs::is_empty(dir / "work"));  // the nested archive is extracted

@@ -26,9 +26,7 @@ protected:
         fs::create_directory(dir / "area");
     }
 
-    CliResult Run(const std::vector<std::string>& args) {
-        return RunPelmorCli(args, dir.Path(), dir / "profile");
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunPelmorCli(args, dir.Path(), dir / "profile"); }
     std::string Area() const { return (dir / "area").string() + "/"; }
     void Write(const std::string& name, std::string_view bytes) { dir.WriteFile("area/" + name, bytes); }
 
@@ -47,16 +45,14 @@ TEST_F(PelmorCliReachTest, UnreadableFolderAndFileAreNamedInTheLogWithTheReason)
     const CliResult result = Run({"abc", "area", "--subdirs", "--no-archives", "--type", "*.*"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, Area() + "a.txt(1):abc\n" + Area() + "z/b.txt(1):abc\n");
-    EXPECT_NE(result.err.find(" " + Area() + "closed.txt ：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ (Permission denied)\n"),
-              std::string::npos)
+    EXPECT_NE(result.err.find(" " + Area() + "closed.txt ：ﾌｧｲﾙｵｰﾌﾟﾝ･ｴﾗｰ (Permission denied)\n"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find(" " + Area() + "locked/ ：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ (Permission denied)\n"),
-              std::string::npos)
+    EXPECT_NE(result.err.find(" " + Area() + "locked/ ：ﾌｫﾙﾀﾞｵｰﾌﾟﾝ･ｴﾗｰ (Permission denied)\n"), std::string::npos)
         << result.err;
 }
 
 TEST_F(PelmorCliReachTest, WindowsNamedFilesAreSearchedAndPrintedReadably) {
-    Write("\x95\x5C/\x8E\xA6.txt", "abc raw\n");  // 表/示.txt as CP932 bytes
+    Write("\x95\x5C/\x8E\xA6.txt", "abc raw\n");            // 表/示.txt as CP932 bytes
     Write("\xE7\xA4\xBA/\xE8\xA1\xA8.txt", "abc utf-8\n");  // 示/表.txt as UTF-8
     const CliResult result = Run({"abc", "area", "--subdirs", "--no-archives", "--type", "*.txt"});
     EXPECT_EQ(result.status, 0) << result.err;

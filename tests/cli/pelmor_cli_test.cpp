@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(PelmorCliTest, EmptyKeywordListsExactlyTheSelectedFilesInWalkOrder) {
-    for (const char* name : {"b.txt", "a.txt", "c.ini", ".hidden.txt", "setup.exe", "sub/z.txt",
-                             "sub/deeper/y.ini", "asub/m.txt", ".git/x.txt"}) {
+    for (const char* name : {"b.txt", "a.txt", "c.ini", ".hidden.txt", "setup.exe", "sub/z.txt", "sub/deeper/y.ini",
+                             "asub/m.txt", ".git/x.txt"}) {
         Write(name, "text\n");
     }
     ASSERT_EQ(mkfifo((dir / "area/pipe.txt").c_str(), 0600), 0);
@@ -42,10 +42,10 @@ TEST_F(PelmorCliTest, EmptyKeywordListsExactlyTheSelectedFilesInWalkOrder) {
     const CliResult result = Run({"", "./area//.", "--type", "*.TXT;*.ini", "--subdirs", "--no-archives"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string a = Area();
-    EXPECT_EQ(result.out, a + "a.txt\n" + a + "b.txt\n" + a + "link.txt\n" + a + "c.ini\n" + a +
-                              "asub/m.txt\n" + a + "sub/z.txt\n" + a + "sub/deeper/y.ini\n");
-    EXPECT_EQ(result.err, "[KeyWord]  [FileType] *.txt;*.ini\n[Paths]   " + a +
-                              "\n 検索終了: 4 paths - 7 files - 0 lines Found\n");
+    EXPECT_EQ(result.out, a + "a.txt\n" + a + "b.txt\n" + a + "link.txt\n" + a + "c.ini\n" + a + "asub/m.txt\n" + a +
+                              "sub/z.txt\n" + a + "sub/deeper/y.ini\n");
+    EXPECT_EQ(result.err,
+              "[KeyWord]  [FileType] *.txt;*.ini\n[Paths]   " + a + "\n 検索終了: 4 paths - 7 files - 0 lines Found\n");
 }
 
 TEST_F(PelmorCliTest, KeywordHitsPrintPathPositionAndLineText) {
@@ -125,9 +125,8 @@ TEST_F(PelmorCliTest, SettingsAreCreatedAndHistoriesUpdatedAsByTheSearchDialog) 
     ASSERT_EQ(Run({"", "area", "-t", "*.ini"}).status, 1);
     const std::string ini = ReadWhole(dir / "profile/PELMOR.INI");
     // The one-off --no-subdirs left the desktop program's choice alone.
-    for (const std::string& line : {std::string("Str0=abc"), std::string("File0=*.ini"),
-                                    std::string("File1=*.txt"), "Path0=" + Area(),
-                                    std::string("fSubDir=1"), std::string("iMaxLines=100000")}) {
+    for (const std::string& line : {std::string("Str0=abc"), std::string("File0=*.ini"), std::string("File1=*.txt"),
+                                    "Path0=" + Area(), std::string("fSubDir=1"), std::string("iMaxLines=100000")}) {
         SCOPED_TRACE(line);
         EXPECT_NE(ini.find("\n" + line + "\n"), std::string::npos) << ini;
     }
@@ -157,7 +156,11 @@ TEST_F(PelmorCliTest, OptionsApplyToOneRunAndNeverChangeTheDesktopChoices) {
         std::string out;
         const std::vector<std::string>& ini;  // the choices in PELMOR.INI afterwards
     } cases[] = {
-        {"one-off options", nullptr, {"abc", "area", "--no-subdirs", "--no-archives", "-e", "-m", "ファジー"}, top, defaults},
+        {"one-off options",
+         nullptr,
+         {"abc", "area", "--no-subdirs", "--no-archives", "-e", "-m", "ファジー"},
+         top,
+         defaults},
         {"no trace of them", nullptr, {"abc", "area"}, both, defaults},
         {"the desktop program's choices", desktopIni.c_str(), {"abc", "area"}, top, desktop},
         {"overridden once", nullptr, {"abc", "area", "--subdirs", "--archives", "-m", "デフォルト"}, both, desktop},

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "documents/document_text.h"
 #include "support/archive_fixtures.h"
 #include "support/document_fixtures.h"
-#include "documents/document_text.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 void SetTime(const fs::path& file, std::time_t when) {
-    struct utimbuf times {when, when};
+    struct utimbuf times {
+        when, when
+    };
     ASSERT_EQ(utime(file.c_str(), &times), 0);
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/document_fixtures.h"
 #include "documents/document_text.h"
 #include "documents/pdf_text.h"
+#include "support/document_fixtures.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -50,7 +50,8 @@ TEST_F(PdfTextTest, PagesBecomeLinesWithTheFormFeedAsALineEnd) {
 
     // A PDF held in memory (an archive member) goes through a scratch file.
     std::string fromMemory;
-    ASSERT_TRUE(ExtractDocumentUtf8(EDocumentKind::kPdf, CDocumentSource{{}, pdf}, fromMemory, error, dir.Path().string()))
+    ASSERT_TRUE(
+        ExtractDocumentUtf8(EDocumentKind::kPdf, CDocumentSource{{}, pdf}, fromMemory, error, dir.Path().string()))
         << error;
     EXPECT_EQ(fromMemory, text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "scratch file left behind";

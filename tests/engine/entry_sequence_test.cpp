@@ -36,7 +36,7 @@ TEST(EntrySelection, ButtonsFollowTheSelection) {
         int selection, count;
         bool change, up, down;
     } cases[] = {
-        {-1, 3, false, false, false}, {0, 3, true, false, true}, {1, 3, true, true, true},
+        {-1, 3, false, false, false}, {0, 3, true, false, true},  {1, 3, true, true, true},
         {2, 3, true, true, false},    {0, 1, true, false, false}, {-1, 0, false, false, false},
     };
     for (const Case& c : cases) {

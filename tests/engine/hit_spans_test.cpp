@@ -21,7 +21,8 @@ namespace {
 struct CompiledFinder {
     CompiledFinder(const KeyMatchOptions& options, const std::string& keyword, bool asExpression) {
         if (asExpression) {
-            const KeyCompileResult compiled = expression.Compile(keyword, meta, static_cast<const CKeywordRegistry*>(nullptr));
+            const KeyCompileResult compiled =
+                expression.Compile(keyword, meta, static_cast<const CKeywordRegistry*>(nullptr));
             EXPECT_TRUE(compiled.Ok()) << keyword;
         }
         finder = std::make_unique<CHitSpanFinder>(options, keyword, asExpression ? &expression : nullptr, &meta);

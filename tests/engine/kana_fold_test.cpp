@@ -20,18 +20,18 @@ KeyMatchOptions FromAttributes(std::string_view text) {
     return MatchOptionsFrom(attributes);
 }
 
-constexpr const char* kKana = "110100000";           // Japanese, ignore case, kana
-constexpr const char* kKanaWidth = "111100000";      // ... and width
-constexpr const char* kNoKana = "110000000";         // the default method
-constexpr const char* kKanaWord = "110110000";       // kana, word search
-constexpr const char* kKanaLineBreaks = "110100010"; // kana, ignore line breaks
+constexpr const char* kKana = "110100000";            // Japanese, ignore case, kana
+constexpr const char* kKanaWidth = "111100000";       // ... and width
+constexpr const char* kNoKana = "110000000";          // the default method
+constexpr const char* kKanaWord = "110110000";        // kana, word search
+constexpr const char* kKanaLineBreaks = "110100010";  // kana, ignore line breaks
 
 struct KanaCase {
     const char* name;
-    const char* keyword;     // UTF-8
+    const char* keyword;  // UTF-8
     bool expression;
     const char* attributes;
-    const char* text;        // UTF-8
+    const char* text;              // UTF-8
     std::vector<int64_t> offsets;  // CP932 byte offsets of the hits
     friend void PrintTo(const KanaCase& row, std::ostream* os) { *os << row.name; }
 };

@@ -46,7 +46,10 @@ TEST(KeyCompile, ValidTextsCompileToTheseTokens) {
         {"plain keyword", "abc", R"({"abc"})"},
         {"operators between words", "A && B", R"({"A"} & {"B"})"},
         {"operators without spaces", "A&&B", R"({"A"} & {"B"})"},
-        {"tab and full-width space separate", "A\t&&\x81\x40" "B", R"({"A"} & {"B"})"},
+        {"tab and full-width space separate",
+         "A\t&&\x81\x40"
+         "B",
+         R"({"A"} & {"B"})"},
         {"group and not", "A && (B || !C)", R"({"A"} & ( {"B"} | ! {"C"} ))"},
         {"exactly one", "A%B", R"({"A"} % {"B"})"},
         {"nested groups", "((A))", R"(( ( {"A"} ) ))"},
@@ -60,7 +63,11 @@ TEST(KeyCompile, ValidTextsCompileToTheseTokens) {
         {"double-byte keyword", "\x82\xa0\x82\xa2", "{\"\x82\xa0\x82\xa2\"}"},
         // 0x5C as the trail byte of a double-byte character is no prefix.
         {"trail byte 0x5C before an operator", "\x95\x5C&&x", "{\"\x95\x5C\"} & {\"x\"}"},
-        {"trail byte 0x7C is no OR", "\x83\x7C" "a", "{\"\x83\x7C" "a\"}"},
+        {"trail byte 0x7C is no OR",
+         "\x83\x7C"
+         "a",
+         "{\"\x83\x7C"
+         "a\"}"},
     };
     const CMetaCharTable meta;
     for (const ValidCase& c : cases) {
@@ -76,12 +83,9 @@ TEST(KeyCompile, ValidTextsCompileToTheseTokens) {
 
 TEST(KeyCompile, BasicLikeOperatorsAreFoundInAnyCaseAndInsideWords) {
     const ValidCase cases[] = {
-        {"lower case word", "a and b", R"({"a"} & {"b"})"},
-        {"mixed case word", "a AnD b", R"({"a"} & {"b"})"},
-        {"not and xor", "NOT a XOR b", R"(! {"a"} % {"b"})"},
-        {"operator word inside a keyword", "DOOR", nullptr},
-        {"BRAND is BR, AND and nothing", "BRAND", nullptr},
-        {"escaped operator word", "BR\\AND", R"({"BR\AND"})"},
+        {"lower case word", "a and b", R"({"a"} & {"b"})"},   {"mixed case word", "a AnD b", R"({"a"} & {"b"})"},
+        {"not and xor", "NOT a XOR b", R"(! {"a"} % {"b"})"}, {"operator word inside a keyword", "DOOR", nullptr},
+        {"BRAND is BR, AND and nothing", "BRAND", nullptr},   {"escaped operator word", "BR\\AND", R"({"BR\AND"})"},
     };
     const CMetaCharTable meta = BasicTable();
     for (const ValidCase& c : cases) {

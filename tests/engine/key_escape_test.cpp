@@ -16,9 +16,15 @@ std::string Render(const std::vector<KeyUnit>& units) {
     std::string out;
     for (const KeyUnit& unit : units) {
         switch (unit.kind) {
-        case KeyUnit::kAnyChar: out += "<?>"; break;
-        case KeyUnit::kAnyString: out += "<*>"; break;
-        case KeyUnit::kLineBreak: out += "<NL>"; break;
+        case KeyUnit::kAnyChar:
+            out += "<?>";
+            break;
+        case KeyUnit::kAnyString:
+            out += "<*>";
+            break;
+        case KeyUnit::kLineBreak:
+            out += "<NL>";
+            break;
         case KeyUnit::kLiteral:
             if (unit.code >= 256) {
                 out += static_cast<char>(unit.code >> 8);
@@ -65,7 +71,11 @@ TEST(KeyEscape, StringsDecodeToTheseUnits) {
         {"escaped other character", "\\&\\T", "&T"},
         {"prefix at the end", "abc\\", "abc\\"},
         {"prefix before a double-byte character is dropped", "\\\x82\xa0", "\x82\xa0"},
-        {"trail byte 0x5C is no prefix", "\x95\x5C" "n", "\x95\x5C" "n"},
+        {"trail byte 0x5C is no prefix",
+         "\x95\x5C"
+         "n",
+         "\x95\x5C"
+         "n"},
         {"inner wildcards", "a*b?c", "a<*>b<?>c"},
         {"outer wildcards removed", "**ab?*", "ab"},
         {"escaped mark at the end survives", "a\\*", "a*"},

@@ -44,16 +44,9 @@ TEST_F(KeyMatcherOps, PhraseStepsBackAndSkipsAlternativesOfAFoundBlock) {
         const char* order;  // strings visited from the last one
     };
     const Case cases[] = {
-        {"A[B]C", "", "CBA"},
-        {"M[J|K]", "", "KJM"},
-        {"M[J|K]", "K", "KM"},
-        {"M[J|K]", "J", "KJM"},
-        {"[A|[B|C]]D", "C", "DC"},
-        {"[A|[B|C]]D", "B", "DCB"},
-        {"[A|[B|C]]D", "", "DCBA"},
-        {"X[A|[B|C]]", "C", "CX"},
-        {"K|J", "J", "J"},
-        {"M[^J]", "", "JM"},
+        {"A[B]C", "", "CBA"},      {"M[J|K]", "", "KJM"},      {"M[J|K]", "K", "KM"},      {"M[J|K]", "J", "KJM"},
+        {"[A|[B|C]]D", "C", "DC"}, {"[A|[B|C]]D", "B", "DCB"}, {"[A|[B|C]]D", "", "DCBA"}, {"X[A|[B|C]]", "C", "CX"},
+        {"K|J", "J", "J"},         {"M[^J]", "", "JM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keyword << " found " << c.found);

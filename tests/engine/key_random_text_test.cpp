@@ -30,8 +30,8 @@ void ExpectConsistentLevel(const CKeyExpression& level, CKeyNode::Kind operandKi
 TEST(KeyRandomText, CompiledFormsAreConsistent) {
     // Operator pieces, block codes, escapes, wildcards, blanks and
     // double-byte characters (one with the trail byte 0x5C).
-    const char* const pieces[] = {"a", "b", "&&", "||", "%", "!", "(", ")", "[", "]", "|", "^",
-                                  "\\", "*", "?", " ", "\x81\x40", "\x95\x5C", "[[e]]", "[["};
+    const char* const pieces[] = {"a", "b", "&&", "||", "%", "!", "(",        ")",        "[",     "]",
+                                  "|", "^", "\\", "*",  "?", " ", "\x81\x40", "\x95\x5C", "[[e]]", "[["};
     const KeyEntryLookup lookup = [](std::string_view name, std::string& content, int& position) {
         if (name != "e") return false;
         content = "a || b";

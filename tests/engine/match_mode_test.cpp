@@ -13,19 +13,17 @@ TEST(MatchModeTest, OnePlainStringLeavesExpressionMode) {
         std::string keyword;
         bool expression;
     } rows[] = {
-        {"abc", false},      {"(abc)", false},   {Sjis("検索"), false},
-        {"a*c", true},       {"a?c", true},      {"a\\x41", true},
-        {"!abc", true},      {"M[^J]", true},    {"abc || d", true},
-        {"M[J]K", true},
+        {"abc", false},   {"(abc)", false}, {Sjis("検索"), false}, {"a*c", true},      {"a?c", true},
+        {"a\\x41", true}, {"!abc", true},   {"M[^J]", true},       {"abc || d", true}, {"M[J]K", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keyword);
         CMetaCharTable meta;
         CKeyExpression expression;
-        ASSERT_TRUE(expression
-                        .Compile(row.keyword, meta,
-                                 KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }))
-                        .Ok());
+        ASSERT_TRUE(
+            expression
+                .Compile(row.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }))
+                .Ok());
         CKeyMatcher matcher(Japanese(), row.keyword, &expression, &meta);
         ASSERT_TRUE(matcher.Build());
         EXPECT_EQ(matcher.IsExpressionMode(), row.expression);

@@ -16,8 +16,8 @@ namespace {
 // so that each keyword is one literal string.
 const std::vector<std::string>& Pieces() {
     static const std::vector<std::string> pieces = {
-        "a", "b", "A", "B", "ab", "_", ".", "x",
-        Sjis("ア"), Sjis("表"), Sjis("亜"), Sjis("ｱ"), Sjis("ａ"), Sjis("日本"),
+        "a", "b",        "A",        "B",        "ab",      "_",        ".",
+        "x", Sjis("ア"), Sjis("表"), Sjis("亜"), Sjis("ｱ"), Sjis("ａ"), Sjis("日本"),
     };
     return pieces;
 }
@@ -79,15 +79,20 @@ const Operator kOperators[] = {
          return Expected{listed, listed ? Sorted(a) : std::vector<int64_t>{}};
      }},
     {"not", "!A",
-     [](const auto& a, const auto&) { return Expected{a.empty(), {}}; }},
+     [](const auto& a, const auto&) {
+         return Expected{a.empty(), {}};
+     }},
 };
 
 std::string Expression(const char* format, const std::string& a, const std::string& b) {
     std::string text;
     for (const char* c = format; *c != '\0'; ++c) {
-        if (*c == 'A') text += a;
-        else if (*c == 'B') text += b;
-        else text += *c;
+        if (*c == 'A')
+            text += a;
+        else if (*c == 'B')
+            text += b;
+        else
+            text += *c;
     }
     return text;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/encoded_text.h"
 #include "scan_support.h"
+#include "support/encoded_text.h"
 
 using text::EJapaneseEncoding;
 
@@ -69,7 +69,7 @@ TEST(ScanEncodedTest, HitsKeepTheFilesLineNumbersOffsetsAndShowCp932Text) {
         std::vector<Hit> hits;
     };
     const Search searches[] = {
-        {"ソート", Japanese(), {sortLine}},  // ソ ends in 0x5C
+        {"ソート", Japanese(), {sortLine}},   // ソ ends in 0x5C
         {"予定表", Japanese(), {tableLine}},  // 表 ends in 0x5C
         {"ABC", Japanese(true, true), {{"Ａｂｃ", 14, sortLine.lineText}, {"abc", 15, tableLine.lineText}}},
     };

@@ -140,7 +140,8 @@ ScanOutcome ScanWith(const ScanSetup& setup, IBlockReader& reader, CRecordingSin
     CMetaCharTable meta;
     CKeyExpression expression;
     if (setup.expression) {
-        expression.Compile(setup.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
+        expression.Compile(setup.keyword, meta,
+                           KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
     }
     CKeyMatcher matcher(setup.options, setup.keyword, setup.expression ? &expression : nullptr,
                         setup.expression ? &meta : nullptr);
@@ -159,7 +160,8 @@ TEST(ScanFileTest, ReadErrorEndsTheRunAndDiscardsPendingHits) {
         SCOPED_TRACE(expression ? "expression" : "single string");
         CFailingReader reader(text);
         CRecordingSink sink;
-        const ScanOutcome outcome = ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 300);
+        const ScanOutcome outcome =
+            ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 300);
         EXPECT_EQ(outcome.result, 0);
         // Visible hits stay; pending ones go with the file.
         EXPECT_EQ(outcome.lines.size(), expression ? 0u : 1u);
@@ -192,7 +194,8 @@ TEST(ScanFileTest, StopRequestEndsTheRun) {
         CMemoryReader reader(text);
         CRecordingSink sink;
         sink.m_stopAfterPumps = 2;  // the block read, then the first full match
-        const ScanOutcome outcome = ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 65536);
+        const ScanOutcome outcome =
+            ScanWith({expression ? "cat || dog" : "cat", expression, English()}, reader, sink, 65536);
         EXPECT_EQ(outcome.result, 0);
         EXPECT_EQ(outcome.lines.size(), expression ? 0u : 1u);
         EXPECT_FALSE(expression && outcome.listed);
@@ -219,7 +222,10 @@ TEST(ScanFileTest, EmptyFileIsNotListed) {
 TEST(ScanFileTest, MatcherIsReusedFileAfterFile) {
     CMetaCharTable meta;
     CKeyExpression expression;
-    ASSERT_TRUE(expression.Compile("cat && !dog", meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; })).Ok());
+    ASSERT_TRUE(
+        expression
+            .Compile("cat && !dog", meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }))
+            .Ok());
     CKeyMatcher matcher(English(), "cat && !dog", &expression, &meta);
     ASSERT_TRUE(matcher.Build());
     CScanBuffer buffer(300);

@@ -19,13 +19,13 @@ TEST(ScanOptionsTest, AttributeStringsGiveTheMatchingOptions) {
         std::string text;
         std::size_t hits;
     } rows[] = {
-        {"110000000", "ab", "AB ab", 2},                     // Japanese, ignore case
-        {"100000000", "ab", "AB ab", 1},                     // exact
-        {"111001010", "ab", Sjis("ＡＢ") + " a\r\nb", 2},    // fuzzy: case, width, spaces, line breaks
-        {"011000000", "ab", Sjis("ａｂ"), 0},                // English text: no width folding
-        {"100010000", "cat", "cat concat", 1},               // word search
+        {"110000000", "ab", "AB ab", 2},                   // Japanese, ignore case
+        {"100000000", "ab", "AB ab", 1},                   // exact
+        {"111001010", "ab", Sjis("ＡＢ") + " a\r\nb", 2},  // fuzzy: case, width, spaces, line breaks
+        {"011000000", "ab", Sjis("ａｂ"), 0},              // English text: no width folding
+        {"100010000", "cat", "cat concat", 1},             // word search
         {"100000000", "ab", "axb", 0},
-        {"100000000x", "ab", "axb", 1},                      // other characters to ignore
+        {"100000000x", "ab", "axb", 1},  // other characters to ignore
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.attributes);

@@ -30,9 +30,29 @@ namespace {
 // lead byte, half- and full-width forms, blanks and line breaks.
 const std::vector<std::string>& Pieces() {
     static const std::vector<std::string> pieces = {
-        "a", "b", "A", "B", "ab", "_", ".", " ", "\t", "\n", "\r\n", "\\",
-        Sjis("ア"), Sjis("表"), Sjis("亜"), Sjis("ｱ"), Sjis("Ａ"), Sjis("ａ"), Sjis("　"), Sjis("ガ"), Sjis("ｶﾞ"),
-        Sjis("日本"), "\x88\x9F\x9F\x88",
+        "a",
+        "b",
+        "A",
+        "B",
+        "ab",
+        "_",
+        ".",
+        " ",
+        "\t",
+        "\n",
+        "\r\n",
+        "\\",
+        Sjis("ア"),
+        Sjis("表"),
+        Sjis("亜"),
+        Sjis("ｱ"),
+        Sjis("Ａ"),
+        Sjis("ａ"),
+        Sjis("　"),
+        Sjis("ガ"),
+        Sjis("ｶﾞ"),
+        Sjis("日本"),
+        "\x88\x9F\x9F\x88",
     };
     return pieces;
 }
@@ -99,7 +119,8 @@ bool KeywordByteMatches(const std::string& keyword, const std::vector<bool>& key
     const bool leadHere = keywordStarts[i] && platform::IsLeadByte(k);
     if (options.japanese && (leadHere || !keywordStarts[i])) {
         const std::size_t lead = leadHere ? i : i - 1;
-        const unsigned code = static_cast<unsigned char>(keyword[lead]) * 256u + static_cast<unsigned char>(keyword[lead + 1]);
+        const unsigned code =
+            static_cast<unsigned char>(keyword[lead]) * 256u + static_cast<unsigned char>(keyword[lead + 1]);
         unsigned other = code;
         if (code >= 0x8260 && code <= 0x8279) other = code + 0x21;
         if (code >= 0x8281 && code <= 0x829A) other = code - 0x21;

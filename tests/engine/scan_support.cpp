@@ -60,7 +60,8 @@ ScanOutcome Scan(const ScanSetup& setup, std::string_view text, std::size_t read
     CMetaCharTable meta;
     CKeyExpression expression;
     if (setup.expression) {
-        const KeyCompileResult compiled = expression.Compile(setup.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
+        const KeyCompileResult compiled = expression.Compile(
+            setup.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }));
         if (!compiled.Ok()) throw std::runtime_error("keyword does not compile: " + setup.keyword);
     }
     CKeyMatcher matcher(setup.options, setup.keyword, setup.expression ? &expression : nullptr,

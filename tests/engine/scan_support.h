@@ -12,9 +12,9 @@
 
 #include "engine/find_matcher.h"
 #include "engine/hit_sink.h"
-#include "engine/memory_block_reader.h"
 #include "engine/key_expression.h"
 #include "engine/key_matcher_options.h"
+#include "engine/memory_block_reader.h"
 #include "engine/metachar_table.h"
 #include "text/japanese_encoding.h"
 
@@ -40,10 +40,10 @@ public:
     void DropLastPending() override;
     bool CommitPending(bool keep) override;
 
-    bool fileListed = false;            // a file entry became final
-    std::vector<RecordedLine> lines;    // final line entries, in order
-    int drops = 0;                      // DropLastPending calls
-    int refuseAfterLines = 1 << 30;     // AddLine refuses once this many are final
+    bool fileListed = false;          // a file entry became final
+    std::vector<RecordedLine> lines;  // final line entries, in order
+    int drops = 0;                    // DropLastPending calls
+    int refuseAfterLines = 1 << 30;   // AddLine refuses once this many are final
     long m_stopAfterPumps = 1L << 40;
 
 private:
@@ -63,8 +63,8 @@ struct ScanSetup {
 };
 
 struct ScanOutcome {
-    int result = -1;                 // what ScanFile returned
-    bool listed = false;             // the file entry is final
+    int result = -1;      // what ScanFile returned
+    bool listed = false;  // the file entry is final
     std::vector<RecordedLine> lines;
     int drops = 0;
 

@@ -22,8 +22,8 @@ namespace {
 // The backward comparison without any memory: the any-string unit met last
 // takes one more byte at every failure, and the units before it are tried
 // again from there.
-KeyCompareResult Backtracking(const CKeyComparer& comparer, const KeyMatchOptions& options,
-                              const KeyPreparedForm& form, CScanBuffer& buffer, std::ptrdiff_t end) {
+KeyCompareResult Backtracking(const CKeyComparer& comparer, const KeyMatchOptions& options, const KeyPreparedForm& form,
+                              CScanBuffer& buffer, std::ptrdiff_t end) {
     const unsigned char* data = buffer.Data();
     int u = form.unitCount - 1;
     std::ptrdiff_t t = end;
@@ -32,8 +32,10 @@ KeyCompareResult Backtracking(const CKeyComparer& comparer, const KeyMatchOption
     while (u >= 0) {
         if (t < 0) return {KeyCompareResult::kOffStart, t};
         int taken = comparer.UnitAt(form, u, buffer, t);
-        if (taken == 0) taken = comparer.IgnoredAt(buffer, t);
-        else --u;
+        if (taken == 0)
+            taken = comparer.IgnoredAt(buffer, t);
+        else
+            --u;
         if (taken > 0) {
             t -= taken;
             continue;
@@ -59,8 +61,8 @@ KeyCompareResult Backtracking(const CKeyComparer& comparer, const KeyMatchOption
 
 const std::vector<std::string>& TextPieces() {
     static const std::vector<std::string> pieces = {
-        "a", "b", "A", "ab", "ba", " ", "  ", "\t", "\n", "\n\n", "\r\n", "_",
-        Sjis("ア"), Sjis("表"), Sjis("ｱ"), Sjis("ａ"), Sjis("　"), Sjis("・"), Sjis("㈱"),
+        "a",    "b", "A",        "ab",       "ba",      " ",        "  ",       "\t",       "\n",       "\n\n",
+        "\r\n", "_", Sjis("ア"), Sjis("表"), Sjis("ｱ"), Sjis("ａ"), Sjis("　"), Sjis("・"), Sjis("㈱"),
     };
     return pieces;
 }
@@ -95,10 +97,9 @@ std::vector<KeyMatchOptions> OptionSets() {
 }
 
 std::string Describe(const std::string& keyword, const KeyMatchOptions& options) {
-    return "keyword '" + keyword + "'" + (options.japanese ? "" : ", English") +
-           (options.ignoreCase ? ", case" : "") + (options.WidthFolding() ? ", widths" : "") +
-           (options.ignoreSpaces ? ", spaces" : "") + (options.ignoreLineBreaks ? ", line breaks" : "") +
-           (options.otherChars.empty() ? "" : ", others");
+    return "keyword '" + keyword + "'" + (options.japanese ? "" : ", English") + (options.ignoreCase ? ", case" : "") +
+           (options.WidthFolding() ? ", widths" : "") + (options.ignoreSpaces ? ", spaces" : "") +
+           (options.ignoreLineBreaks ? ", line breaks" : "") + (options.otherChars.empty() ? "" : ", others");
 }
 
 ::testing::AssertionResult Same(const KeyCompareResult& got, const KeyCompareResult& expected, std::ptrdiff_t end) {
@@ -112,8 +113,7 @@ TEST(WildcardCompareTest, RememberingComparerAgreesWithBacktrackingAtEveryEnd) {
     const CMetaCharTable meta;
     for (int round = 0; round < 30; ++round) {
         const std::string text = Make(random, TextPieces(), 250);
-        const std::string keywords[] = {Make(random, KeywordPieces(), 2 + round % 5),
-                                        Make(random, KeywordPieces(), 3)};
+        const std::string keywords[] = {Make(random, KeywordPieces(), 2 + round % 5), Make(random, KeywordPieces(), 3)};
         for (const KeyMatchOptions& options : OptionSets()) {
             CKeyMatcher matcher(options, keywords[0], nullptr, &meta);
             CKeyString strings[] = {CKeyString(keywords[0]), CKeyString(keywords[1])};

@@ -37,7 +37,7 @@ TEST(DateText, ReadsFieldsIntoLocalBounds) {
         {"0/1/2", "", DateBoundKind::kStart, 2000, 1, 2, 0, 0},
         {"2026/1/5", "", DateBoundKind::kStart, 2026, 1, 5, 0, 0},
         {"26-01-05", "07.08", DateBoundKind::kStart, 2026, 1, 5, 7, 8},  // any non-digit separates
-        {"26/1/5/28", "", DateBoundKind::kStart, 2026, 1, 5, 0, 0},     // a fourth field is ignored
+        {"26/1/5/28", "", DateBoundKind::kStart, 2026, 1, 5, 0, 0},      // a fourth field is ignored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " " + c.time);
@@ -53,8 +53,8 @@ TEST(DateText, TextsNamingNoValidDateAreRefused) {
         const char* time;
     };
     const Case cases[] = {
-        {"26/13/1", ""},  {"26/0/1", ""},   {"26/2/29", ""}, {"26/4/31", ""},
-        {"26/1", ""},     {"abc", ""},      {" 26/1/5", ""},  // a leading blank shifts the fields
+        {"26/13/1", ""},     {"26/0/1", ""},      {"26/2/29", ""}, {"26/4/31", ""},
+        {"26/1", ""},        {"abc", ""},         {" 26/1/5", ""},  // a leading blank shifts the fields
         {"26/1/5", "24:00"}, {"26/1/5", "10:60"},
     };
     for (const Case& c : cases) {

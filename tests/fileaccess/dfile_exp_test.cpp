@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "fileaccess/dfile.h"
-#include "text/serial_archive.h"
 #include "platform/local_time.h"
+#include "text/serial_archive.h"
 
 namespace {
 
-CDFileExp MakeEntry(const char* path, std::uint32_t attributes, std::time_t time,
-                    std::uint32_t high, std::uint32_t low) {
+CDFileExp MakeEntry(const char* path, std::uint32_t attributes, std::time_t time, std::uint32_t high,
+                    std::uint32_t low) {
     CDFindData data;
     data.attributes = attributes;
     data.lastWriteTime = time;
@@ -54,8 +54,12 @@ TEST(DFileExp, ArchiveFormRoundTripsWithTheDocumentedLayout) {
     entry.Store(out);
     ASSERT_EQ(path.size(), 9u);
     const std::string expected = std::string("\x09") + path +
-                                 std::string("\x21\0\0\0" "\x78\x56\x34\x12" "\x01\0\0\0"
-                                             "\xD0\xC0\xB0\xA0", 16);
+                                 std::string(
+                                     "\x21\0\0\0"
+                                     "\x78\x56\x34\x12"
+                                     "\x01\0\0\0"
+                                     "\xD0\xC0\xB0\xA0",
+                                     16);
     EXPECT_EQ(out.Bytes(), expected);
 
     CSerialReader in(out.Bytes());
@@ -73,7 +77,8 @@ TEST(DFileExp, ArchiveFormOfPlainFileIsThePathOnly) {
     CDFile file("abc");
     CSerialWriter out;
     file.Store(out);
-    EXPECT_EQ(out.Bytes(), std::string("\x03" "abc"));
+    EXPECT_EQ(out.Bytes(), std::string("\x03"
+                                       "abc"));
     CSerialReader in(out.Bytes());
     CDFile loaded("old");
     loaded.Load(in);

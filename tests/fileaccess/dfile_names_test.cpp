@@ -1,7 +1,7 @@
 // Unique names, temporary names, existence and reading through CDFile.
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <utility>
 
 #include "fileaccess/dfile.h"
@@ -9,9 +9,7 @@
 
 namespace {
 
-std::string Base(const TempDir& dir) {
-    return dir.Path().string() + "/";
-}
+std::string Base(const TempDir& dir) { return dir.Path().string() + "/"; }
 
 TEST(DFileNames, UniqueNameReplacesUnfitCharactersAndCounts) {
     TempDir dir;
@@ -41,7 +39,9 @@ TEST(DFileNames, LongBaseIsCutWithoutSplittingACharacter) {
     };
     const std::string ascii252(252, 'a');
     // 251 ASCII bytes then a double-byte character starting at byte 251.
-    const std::string split = std::string(251, 'b') + "\x82\xA0" "c";
+    const std::string split = std::string(251, 'b') +
+                              "\x82\xA0"
+                              "c";
     const Case cases[] = {
         {"252 bytes stay", ascii252, ascii252},
         {"253 bytes lose one", ascii252 + "z", ascii252},

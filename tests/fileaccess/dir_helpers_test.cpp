@@ -1,8 +1,8 @@
 // Current directory helpers, the deletion rule and the recursive delete.
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "fileaccess/dir_helpers.h"
 #include "support/temp_dir.h"
@@ -17,11 +17,9 @@ TEST(DirHelpers, DeletionRuleNeedsTwoSeparatorsBelowTheRoot) {
         bool deletable;
     };
     const Case cases[] = {
-        {"/", false},          {"/x", false},           {"/x/", false},
-        {"/tmp/a", true},      {"/tmp/a/", true},       {"/tmp/a/b.txt", true},
-        {"tmp/a/b", false},    {"", false},             {"/tmp/../x", false},
-        {"/tmp/./a", false},   {"/tmp/a/..", false},    {"//x", false},
-        {"/tmp//a", false},    {"/\x95\x5C/a", true},
+        {"/", false},           {"/x", false},      {"/x/", false},     {"/tmp/a", true},      {"/tmp/a/", true},
+        {"/tmp/a/b.txt", true}, {"tmp/a/b", false}, {"", false},        {"/tmp/../x", false},  {"/tmp/./a", false},
+        {"/tmp/a/..", false},   {"//x", false},     {"/tmp//a", false}, {"/\x95\x5C/a", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

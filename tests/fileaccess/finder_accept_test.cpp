@@ -14,11 +14,10 @@ using platform::kAttrDirectory;
 using platform::kAttrHidden;
 using platform::kAttrSystem;
 
-constexpr std::time_t kDayStart = 1765756800;  // any fixed instant will do
+constexpr std::time_t kDayStart = 1765756800;       // any fixed instant will do
 constexpr std::time_t kDayEnd = kDayStart + 86340;  // 23:59:00 of that day
 
-CDFindData Entry(const char* name, std::uint32_t attributes = kAttrArchive,
-                 std::time_t written = kDayStart + 3600) {
+CDFindData Entry(const char* name, std::uint32_t attributes = kAttrArchive, std::time_t written = kDayStart + 3600) {
     CDFindData e;
     e.name = name;
     e.attributes = attributes;
@@ -39,34 +38,31 @@ TEST(FinderAccept, KindsPatternsAndAttributesDecideInOrder) {
     const AcceptCase cases[] = {
         {"document kind takes a text file", kKindDocument, "*.*", false, Entry("a.txt"), true},
         {"document kind refuses a program", kKindDocument, "*.*", false, Entry("setup.exe"), false},
-        {"document kind refuses hidden", kKindDocument, "*.*", false,
-         Entry("a.txt", kAttrArchive | kAttrHidden), false},
-        {"document kind refuses system", kKindDocument, "*.*", false,
-         Entry("a.txt", kAttrArchive | kAttrSystem), false},
+        {"document kind refuses hidden", kKindDocument, "*.*", false, Entry("a.txt", kAttrArchive | kAttrHidden),
+         false},
+        {"document kind refuses system", kKindDocument, "*.*", false, Entry("a.txt", kAttrArchive | kAttrSystem),
+         false},
         {"hidden kind lets a hidden document through", kKindDocument | kKindHidden, "*.*", false,
          Entry("a.txt", kAttrArchive | kAttrHidden), true},
-        {"system kind takes a system file", kKindSystem, "*.*", false,
-         Entry("io.sys", kAttrSystem), true},
-        {"explicit pattern after *.* bypasses kinds", kKindDocument, "*.*;*.exe", false,
-         Entry("setup.exe"), true},
+        {"system kind takes a system file", kKindSystem, "*.*", false, Entry("io.sys", kAttrSystem), true},
+        {"explicit pattern after *.* bypasses kinds", kKindDocument, "*.*;*.exe", false, Entry("setup.exe"), true},
         {"explicit pattern bypasses kinds", kKindProgram, "*.txt", false, Entry("a.txt"), true},
         {"other kind alone takes nothing", kKindOther, "*.*", false, Entry("a.txt"), false},
         {"other kind alone refuses programs", kKindOther, "*.*", false, Entry("a.exe"), false},
         {"program kind takes Com1", kKindProgram, "*.*", false, Entry("x.Com1"), true},
         {"program kind refuses text", kKindProgram, "*.*", false, Entry("a.txt"), false},
-        {"all three kinds take a program", kKindProgram | kKindDocument | kKindOther, "*.*", false,
-         Entry("a.exe"), true},
+        {"all three kinds take a program", kKindProgram | kKindDocument | kKindOther, "*.*", false, Entry("a.exe"),
+         true},
         {"kind mask 0 takes everything", 0, "*.*", false, Entry("a.exe", kAttrSystem), true},
         {"document formats are their own kind", kKindDocumentFormat, "*.*", false, Entry("report.DOCX"), true},
         {"document formats alone take no text", kKindDocumentFormat, "*.*", false, Entry("a.txt"), false},
-        {"the other kinds do not take a document format",
-         kKindProgram | kKindDocument | kKindOther, "*.*", false, Entry("book.epub"), false},
-        {"an explicit pattern takes a document format without its kind", kKindDocument, "*.pdf", false,
-         Entry("a.pdf"), true},
-        {"keyword empty ignores kinds: hidden", kKindDocument, "*.*", true,
-         Entry("a.txt", kAttrArchive | kAttrHidden), true},
-        {"keyword empty ignores kinds: system", kKindDocument, "*.*", true,
-         Entry("a.txt", kAttrSystem), true},
+        {"the other kinds do not take a document format", kKindProgram | kKindDocument | kKindOther, "*.*", false,
+         Entry("book.epub"), false},
+        {"an explicit pattern takes a document format without its kind", kKindDocument, "*.pdf", false, Entry("a.pdf"),
+         true},
+        {"keyword empty ignores kinds: hidden", kKindDocument, "*.*", true, Entry("a.txt", kAttrArchive | kAttrHidden),
+         true},
+        {"keyword empty ignores kinds: system", kKindDocument, "*.*", true, Entry("a.txt", kAttrSystem), true},
         {"no pattern matches", 0, "*.txt", false, Entry("a.doc"), false},
         {"dot names are never taken", 0, "*.*", false, Entry(".git"), false},
         {"dot names even by pattern", 0, ".*", false, Entry(".profile"), false},
@@ -157,11 +153,11 @@ TEST(FinderPatterns, NullPatternsKeepTheListAndMasksReset) {
 // of CDTokenList::MatchName, also after the list changes.
 TEST(FinderPatterns, OneFinderDecidesAsMatchNameForEveryList) {
     const std::pair<const char*, char> lists[] = {
-        {"*.txt", ';'}, {"*.exe;*.*", ';'}, {"*.*;*.TXT", ';'}, {"A*.t?t", ';'},
+        {"*.txt", ';'},        {"*.exe;*.*", ';'},   {"*.*;*.TXT", ';'},   {"A*.t?t", ';'},
         {"*.txt;;*.doc", ';'}, {"*.doc,*.txt", ','}, {"*.doc,*.txt", ';'}, {"*", ';'},
     };
-    const char* names[] = {"a.txt", "B.TXT", "setup.exe", "readme", "sub/a.doc",
-                           "x\x81/a.exe", "\x82\x60.txt", ".", "a.b.txt"};
+    const char* names[] = {"a.txt",       "B.TXT",        "setup.exe", "readme", "sub/a.doc",
+                           "x\x81/a.exe", "\x82\x60.txt", ".",         "a.b.txt"};
     CDFinder finder;
     for (const auto& [text, separator] : lists) {
         CDFindCond cond;
@@ -184,12 +180,21 @@ TEST(FinderKinds, ProgramFilesByExtensionStart) {
         bool program;
     };
     const Case cases[] = {
-        {"setup.exe", true}, {"SETUP.EXE", true}, {"x.Com1", true},   {"run.cmd", true},
-        {"a.txt", false},    {"exe", false},      {"exe.txt", false}, {"a.ex", false},
-        {"a.b.exe", true},   {"a.exe.bak", false},
+        {"setup.exe", true},
+        {"SETUP.EXE", true},
+        {"x.Com1", true},
+        {"run.cmd", true},
+        {"a.txt", false},
+        {"exe", false},
+        {"exe.txt", false},
+        {"a.ex", false},
+        {"a.b.exe", true},
+        {"a.exe.bak", false},
         // Scanned by character: a '.' after a lead byte is its trail byte,
         // and a trail byte that looks like a letter is not one.
-        {"x\x81.exe", false}, {"\x83\x65.exe", true}, {"a.\x83\x65xe", false},
+        {"x\x81.exe", false},
+        {"\x83\x65.exe", true},
+        {"a.\x83\x65xe", false},
         {"a.\x83\x45XE", false},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
-#include <gtest/gtest.h>
 
 #include "fileaccess/finder.h"
 #include "support/file_permissions.h"
@@ -51,7 +51,10 @@ protected:
         dir.WriteFile("z/readme", "r");
         dir.WriteFile(".git/config.txt", "c");
         dir.WriteFile("y/\xE3\x80\x9C.txt", "wave dash name");
-        dir.WriteFile("y/\xC2\xA5" "dir/lost.txt", "under a yen-sign folder");
+        dir.WriteFile(
+            "y/\xC2\xA5"
+            "dir/lost.txt",
+            "under a yen-sign folder");
         ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
         fs::create_symlink(dir.Path(), dir / "x" / "loop");
         fs::create_symlink(dir / "a.txt", dir / "z" / "alias.txt");
@@ -63,9 +66,8 @@ protected:
         finder.SetConditions(kinds, patterns, 0, 0, false);
         finder.SetDetailsOnDemand(onDemand);
         finder.SetReuseListing(reuse);
-        finder.SetNameErrorSink([this](const CDString& path) {
-            nameErrors.push_back(path.ToStdString().substr(root.GetLength()));
-        });
+        finder.SetNameErrorSink(
+            [this](const CDString& path) { nameErrors.push_back(path.ToStdString().substr(root.GetLength())); });
         std::vector<std::string> found;
         Walk(finder, root, finder.GetConditions().m_patterns, root.GetLength(), found);
         return found;
@@ -83,16 +85,15 @@ TEST_F(FinderWalkTest, WalksFilesPatternByPatternThenSubfoldersInOrder) {
     // never visited; the link to a file is; sibling folders x, y, z are all
     // reached although each descent changes the finder's masks.
     EXPECT_EQ(WalkAll("*.txt;*.exe", kKindDocument),
-              (std::vector<std::string>{"a.txt", "b.txt", "setup.exe", "x/one.txt",
-                                        "x/deep/two.txt", "y/three.txt", "z/alias.txt"}));
+              (std::vector<std::string>{"a.txt", "b.txt", "setup.exe", "x/one.txt", "x/deep/two.txt", "y/three.txt",
+                                        "z/alias.txt"}));
     // Names without a CP932 form are reported, files and folders alike.
     EXPECT_EQ(nameErrors, (std::vector<std::string>{"y/?.txt", "y/?dir"}));
 }
 
 TEST_F(FinderWalkTest, CatchAllListWithKindsSkipsProgramsButNotExplicitOnes) {
-    EXPECT_EQ(WalkAll("*.*", kKindDocument),
-              (std::vector<std::string>{"a.txt", "b.txt", "x/one.txt", "x/deep/two.txt",
-                                        "y/three.txt", "z/alias.txt", "z/readme"}));
+    EXPECT_EQ(WalkAll("*.*", kKindDocument), (std::vector<std::string>{"a.txt", "b.txt", "x/one.txt", "x/deep/two.txt",
+                                                                       "y/three.txt", "z/alias.txt", "z/readme"}));
     const auto withExe = WalkAll("*.*;*.exe", kKindDocument);
     // Reordered to "*.exe;*.*": setup.exe is found by "*.exe" first, and
     // again under "*.*" because the explicit item now matches before it.
@@ -159,8 +160,8 @@ TEST_F(FinderWalkTest, SavedStateResumesWhereItWasTaken) {
     CDFinder finder;
     ASSERT_EQ(finder.FindFirst(root + "*.*", false), 1);
     CDFinder::SearchState saved = finder.SaveState();
-    EXPECT_EQ(finder.GetCurrent().name, "x");  // still readable
-    EXPECT_EQ(finder.FindNext(), 0);           // but the enumeration left
+    EXPECT_EQ(finder.GetCurrent().name, "x");                // still readable
+    EXPECT_EQ(finder.FindNext(), 0);                         // but the enumeration left
     ASSERT_EQ(finder.FindFirst(root + "x/*.txt", true), 1);  // a nested walk
     finder.RestoreState(std::move(saved));
     EXPECT_EQ(finder.GetCurrent().name, "x");

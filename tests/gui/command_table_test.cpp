@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -17,11 +17,11 @@
 #include "app/command_ids.h"
 #include "app/help_page.h"
 #include "app/log_dialog.h"
-#include "opening/desktop_associations.h"
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "keep/tag_fixture.h"
+#include "opening/desktop_associations.h"
 #include "results/list_entry_store.h"
 #include "support/gui_support.h"
 #include "widgets/qt_text.h"
@@ -91,12 +91,12 @@ private slots:
             {Utf8("開く(&O)\tCtrl+O"), Utf8("上書き保存(&S)\tCtrl+S"), Utf8("名前を付けて保存(&A)"), "-",
              Utf8("ｴﾃﾞｨﾀ起動(&E)"), Utf8("常に手前に表示(&T)"), "-", Utf8("最新のﾌｧｲﾙ"), "-",
              Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")},
-            {Utf8("ｾﾞﾙｸ(&F)\tCtrl+F"), Utf8("ｾﾞﾙｸ中止(&S)\tEsc"), "-", Utf8("文書ﾋﾞｭｰ(&O)"),
-             Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"), Utf8("次のﾋｯﾄ行(&N)\tF3"), Utf8("前のﾋｯﾄ行(&P)\tShift+F3"),
-             Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-", Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
+            {Utf8("ｾﾞﾙｸ(&F)\tCtrl+F"), Utf8("ｾﾞﾙｸ中止(&S)\tEsc"), "-", Utf8("文書ﾋﾞｭｰ(&O)"), Utf8("ｴﾃﾞｨﾀ強制ﾋﾞｭｰ(&E)"),
+             Utf8("次のﾋｯﾄ行(&N)\tF3"), Utf8("前のﾋｯﾄ行(&P)\tShift+F3"), Utf8("ﾘｽﾄ選択ｸﾘｱ(&C)"), "-",
+             Utf8("ﾃｷｽﾄ出力(&T)\tCtrl+T")},
             {Utf8("ﾊﾟｽ格納(&P)\tCtrl+P"), Utf8("ﾌｧｲﾙ格納(&L)\tCtrl+A"), Utf8("全て表示(&A)"), "-",
-             Utf8("ﾌﾟﾚﾋﾞｭｰ(&V)\tF4"), Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-", Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"),
-             Utf8("ﾘｽﾄｶﾗｰ変更(&C)")},
+             Utf8("ﾌﾟﾚﾋﾞｭｰ(&V)\tF4"), Utf8("ﾍｯﾀﾞｰﾊﾞｰ(&H)"), Utf8("ﾂｰﾙﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽﾊﾞｰ(&S)"), "-",
+             Utf8("ﾘｽﾄﾌｫﾝﾄの変更(&O)"), Utf8("ﾘｽﾄｶﾗｰ変更(&C)")},
             {Utf8("検索時ｱｲｺﾝ(&I)"), Utf8("ｷｰﾜｰﾄﾞ登録編集(&K)"), Utf8("ｵﾌﾟｼｮﾝ設定(&N)\tCtrl+N"), "-",
              Utf8("検索ﾛｸﾞ(&G)\tCtrl+L")},
             {Utf8("目次(&C)\tF1"), "-", Utf8("ﾊﾞｰｼﾞｮﾝ情報(PelMor)(&A)")},
@@ -277,10 +277,10 @@ private slots:
             QCOMPARE(m_app->Frame().ToolBar()->widgetForAction(action)->size(), QSize(24, 24));
             QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(shown, (QStringList{Utf8("一番上に表示"), Utf8("ﾀｸﾞﾌｧｲﾙを開く"), "-", Utf8("ﾌｧｲﾙ検索"), Utf8("検索を中止"),
-                                     "-", Utf8("ﾘｽﾄ選択ｸﾘｱ"), Utf8("ｴﾃﾞｨﾀでｵｰﾌﾟﾝ"), "-", Utf8("ﾊﾟｽへ格納"),
-                                     Utf8("ﾌｧｲﾙへ格納"), Utf8("全て表示"), "-", Utf8("ｵﾌﾟｼｮﾝ設定"),
-                                     Utf8("ｵﾝﾗｲﾝﾍﾙﾌﾟ"), Utf8("PelMor を終了")}));
+        QCOMPARE(shown,
+                 (QStringList{Utf8("一番上に表示"), Utf8("ﾀｸﾞﾌｧｲﾙを開く"), "-", Utf8("ﾌｧｲﾙ検索"), Utf8("検索を中止"),
+                              "-", Utf8("ﾘｽﾄ選択ｸﾘｱ"), Utf8("ｴﾃﾞｨﾀでｵｰﾌﾟﾝ"), "-", Utf8("ﾊﾟｽへ格納"), Utf8("ﾌｧｲﾙへ格納"),
+                              Utf8("全て表示"), "-", Utf8("ｵﾌﾟｼｮﾝ設定"), Utf8("ｵﾝﾗｲﾝﾍﾙﾌﾟ"), Utf8("PelMor を終了")}));
     }
 
     // F1 shows our page; the build tree keeps it where an installed

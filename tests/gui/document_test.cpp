@@ -3,10 +3,10 @@
 // that the next start loads; closing is refused while a search runs; a
 // modified document asks first; the settings are written at exit, and
 // when they cannot be, the program asks to retry.
+#include <sys/stat.h>
 #include <QAction>
 #include <QFileDialog>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"

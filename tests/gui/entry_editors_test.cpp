@@ -161,7 +161,9 @@ private slots:
         QVERIFY(f.Open(CKeywordEntryDlg::kRegistryMode));
         for (int i = 0; i < 2; ++i) {
             CDialogDriver<CChangeKeywordEntryDlg> user(
-                [](CChangeKeywordEntryDlg& dialog) { QTest::mouseClick(DialogButton(dialog, "second"), Qt::LeftButton); },
+                [](CChangeKeywordEntryDlg& dialog) {
+                    QTest::mouseClick(DialogButton(dialog, "second"), Qt::LeftButton);
+                },
                 false);
             f.SelectRow(0);
             QTest::mouseClick(f.Button("changeEntry"), Qt::LeftButton);

@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* const kKindBoxes[] = {"systemFiles", "hiddenFiles", "programFiles", "documentFiles", "otherFiles",
-                                  "documentFormats"};
+const char* const kKindBoxes[] = {"systemFiles",   "hiddenFiles", "programFiles",
+                                  "documentFiles", "otherFiles",  "documentFormats"};
 
 QString DateText(std::time_t t) { return QString::fromStdString(FormatDateText(t)); }
 
@@ -128,8 +128,10 @@ private slots:
         QTest::newRow("no kind") << true << QString() << QString() << 632u << QString();
         QTest::newRow("start later than now") << false << "startDate" << tomorrow << 651u << "startDate";
         QTest::newRow("end without start") << false << "startDate" << QString() << 652u << "startDate";
-        QTest::newRow("31 April") << false << "endDate" << "26/04/31" << 652u << "endDate";
-        QTest::newRow("hour 24") << false << "startTime" << "24:00" << 652u << "startTime";
+        QTest::newRow("31 April") << false << "endDate"
+                                  << "26/04/31" << 652u << "endDate";
+        QTest::newRow("hour 24") << false << "startTime"
+                                 << "24:00" << 652u << "startTime";
     }
     void messagesKeepTheDialogOpen() {
         QFETCH(bool, clearKinds);

@@ -15,12 +15,12 @@
 
 #include "app/file_cond_dlg.h"
 #include "app/find_dlg.h"
-#include "search/condition_request.h"
-#include "search/search_session.h"
 #include "app/path_dlg.h"
 #include "engine/keyword_registry.h"
 #include "fileaccess/file_kind_flags.h"
 #include "platform/ini_file.h"
+#include "search/condition_request.h"
+#include "search/search_session.h"
 #include "settings/options.h"
 #include "support/gui_support.h"
 #include "support/temp_dir.h"
@@ -142,9 +142,8 @@ private slots:
         QCOMPARE(f.AreaItems().count(Pseudo()), 1);
 
         // Back to narrowing: the item already listed is selected again.
-        CDialogDriver<CPathDlg> again([](CPathDlg& d) {
-            ClickButton(d.findChild<QCheckBox*>(QStringLiteral("narrowing")));
-        });
+        CDialogDriver<CPathDlg> again(
+            [](CPathDlg& d) { ClickButton(d.findChild<QCheckBox*>(QStringLiteral("narrowing"))); });
         f.Click("areaButton");
         QVERIFY(again.Done());
         QCOMPARE(f.AreaList()->currentText(), Pseudo());
@@ -160,8 +159,10 @@ private slots:
     void keywordEntryButtonListsTheReferences_data() {
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("close");
-        QTest::newRow("standard set") << "[" << "]";
-        QTest::newRow("redefined braces") << "{" << "}";
+        QTest::newRow("standard set") << "["
+                                      << "]";
+        QTest::newRow("redefined braces") << "{"
+                                          << "}";
     }
     void keywordEntryButtonListsTheReferences() {
         QFETCH(QString, open);

@@ -142,11 +142,16 @@ private slots:
         QTest::addColumn<QStringList>("history");  // oldest first; the newest is preset
         QTest::addColumn<QString>("typed");        // empty: the preset is kept
         QTest::addColumn<QString>("confirmed");
-        QTest::newRow("preset keyword") << "keyword" << QStringList{"older", "LANG"} << "" << "LANG";
-        QTest::newRow("prefix of an entry") << "keyword" << QStringList{"LANG"} << "LA" << "LA";
-        QTest::newRow("entry in another case") << "keyword" << QStringList{"LANG"} << "lang" << "lang";
-        QTest::newRow("short word before a longer entry") << "keyword" << QStringList{"dpkg"} << "dp" << "dp";
-        QTest::newRow("file type prefix") << "fileType" << QStringList{"*.txt;*.ini"} << "*.t" << "*.t";
+        QTest::newRow("preset keyword") << "keyword" << QStringList{"older", "LANG"} << ""
+                                        << "LANG";
+        QTest::newRow("prefix of an entry") << "keyword" << QStringList{"LANG"} << "LA"
+                                            << "LA";
+        QTest::newRow("entry in another case") << "keyword" << QStringList{"LANG"} << "lang"
+                                               << "lang";
+        QTest::newRow("short word before a longer entry") << "keyword" << QStringList{"dpkg"} << "dp"
+                                                          << "dp";
+        QTest::newRow("file type prefix") << "fileType" << QStringList{"*.txt;*.ini"} << "*.t"
+                                          << "*.t";
     }
     void enterConfirmsTheTextShown() {
         QFETCH(QString, box);
@@ -233,18 +238,20 @@ private slots:
         Fixture f;
         QVERIFY(f.registry.GetCount() > 0);
         const QString reference = QStringLiteral("[[") + ToQString(f.registry.GetEntry(0).name) + QStringLiteral("]]");
-        CDialogDriver<CKeywordEntryDlg> user([](CKeywordEntryDlg& d) {
-            QListWidget* list = nullptr;
-            for (QListWidget* candidate : d.findChildren<QListWidget*>()) {
-                if (candidate->isVisible()) list = candidate;
-            }
-            QVERIFY(list && list->count() > 0);
-            // A double-click as the platform delivers it: press, release, double-click.
-            const QPoint item = list->visualItemRect(list->item(0)).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
-            ClickButton(d.findChild<QPushButton*>(QStringLiteral("ok")));
-        }, false);
+        CDialogDriver<CKeywordEntryDlg> user(
+            [](CKeywordEntryDlg& d) {
+                QListWidget* list = nullptr;
+                for (QListWidget* candidate : d.findChildren<QListWidget*>()) {
+                    if (candidate->isVisible()) list = candidate;
+                }
+                QVERIFY(list && list->count() > 0);
+                // A double-click as the platform delivers it: press, release, double-click.
+                const QPoint item = list->visualItemRect(list->item(0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+                ClickButton(d.findChild<QPushButton*>(QStringLiteral("ok")));
+            },
+            false);
         ClickButton(f.dialog->findChild<QPushButton*>(QStringLiteral("keyButton")));
         QVERIFY(user.Done());
         QCOMPARE(f.KeywordEdit()->text(), reference);
@@ -258,11 +265,16 @@ private slots:
     // refused with message 663 when it is not.
     void typedTypeAndAreaAreChecked_data() {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("area");  // "<sub>": a folder below the fixture's area
+        QTest::addColumn<QString>("area");     // "<sub>": a folder below the fixture's area
         QTest::addColumn<QString>("refusal");  // empty: accepted
-        QTest::newRow("slash in the type") << "docs/*.txt" << "" << "'/'";
-        QTest::newRow("typed folder") << "*.txt" << "<sub>" << "";
-        QTest::newRow("missing folder") << "*.txt" << "/nonexistent/folder" << MessageText(663);
+        QTest::newRow("slash in the type") << "docs/*.txt"
+                                           << ""
+                                           << "'/'";
+        QTest::newRow("typed folder") << "*.txt"
+                                      << "<sub>"
+                                      << "";
+        QTest::newRow("missing folder") << "*.txt"
+                                        << "/nonexistent/folder" << MessageText(663);
     }
     void typedTypeAndAreaAreChecked() {
         QFETCH(QString, type);
@@ -276,7 +288,7 @@ private slots:
         f.Combo("fileType")->lineEdit()->setText(type);
         if (!area.isEmpty()) {
             f.Combo("area")->lineEdit()->setText(area == QLatin1String("<sub>") ? QString::fromStdString(sub.string())
-                                                                                 : area);
+                                                                                : area);
         }
         QTest::keyClick(f.KeywordEdit(), Qt::Key_Return);
         if (refusal.isEmpty()) {

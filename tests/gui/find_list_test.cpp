@@ -84,10 +84,9 @@ private slots:
         const QString report = QStringLiteral("報告書_2024年度_最終版.txt");
         QTest::newRow("tree: path row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 0
                                         << QStringList{QStringLiteral("3"), QStringLiteral("/home/user/文書")};
-        QTest::newRow("tree: file row")
-            << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 1
-            << QStringList{report, QStringLiteral("2"), QStringLiteral("12345"), QStringLiteral("23/11/14 22:13"),
-                           QStringLiteral("R  A")};
+        QTest::newRow("tree: file row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 1
+                                        << QStringList{report, QStringLiteral("2"), QStringLiteral("12345"),
+                                                       QStringLiteral("23/11/14 22:13"), QStringLiteral("R  A")};
         QTest::newRow("tree: line row") << 123 << QList<uint>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 3
                                         << QStringList{QStringLiteral("10:"),
                                                        QStringLiteral("二つ目のヒットがあるかなり長い行の例です")};
@@ -100,8 +99,9 @@ private slots:
                            QStringLiteral("実行ファイルの中の文字列")};
         QTest::newRow("by file: file row carries its path")
             << 126 << QList<uint>{1, 2, 3, 4, 5, 7, 8, 9} << 3
-            << QStringList{QStringLiteral("メモ.txt"), QStringLiteral("1"), QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
-                           QStringLiteral("23/11/14 22:13"), QStringLiteral("   A")};
+            << QStringList{QStringLiteral("メモ.txt"),         QStringLiteral("1"),
+                           QStringLiteral("/home/user/文書/"), QStringLiteral("99"),
+                           QStringLiteral("23/11/14 22:13"),   QStringLiteral("   A")};
     }
 
     void displayTypesShowRowsAndColumnTexts() {
@@ -176,11 +176,9 @@ private slots:
         fixture.Fill(SampleResults());
         fixture.list->SetDisplayType(EDisplayType::ByPath);
         QSignalSpy status(fixture.list.get(), &CFindList::statusText);
-        QTest::mouseDClick(fixture.list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           fixture.list->RowRect(0).center());
+        QTest::mouseDClick(fixture.list->viewport(), Qt::LeftButton, Qt::NoModifier, fixture.list->RowRect(0).center());
         QCOMPARE(fixture.Rows(), (std::vector<uint32_t>{0, 6, 8}));
-        QTest::mouseDClick(fixture.list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           fixture.list->RowRect(0).center());
+        QTest::mouseDClick(fixture.list->viewport(), Qt::LeftButton, Qt::NoModifier, fixture.list->RowRect(0).center());
         QCOMPARE(fixture.Rows(), (std::vector<uint32_t>{0, 2, 3, 5, 6, 8}));
         QCOMPARE(status.last().at(0).toString(), QStringLiteral("3 files in this path"));
     }
@@ -198,7 +196,7 @@ private slots:
 
         fixture.list->SetExpansion(true, false);
         QCOMPARE(fixture.Rows(), (std::vector<uint32_t>{0, 1, 4, 6, 7, 9}));
-        fixture.ClickRow(2);  // メモ.txt
+        fixture.ClickRow(2);                       // メモ.txt
         fixture.list->SetExpansion(false, false);  // its row goes away: nothing stays selected
         QCOMPARE(fixture.list->SelectedEntry(), std::nullopt);
         fixture.list->SetExpansion(true, true);
@@ -331,7 +329,9 @@ private slots:
     void ctrlCCopiesTheSelectedRow_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("line row") << 2 << QString::fromUtf8("/home/user/文書/報告書_2024年度_最終版.txt(3):検索キーワードを含む行です");
+        QTest::newRow("line row") << 2
+                                  << QString::fromUtf8(
+                                         "/home/user/文書/報告書_2024年度_最終版.txt(3):検索キーワードを含む行です");
         QTest::newRow("file row") << 1 << QString::fromUtf8("/home/user/文書/報告書_2024年度_最終版.txt");
         QTest::newRow("path row") << 0 << QString::fromUtf8("/home/user/文書");
     }
@@ -369,7 +369,8 @@ private slots:
         QSignalSpy shown(fixture.list->PopupMenu(), &QMenu::aboutToShow);
         QTest::keyClick(fixture.list.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (contextRequest) {
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), fixture.list->viewport()->mapToGlobal(QPoint(0, 0)));
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                      fixture.list->viewport()->mapToGlobal(QPoint(0, 0)));
             QCoreApplication::sendEvent(fixture.list->viewport(), &request);
         }
         QTRY_VERIFY(fixture.list->PopupMenu()->isVisible());

@@ -99,8 +99,7 @@ private slots:
         const QString rows = QStringLiteral("50 から 1000000 の整数を入力してください。");
         const QString buffer = QStringLiteral("1 から 500 の整数を入力してください。");
         QTest::newRow("49 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("49") << rows;
-        QTest::newRow("1000001 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("1000001")
-                                      << rows;
+        QTest::newRow("1000001 rows") << kDisplayTab << QStringLiteral("maxLines") << QStringLiteral("1000001") << rows;
         QTest::newRow("empty rows") << kDisplayTab << QStringLiteral("maxLines") << QString() << rows;
         QTest::newRow("0 KB buffer") << kFindTab << QStringLiteral("readKb") << QStringLiteral("0") << buffer;
         QTest::newRow("501 KB buffer") << kFindTab << QStringLiteral("readKb") << QStringLiteral("501") << buffer;
@@ -295,9 +294,10 @@ private slots:
         QVERIFY(f.Open());
         f.ClickTab(kDisplayTab);
         QWidget* page = f.dialog->Page();
-        const QStringList expected{QStringLiteral("dir"),      QStringLiteral("file"),        QStringLiteral("dispDoc"),
-                                   QStringLiteral("dragServer"), QStringLiteral("maxLines"),   QStringLiteral("lineNumbers"),
-                                   QStringLiteral("ok"),       QStringLiteral("cancel"),      QStringLiteral("dir")};
+        const QStringList expected{
+            QStringLiteral("dir"),        QStringLiteral("file"),     QStringLiteral("dispDoc"),
+            QStringLiteral("dragServer"), QStringLiteral("maxLines"), QStringLiteral("lineNumbers"),
+            QStringLiteral("ok"),         QStringLiteral("cancel"),   QStringLiteral("dir")};
         f.Find<QCheckBox>("dir")->setFocus();
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (int i = 1; i < expected.size(); ++i) {

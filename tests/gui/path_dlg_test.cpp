@@ -75,9 +75,8 @@ private slots:
     void cancelChoosesNothing() {
         TempDir tree;
         CPathDlg dialog(Area(tree.Path()), NarrowState::kOn, kPseudo);
-        QVERIFY(!RunDriven(dialog, [](CPathDlg& d) {
-            QTest::mouseClick(Button(d, QDialogButtonBox::Cancel), Qt::LeftButton);
-        }));
+        QVERIFY(!RunDriven(
+            dialog, [](CPathDlg& d) { QTest::mouseClick(Button(d, QDialogButtonBox::Cancel), Qt::LeftButton); }));
         QVERIFY(dialog.Path().IsEmpty());
     }
 

@@ -3,10 +3,10 @@
 // the clicks that sort or open the menu.
 #include <QFontMetrics>
 #include <QMenu>
-#include <map>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 
 #include "app/find_list.h"
 #include "app/result_header.h"
@@ -71,10 +71,9 @@ private slots:
         QTest::newRow("by path, path") << byPath << 0 << QStringList{"", "Path"} << QList<int>{25, 5000};
         QTest::newRow("by path, line") << byPath << 1 << QStringList{"", "Name", "Line", "Text"}
                                        << QList<int>{41, 200, 70, 5000};
-        QTest::newRow("list, nothing selected") << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"}
-                                                << QList<int>{25, 280, 200, 70, 5000};
-        QTest::newRow("by file, file") << byFile << 0
-                                       << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
+        QTest::newRow("list, nothing selected")
+            << list << -1 << QStringList{"", "Path", "Name", "Line", "Text"} << QList<int>{25, 280, 200, 70, 5000};
+        QTest::newRow("by file, file") << byFile << 0 << QStringList{"", "Name", "件数", "Path", "Size", "Date", "Attr"}
                                        << QList<int>{25, 200, 45, 280, 95, 110, 120};
         QTest::newRow("by file, line") << byFile << 1 << QStringList{"", "Line", "Text"} << QList<int>{41, 70, 5000};
     }
@@ -150,19 +149,24 @@ private slots:
     void defaultWidthsFitWhatTheyHold_data() {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
-        QTest::newRow("line number") << "cxLine" << "9999999:";
-        QTest::newRow("date") << "cxDate" << "23/11/14 22:13";
-        QTest::newRow("size") << "cxSize" << "*4294967295";
-        QTest::newRow("archive member") << "cxName" << "docs-1999.lzh/readme.txt";
-        QTest::newRow("attributes and encoding") << "cxAttr" << "A [ISO-2022-JP]";
+        QTest::newRow("line number") << "cxLine"
+                                     << "9999999:";
+        QTest::newRow("date") << "cxDate"
+                              << "23/11/14 22:13";
+        QTest::newRow("size") << "cxSize"
+                              << "*4294967295";
+        QTest::newRow("archive member") << "cxName"
+                                        << "docs-1999.lzh/readme.txt";
+        QTest::newRow("attributes and encoding") << "cxAttr"
+                                                 << "A [ISO-2022-JP]";
         QTest::newRow("path") << "cxPath" << QString::fromUtf8("/home/user/documents/報告書/2024年度/");
     }
     void defaultWidthsFitWhatTheyHold() {
         QFETCH(QString, column);
         QFETCH(QString, text);
-        const std::map<QString, int COptions::*> keys = {
-            {"cxLine", &COptions::cxLine}, {"cxDate", &COptions::cxDate}, {"cxSize", &COptions::cxSize},
-            {"cxName", &COptions::cxName}, {"cxPath", &COptions::cxPath}, {"cxAttr", &COptions::cxAttr}};
+        const std::map<QString, int COptions::*> keys = {{"cxLine", &COptions::cxLine}, {"cxDate", &COptions::cxDate},
+                                                         {"cxSize", &COptions::cxSize}, {"cxName", &COptions::cxName},
+                                                         {"cxPath", &COptions::cxPath}, {"cxAttr", &COptions::cxAttr}};
         ListFixture fixture;
         const int width = fixture.options.*keys.at(column);
         // A text column starts 6 pixels into its width and is cut when wider.
@@ -209,7 +213,7 @@ private slots:
         const CListEntryArray& entries = fixture.store.Entries();
         CResultHeader& header = *fixture.list->Header();
 
-        fixture.ClickRow(1);  // tree, file: Name 件数 Size Date Attr
+        fixture.ClickRow(1);   // tree, file: Name 件数 Size Date Attr
         ClickItem(header, 5);  // Attr never sorts
         QCOMPARE(entries.m_nSortKey, kSortNone);
         ClickItem(header, 2);

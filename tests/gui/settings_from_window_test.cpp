@@ -54,7 +54,9 @@ T* Child(QWidget& parent, const char* name) {
     return parent.findChild<T*>(QLatin1String(name));
 }
 
-void Click(QWidget& parent, const char* button) { QTest::mouseClick(Child<QPushButton>(parent, button), Qt::LeftButton); }
+void Click(QWidget& parent, const char* button) {
+    QTest::mouseClick(Child<QPushButton>(parent, button), Qt::LeftButton);
+}
 
 void Retype(QWidget* field, const QString& text) {
     field->setFocus();
@@ -100,8 +102,7 @@ private slots:
             QVERIFY(registration.Done());
             QVERIFY(newEntry.Done());
             int position = -1;
-            QCOMPARE(app.Settings().m_registry.Lookup("makers", position).ToStdString(),
-                     std::string("canon || epson"));
+            QCOMPARE(app.Settings().m_registry.Lookup("makers", position).ToStdString(), std::string("canon || epson"));
             QVERIFY(ReadBytes(ProfileFile("METASTR.INI")).find("makers=canon || epson") != std::string::npos);
 
             // The entry used in a search.
@@ -248,8 +249,8 @@ private slots:
                 Click(dialog, "methodButton");
                 QVERIFY(confirmed.Done());
                 const int selected = condition.m_methodEnt.GetSelected();
-                changedAttribute = condition.m_methodEnt.GetAttributeStrings()[static_cast<std::size_t>(selected)]
-                                       .ToStdString();
+                changedAttribute =
+                    condition.m_methodEnt.GetAttributeStrings()[static_cast<std::size_t>(selected)].ToStdString();
                 QCOMPARE(Child<QComboBox>(dialog, "method")->currentIndex(), selected);
 
                 // "Key...": the reference to the selected entry replaces
@@ -275,8 +276,8 @@ private slots:
         CMethodAttributes::Parse(changedAttribute, parsed);
         QCOMPARE(parsed.ignoreCase, !ignoreCaseBefore);
         QVERIFY(parsed.katakanaVariants);
-        QCOMPARE(keywordAfter, QStringLiteral("[[") + ToQString(app.Settings().m_registry.GetEntry(1).name) +
-                                   QStringLiteral("]]"));
+        QCOMPARE(keywordAfter,
+                 QStringLiteral("[[") + ToQString(app.Settings().m_registry.GetEntry(1).name) + QStringLiteral("]]"));
     }
 };
 

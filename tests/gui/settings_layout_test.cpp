@@ -62,10 +62,10 @@ private:
             if (!widget->isVisible() || !ShowsWholeText(widget)) {
                 continue;
             }
-            const QString what = shot + QStringLiteral(": ") + widget->metaObject()->className() + QLatin1Char(' ') +
-                                 (qobject_cast<QAbstractButton*>(widget)
-                                      ? qobject_cast<QAbstractButton*>(widget)->text()
-                                      : qobject_cast<QLabel*>(widget)->text());
+            const QString what =
+                shot + QStringLiteral(": ") + widget->metaObject()->className() + QLatin1Char(' ') +
+                (qobject_cast<QAbstractButton*>(widget) ? qobject_cast<QAbstractButton*>(widget)->text()
+                                                        : qobject_cast<QLabel*>(widget)->text());
             QVERIFY2(widget->width() >= NeededWidth(widget), qPrintable(what));
             QVERIFY2(widget->height() >= widget->minimumSizeHint().height(), qPrintable(what));
             const QRect place(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
@@ -88,9 +88,8 @@ private:
     }
 
     COptions options;
-    CArchiveBackends backends{{{QStringLiteral("libarchive"), true},
-                               {QStringLiteral("libarchive"), true},
-                               {QStringLiteral("7zz"), false}}};
+    CArchiveBackends backends{
+        {{QStringLiteral("libarchive"), true}, {QStringLiteral("libarchive"), true}, {QStringLiteral("7zz"), false}}};
 
 private slots:
     void init() { ResetProfileFolder(); }
@@ -127,8 +126,7 @@ private slots:
         LoadKeywordEntries({}, options.metaChars, registry);
         CDString keyword("abc");
         for (int tab = 0; tab < 2; ++tab) {
-            CKeywordEntryDlg dialog(keyword, registry, options.metaChars, CKeywordEntryDlg::kKeywordMode, {},
-                                    nullptr);
+            CKeywordEntryDlg dialog(keyword, registry, options.metaChars, CKeywordEntryDlg::kKeywordMode, {}, nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.TabRect(tab).center());

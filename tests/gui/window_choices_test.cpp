@@ -3,6 +3,7 @@
 // folder and dates were chosen with "Area..." and "Type..." is narrowed
 // with a second keyword over the narrowing search; the narrowing search
 // over a saved result set searches only the listed files that still exist.
+#include <utime.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <utime.h>
 
 #include "app/file_cond_dlg.h"
 #include "app/find_dlg.h"
@@ -76,8 +76,7 @@ QWidget* DropTarget(CPelMorApp& app, const QString& where) {
 // Fills the open search dialog: the keyword typed; the area chosen with
 // "Area..." (a folder moved to, or the narrowing search ticked); with
 // `today`, "Type..." restricts the search to today's files.
-void ChooseInSearchDialog(CFindDlg& dialog, const QString& keyword, const std::filesystem::path& folder,
-                          bool today) {
+void ChooseInSearchDialog(CFindDlg& dialog, const QString& keyword, const std::filesystem::path& folder, bool today) {
     CDialogDriver<CPathDlg> area([&folder](CPathDlg& d) {
         if (folder.empty()) {
             ClickButton(d.findChild<QCheckBox*>(QStringLiteral("narrowing")));
@@ -88,9 +87,8 @@ void ChooseInSearchDialog(CFindDlg& dialog, const QString& keyword, const std::f
     ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("areaButton")));
     QVERIFY(area.Done());
     if (today) {
-        CDialogDriver<CFileCondDlg> type([](CFileCondDlg& d) {
-            ClickButton(d.findChild<QRadioButton*>(QStringLiteral("today")));
-        });
+        CDialogDriver<CFileCondDlg> type(
+            [](CFileCondDlg& d) { ClickButton(d.findChild<QRadioButton*>(QStringLiteral("today"))); });
         ClickButton(dialog.findChild<QPushButton*>(QStringLiteral("typeButton")));
         QVERIFY(type.Done());
     }
@@ -148,8 +146,8 @@ private slots:
         CPelMorApp app;
         QVERIFY(app.Start({}));
         SearchDialogWatch user;
-        Drop(DropTarget(app, target), {QUrl::fromLocalFile(Local(tree / "Report.TXT")),
-                                       QUrl::fromLocalFile(Local(tree / "メモ.doc"))});
+        Drop(DropTarget(app, target),
+             {QUrl::fromLocalFile(Local(tree / "Report.TXT")), QUrl::fromLocalFile(Local(tree / "メモ.doc"))});
         QTRY_VERIFY(user.opened);
         QCOMPARE(user.type, QString::fromUtf8("Report.TXT;メモ.doc"));  // names as they are
         QCOMPARE(user.area, Local(tree.Path()) + QLatin1Char('/'));
@@ -174,8 +172,8 @@ private slots:
         CPelMorApp app;
         QVERIFY(app.Start({}));
         SearchDialogWatch user;
-        Drop(app.List().viewport(), {QUrl(QStringLiteral("https://example.com/b.txt")),
-                                     QUrl::fromLocalFile(Local(tree / "a.txt"))});
+        Drop(app.List().viewport(),
+             {QUrl(QStringLiteral("https://example.com/b.txt")), QUrl::fromLocalFile(Local(tree / "a.txt"))});
         QTRY_VERIFY(user.opened);
         QCOMPARE(user.type, QStringLiteral("a.txt"));
         QVERIFY(app.Frame().StatusText(kPaneText).contains(QString::fromUtf8("無視")));

@@ -89,28 +89,19 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         // {root} stands for the searched folder (no trailing '/').
         QTest::newRow("tree") << unsigned(kCmdTreeType)
-                              << QStringList{"2 | {root}",
-                                             "報告.txt | 2 | 36 |    A",
-                                             "1: | 今日の検索結果",
-                                             "3: | 再検索します",
-                                             "1 | {root}/sub",
-                                             "メモ.txt | 1 | 6 |    A",
+                              << QStringList{"2 | {root}",        "報告.txt | 2 | 36 |    A", "1: | 今日の検索結果",
+                                             "3: | 再検索します", "1 | {root}/sub",           "メモ.txt | 1 | 6 |    A",
                                              "1: | 検索"};
         QTest::newRow("by path") << unsigned(kCmdPathType)
-                                 << QStringList{"{root}",
-                                                "報告.txt | 1: | 今日の検索結果",
-                                                "報告.txt | 3: | 再検索します",
-                                                "{root}/sub",
-                                                "メモ.txt | 1: | 検索"};
+                                 << QStringList{"{root}", "報告.txt | 1: | 今日の検索結果",
+                                                "報告.txt | 3: | 再検索します", "{root}/sub", "メモ.txt | 1: | 検索"};
         QTest::newRow("list") << unsigned(kCmdListType)
                               << QStringList{"{root}/ | 報告.txt | 1: | 今日の検索結果",
                                              "{root}/ | 報告.txt | 3: | 再検索します",
                                              "{root}/sub/ | メモ.txt | 1: | 検索"};
         QTest::newRow("by file") << unsigned(kCmdFileType)
-                                 << QStringList{"報告.txt | 2 | {root}/ | 36 |    A",
-                                                "1: | 今日の検索結果",
-                                                "3: | 再検索します",
-                                                "メモ.txt | 1 | {root}/sub/ | 6 |    A",
+                                 << QStringList{"報告.txt | 2 | {root}/ | 36 |    A", "1: | 今日の検索結果",
+                                                "3: | 再検索します", "メモ.txt | 1 | {root}/sub/ | 6 |    A",
                                                 "1: | 検索"};
     }
     // The type is chosen from the list's pop-up after a first search; a
@@ -217,8 +208,7 @@ private slots:
         CPelMorApp app;
         QVERIFY(app.Start({}));
         QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
-        QVERIFY(SearchFromWindow(
-            app, {QStringLiteral("検索"), QStringLiteral("*.txt"), tree.Path(), false, true}));
+        QVERIFY(SearchFromWindow(app, {QStringLiteral("検索"), QStringLiteral("*.txt"), tree.Path(), false, true}));
         const int line = RowOf(app.List(), QStringLiteral("2: "));
         QVERIFY2(line > 0, qPrintable(ShownRows(app.List()).join('\n')));
         const RecordingProgram editor(tree / "bin", "gedit");
@@ -245,9 +235,7 @@ private slots:
             QVERIFY(user.Done());
         }
         QString logText;
-        CDialogDriver<CFindLogDlg> user([&logText](CFindLogDlg& dialog) {
-            logText = dialog.Edit()->toPlainText();
-        });
+        CDialogDriver<CFindLogDlg> user([&logText](CFindLogDlg& dialog) { logText = dialog.Edit()->toPlainText(); });
         app.Frame().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));
         QTest::keyClick(&app.Frame(), Qt::Key_L, Qt::ControlModifier);

@@ -20,8 +20,8 @@ TEST(HitCountsTest, CountsFollowTheSettledEntriesAsASearchAppends) {
     FillEntries(entries, {Path("/a/"), File("x.txt"), Line(1, 0, "l"), Line(2, 5, "pending")});
     CHitCounts counts;
     EXPECT_EQ(counts.Of(entries, 1, 3), 1u);  // the pending line is not counted yet
-    FillEntries(entries, {Path("/a/"), File("x.txt"), Line(1, 0, "l"), Line(2, 5, "l"), Path("/b/"),
-                          File("y.txt"), Line(3, 9, "l")});
+    FillEntries(entries, {Path("/a/"), File("x.txt"), Line(1, 0, "l"), Line(2, 5, "l"), Path("/b/"), File("y.txt"),
+                          Line(3, 9, "l")});
     EXPECT_EQ(counts.Of(entries, 1, 7), 2u);
     EXPECT_EQ(counts.Of(entries, 0, 7), 2u);
     EXPECT_EQ(counts.Of(entries, 4, 7), 1u);

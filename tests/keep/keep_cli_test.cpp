@@ -35,9 +35,9 @@ protected:
             }
             setenv("PELMOR_CLI", built.c_str(), 1);
         }
-        dir.WriteFile("area/a.txt", "abc\n");                      // 4 bytes
-        dir.WriteFile("area/b.txt", "one abc\nx\nabc two\n");      // 18 bytes
-        dir.WriteFile("area/sub/c.txt", "abc abc\n");             // 8 bytes
+        dir.WriteFile("area/a.txt", "abc\n");                  // 4 bytes
+        dir.WriteFile("area/b.txt", "one abc\nx\nabc two\n");  // 18 bytes
+        dir.WriteFile("area/sub/c.txt", "abc abc\n");          // 8 bytes
         dir.WriteFile("area/sub/d.dat", "abc\n");
         area = (dir / "area").string() + "/";
     }
@@ -59,8 +59,8 @@ TEST_F(KeepCliTest, SavedSearchShowsAsTextOutput) {
     SaveSearch();
     const CliResult shown = Run({"--show", "r.tax"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    const std::string log = "[KeyWord] abc [FileType] *.txt\n[Paths]   " + area +
-                            "\n 検索終了: 2 paths - 3 files - 4 lines Found\n";
+    const std::string log =
+        "[KeyWord] abc [FileType] *.txt\n[Paths]   " + area + "\n 検索終了: 2 paths - 3 files - 4 lines Found\n";
     EXPECT_EQ(shown.out, log + kSeparator + "\n" + area + "a.txt(1):abc\n" + area + "b.txt(1):one abc\n" + area +
                              "b.txt(3):abc two\n" + area + "sub/c.txt(1):abc abc\n");
 }

@@ -10,8 +10,8 @@
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
 #include "search/find_run.h"
-#include "search/search_shell.h"
 #include "search/narrow_search.h"
+#include "search/search_shell.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,8 +31,8 @@ public:
     }
     int SearchMember(const CDString& dir, const CDFileExp& member, const CDString& extracted,
                      const CDFindData& found) override {
-        members.push_back(dir.ToStdString() + member.GetPath().ToStdString() + " <" + extracted.ToStdString() +
-                          "> " + found.name);
+        members.push_back(dir.ToStdString() + member.GetPath().ToStdString() + " <" + extracted.ToStdString() + "> " +
+                          found.name);
         return 1;
     }
 
@@ -58,9 +58,9 @@ protected:
         EXPECT_EQ(mkfifo((tmp / "pipe.txt").c_str(), 0600), 0);  // a listed file replaced by a FIFO
         run.finder.SetConditions(0, "*.txt", 0, 0, false);
         run.memberFinder.SetConditions(0, "*.txt", 0, 0, false);
-        FillEntries(old, {Path(dir.c_str()), File("a.txt"), Line(1, 0, "abc"), File("gone.txt"),
-                          File("c.dat"), File("pipe.txt"), File("f*.txt"), Line(1, 0, "x"), File("a.lzh;in.txt"),
-                          File("a.lzh;in.doc"), Path((dir + "sub/").c_str()), File("d.txt")});
+        FillEntries(old, {Path(dir.c_str()), File("a.txt"), Line(1, 0, "abc"), File("gone.txt"), File("c.dat"),
+                          File("pipe.txt"), File("f*.txt"), Line(1, 0, "x"), File("a.lzh;in.txt"), File("a.lzh;in.doc"),
+                          Path((dir + "sub/").c_str()), File("d.txt")});
     }
     TempDir tmp;
     std::string dir;

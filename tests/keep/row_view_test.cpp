@@ -22,9 +22,8 @@ namespace {
 //  8     line
 //  9   e.txt    open, no lines
 std::vector<EntryRow> SampleStore() {
-    return {Path("/a/"),         File("x.txt"), Line(1, 0, "x1"), Line(2, 9, "x2"),
-            File("y.txt", 0, 0, false), Line(3, 4, "y3"), Path("/b/", false),
-            File("z.txt"),       Line(4, 1, "z4"), File("e.txt")};
+    return {Path("/a/"),      File("x.txt"),      Line(1, 0, "x1"), Line(2, 9, "x2"), File("y.txt", 0, 0, false),
+            Line(3, 4, "y3"), Path("/b/", false), File("z.txt"),    Line(4, 1, "z4"), File("e.txt")};
 }
 
 CRowOptions Type(bool paths, bool files) {
@@ -78,8 +77,7 @@ TEST(BuildRowsTest, SearchWithoutKeywordShowsFilesEvenWhenFileRowsAreOff) {
 
 TEST(BuildRowsTest, SortedStoreIsEnumeratedByRank) {
     CListEntryArray entries;
-    FillEntries(entries, {Path("/b/"), File("y"), Line(1, 0, "y"), File("x"), Path("/a/"), File("w"),
-                          Line(2, 0, "w")});
+    FillEntries(entries, {Path("/b/"), File("y"), Line(1, 0, "y"), File("x"), Path("/a/"), File("w"), Line(2, 0, "w")});
     const EscTest noEsc = [] { return false; };
     ASSERT_EQ(SortBy(entries, kSortName, true, noEsc), 1);
     EXPECT_EQ(BuildRows(entries, Type(true, true)), (std::vector<uint32_t>{4, 5, 6, 0, 3, 1, 2}));
@@ -136,15 +134,15 @@ TEST(ArrangeRowsTest, CommandsApplyInUserOrder) {
         std::vector<uint32_t> rows;
     };
     //  0 /b/ 1 big(9) 2 line 3 small(1) 4 line 5 /a/ 6 mid(5) 7 line
-    const std::vector<EntryRow> store = {Path("/b/"),      File("big", 9),   Line(1, 0, "b"),
-                                         File("small", 1), Line(2, 0, "s"),  Path("/a/", false),
-                                         File("mid", 5),   Line(3, 0, "m")};
+    const std::vector<EntryRow> store = {Path("/b/"),     File("big", 9),     Line(1, 0, "b"), File("small", 1),
+                                         Line(2, 0, "s"), Path("/a/", false), File("mid", 5),  Line(3, 0, "m")};
     const Case cases[] = {
         {"defaults: tree, stored folds, store order", {}, {0, 1, 2, 3, 4, 5}},
         {"show all reopens the stored fold", {EDisplayType::Tree, EFold::All, 0, false}, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"list by size descending", {EDisplayType::List, EFold::None, kSortSize, true}, {2, 7, 4}},
         {"list by size ascending", {EDisplayType::List, EFold::None, kSortSize, false}, {4, 7, 2}},
-        {"by path, sorted by name: paths by name", {EDisplayType::ByPath, EFold::All, kSortName, false},
+        {"by path, sorted by name: paths by name",
+         {EDisplayType::ByPath, EFold::All, kSortName, false},
          {5, 7, 0, 2, 4}},
         {"fold to files in the by-file type", {EDisplayType::ByFile, EFold::Files, 0, false}, {1, 3, 6}},
     };
@@ -153,7 +151,8 @@ TEST(ArrangeRowsTest, CommandsApplyInUserOrder) {
         CListEntryArray entries;
         FillEntries(entries, store);
         std::vector<uint32_t> rows;
-        ASSERT_TRUE(ArrangeRows(entries, c.commands, CRowOptions{}, [] { return false; }, rows));
+        ASSERT_TRUE(ArrangeRows(
+            entries, c.commands, CRowOptions{}, [] { return false; }, rows));
         EXPECT_EQ(rows, c.rows);
     }
 }

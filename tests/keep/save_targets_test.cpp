@@ -37,17 +37,21 @@ protected:
         ASSERT_EQ(LoadTagFile(HandMadeTagFile(), contents), ETagRead::Ok);
         FillEntries(entries, {Path("/doc/"), File("a.txt"), Line(1, 0, "abc")});
         savers = {
-            {"tag file", [this](const std::string& path, std::string& reason) {
-                 return WriteTagFile(path, contents, &reason);
-             }, "\xAA"},
-            {"text output", [this](const std::string& path, std::string& reason) {
+            {"tag file",
+             [this](const std::string& path, std::string& reason) { return WriteTagFile(path, contents, &reason); },
+             "\xAA"},
+            {"text output",
+             [this](const std::string& path, std::string& reason) {
                  return WriteTextOutputFile(path, entries, BuildRows(entries, CRowOptions{}), CDString("log\r\n"),
                                             kPositionLine, &reason) == 0;
-             }, "log\r\n"},
-            {"settings file", [](const std::string& path, std::string&) {
+             },
+             "log\r\n"},
+            {"settings file",
+             [](const std::string& path, std::string&) {
                  platform::CIniFile ini(path);
                  return ini.SetString("S", "k", "v") && ini.Save();
-             }, "[S]"},
+             },
+             "[S]"},
         };
     }
 

@@ -29,12 +29,14 @@ TEST(CompareSjisTest, OrdersByCharacterCodeNotByByte) {
     };
     const Case cases[] = {
         {"a", "b", -1},
-        {"B", "a", -1},                  // no case folding
-        {"ab", "abc", -1},               // a prefix comes first
+        {"B", "a", -1},     // no case folding
+        {"ab", "abc", -1},  // a prefix comes first
         {"abc", "abc", 0},
-        {"\xB1", "\x81\x40", -1},        // half-width kana 0xB1 before code 0x8140
-        {"\x88\x9F", "\xB1", 1},         // 亜 (0x889F) after ｱ
-        {"\x95\x5C" "a", "\x95\x5C", 1}, // 表 followed by more
+        {"\xB1", "\x81\x40", -1},  // half-width kana 0xB1 before code 0x8140
+        {"\x88\x9F", "\xB1", 1},   // 亜 (0x889F) after ｱ
+        {"\x95\x5C"
+         "a",
+         "\x95\x5C", 1},  // 表 followed by more
         {"\x95\x5C", "\x95\x5D", -1},
     };
     for (const Case& c : cases) {
@@ -58,25 +60,35 @@ TEST(SortFilesTest, TieRulesOfEveryKey) {
     const TieCase cases[] = {
         {"name ascending", kSortName, 1, {File("b.txt"), File("a.txt"), File("c.txt")}, {"a.txt", "b.txt", "c.txt"}},
         {"name descending", kSortName, 0, {File("b.txt"), File("a.txt"), File("c.txt")}, {"c.txt", "b.txt", "a.txt"}},
-        {"equal sizes by name", kSortSize, 1,
-         {File("b", 5), File("a", 5), File("c", 1)}, {"c", "a", "b"}},
-        {"equal sizes by name, descending", kSortSize, 0,
-         {File("b", 5), File("a", 5), File("c", 1)}, {"b", "a", "c"}},
-        {"high half decides first", kSortSize, 1,
-         {File("x", uint64_t{1} << 32), File("y", 7)}, {"y", "x"}},
-        {"newest first, equal dates later entry first", kSortDate, 1,
+        {"equal sizes by name", kSortSize, 1, {File("b", 5), File("a", 5), File("c", 1)}, {"c", "a", "b"}},
+        {"equal sizes by name, descending", kSortSize, 0, {File("b", 5), File("a", 5), File("c", 1)}, {"b", "a", "c"}},
+        {"high half decides first", kSortSize, 1, {File("x", uint64_t{1} << 32), File("y", 7)}, {"y", "x"}},
+        {"newest first, equal dates later entry first",
+         kSortDate,
+         1,
          {File("a", 0, 100), File("b", 0, 300), File("c", 0, 300), File("d", 0, 200)},
          {"c", "b", "d", "a"}},
-        {"oldest first descending, equal dates later entry first", kSortDate, 0,
+        {"oldest first descending, equal dates later entry first",
+         kSortDate,
+         0,
          {File("a", 0, 100), File("b", 0, 300), File("c", 0, 300), File("d", 0, 200)},
          {"a", "d", "c", "b"}},
-        {"extension then name", kSortExt, 1,
-         {File("c.txt"), File("b.c"), File("a.txt"), File("d")}, {"d", "b.c", "a.txt", "c.txt"}},
-        {"most hit lines first, equal counts in store order", kSortCount, 1,
-         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"), Line(3, 0, "z")},
+        {"extension then name",
+         kSortExt,
+         1,
+         {File("c.txt"), File("b.c"), File("a.txt"), File("d")},
+         {"d", "b.c", "a.txt", "c.txt"}},
+        {"most hit lines first, equal counts in store order",
+         kSortCount,
+         1,
+         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"),
+          Line(3, 0, "z")},
          {"b", "a", "d", "c"}},
-        {"fewest hit lines first descending", kSortCount, 0,
-         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"), Line(3, 0, "z")},
+        {"fewest hit lines first descending",
+         kSortCount,
+         0,
+         {File("a"), Line(1, 0, "x"), File("b"), Line(1, 0, "x"), Line(2, 5, "y"), File("c"), File("d"),
+          Line(3, 0, "z")},
          {"c", "a", "d", "b"}},
     };
     for (const TieCase& c : cases) {
@@ -167,8 +179,8 @@ TEST(SortFilesTest, RanksEqualThoseOfTheSelectionSort) {
         const std::vector<EntryRow> rows = RandomStore(random);
         for (int key = kSortName; key <= kSortDate; ++key) {
             for (int ascending = 0; ascending <= 1; ++ascending) {
-                SCOPED_TRACE("round " + std::to_string(round) + " key " + std::to_string(key) +
-                             " ascending " + std::to_string(ascending));
+                SCOPED_TRACE("round " + std::to_string(round) + " key " + std::to_string(key) + " ascending " +
+                             std::to_string(ascending));
                 FillEntries(fast, rows);
                 FillEntries(reference, rows);
                 for (CListEntryArray* e : {&fast, &reference}) {

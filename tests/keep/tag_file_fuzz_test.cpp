@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "entry_table.h"
-#include "text/serial_archive.h"
 #include "results/tag_file.h"
 #include "tag_fixture.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ std::vector<std::string> Seeds() {
         HandMadeTagFile(),
         TagFileWithEntries({Path("/a/"), File("x.txt", 7, 100), Line(1, 0, "one"), Line(2, 9, "two"),
                             File("y.lzh;in.txt", uint64_t{1} << 33, 200), Path("/b/"), File("z")}),
-        TagFileWith(TagField::Log, "\xFF\xFE\xFF\x02" "a\x00\x42\x30"s),
+        TagFileWith(TagField::Log,
+                    "\xFF\xFE\xFF\x02"
+                    "a\x00\x42\x30"s),
         TagFileWithEntries({}),
     };
 }

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "settings/find_condition.h"
 #include "engine/hit_sink.h"
 #include "entry_table.h"
-#include "text/serial_archive.h"
 #include "results/find_log_report.h"
-#include "results/list_file_context.h"
 #include "results/list_entry_store.h"
+#include "results/list_file_context.h"
 #include "results/row_view.h"
 #include "results/tag_file.h"
+#include "settings/find_condition.h"
 #include "support/temp_dir.h"
 #include "tag_fixture.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(TagFileVersionTest, OnlyVersions151To170AreRead) {
         uint16_t version;
         ETagRead result;
     };
-    const Case cases[] = {{150, ETagRead::Version}, {151, ETagRead::Ok}, {170, ETagRead::Ok},
+    const Case cases[] = {{150, ETagRead::Version}, {151, ETagRead::Ok},    {170, ETagRead::Ok},
                           {171, ETagRead::Version}, {0, ETagRead::Version}, {0xFFFF, ETagRead::Version}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -118,8 +118,7 @@ TEST(TagFileDamageTest, HostileFieldsAreRefused) {
     const Case cases[] = {
         {"entry count far beyond the data", TagFileWith(TagField::Count, "\xFF\xFF\xFF\x7F"s)},
         {"negative time", TagFileWith(TagField::FileTime, "\x00\x00\x00\x80"s)},
-        {"string length beyond the data (32-bit form)",
-         TagFileWith(TagField::Log, "\xFF\xFF\xFF\xF0\xFF\xFF\x0F"s)},
+        {"string length beyond the data (32-bit form)", TagFileWith(TagField::Log, "\xFF\xFF\xFF\xF0\xFF\xFF\x0F"s)},
         {"wide string length beyond the data", TagFileWith(TagField::Log, "\xFF\xFE\xFF\xFF\xFD\xFF"s)},
         {"line before any file", TagFileWithEntries({Path("/d/"), Line(1, 0, "x")})},
         {"file before any path", TagFileWithEntries({File("a.txt"), Path("/d/")})},
@@ -148,15 +147,22 @@ TEST(TagFileDamageTest, DamagedCountsLengthsAndTrailingBytesAreRefused) {
         {"entry count 0", TagFileWith(TagField::Count, "\x00\0\0\0"s)},
         {"entry count one short", TagFileWith(TagField::Count, "\x02\0\0\0"s)},
         {"entry count one over", TagFileWith(TagField::Count, "\x04\0\0\0"s)},
-        {"path name one byte longer", TagFileWith(TagField::Path, "\x04/d/"s + zero16 + "\x00\x01\0\0\0\xFF\xFF\xFF\xFF"s)},
-        {"file name one byte shorter", TagFileWith(TagField::FileName, "\x04" "a.txt"s)},
-        {"line text one byte longer", TagFileWith(TagField::Line, "\x00"s + zero16 + "\x04" "abc\x0C\0\0\0\xFF\0\0\0"s)},
+        {"path name one byte longer",
+         TagFileWith(TagField::Path, "\x04/d/"s + zero16 + "\x00\x01\0\0\0\xFF\xFF\xFF\xFF"s)},
+        {"file name one byte shorter", TagFileWith(TagField::FileName,
+                                                   "\x04"
+                                                   "a.txt"s)},
+        {"line text one byte longer", TagFileWith(TagField::Line, "\x00"s + zero16 +
+                                                                      "\x04"
+                                                                      "abc\x0C\0\0\0\xFF\0\0\0"s)},
         {"log one byte shorter", TagFileWith(TagField::Log, "\xFF\x2B\x01"s + std::string(300, 'L'))},
         {"log one byte longer", TagFileWith(TagField::Log, "\xFF\x2D\x01"s + std::string(300, 'L'))},
         {"file open flag 2", TagFileWith(TagField::FileRest, "\x01\0\0\0\x05\0\0\0\x00\x02\0\0\0\x02\0\0\0"s)},
         {"file rank below -1", TagFileWith(TagField::FileRest, "\x01\0\0\0\x05\0\0\0\x00\x00\0\0\0\xFE\xFF\xFF\xFF"s)},
         {"path open flag 2", TagFileWith(TagField::Path, "\x03/d/"s + zero16 + "\x00\x02\0\0\0\xFF\xFF\xFF\xFF"s)},
-        {"line number 0", TagFileWith(TagField::Line, "\x00"s + zero16 + "\x03" "abc\x00\0\0\0\xFF\0\0\0"s)},
+        {"line number 0", TagFileWith(TagField::Line, "\x00"s + zero16 +
+                                                          "\x03"
+                                                          "abc\x00\0\0\0\xFF\0\0\0"s)},
         {"condition flags cut short", TagFileWith(TagField::Condition, "\x02kw\x05*.txt\x03/d/\x01\x00\x00\x00\x01"s)},
     };
     for (const Case& c : cases) {
@@ -169,7 +175,7 @@ TEST(TagFileDamageTest, DamagedCountsLengthsAndTrailingBytesAreRefused) {
     // The limits themselves are what the program writes.
     CTagContents contents;
     EXPECT_EQ(LoadTagFile(TagFileWithEntries({Path("/d/", false), File("a", 0, 0, false), Line(1, -5, "x"),
-                                               Line(0xFFFFFFFFu, 0, "y")}),
+                                              Line(0xFFFFFFFFu, 0, "y")}),
                           contents),
               ETagRead::Ok);
 }
@@ -177,7 +183,7 @@ TEST(TagFileDamageTest, DamagedCountsLengthsAndTrailingBytesAreRefused) {
 TEST(TagFileTimeTest, TimesOutsideTheFieldAreWrittenAtItsEnds) {
     CTagContents contents;
     FillEntries(*contents.m_pEntries, {Path("/d/"), File("old", 0, -86400), File("late", 0, std::time_t{1} << 33),
-                                        File("now", 0, 1700000000)});
+                                       File("now", 0, 1700000000)});
     CSerialWriter out;
     StoreTagFile(out, contents);
     CTagContents loaded;

@@ -20,7 +20,19 @@
 #include "entry_table.h"
 #include "text/serial_archive.h"
 
-enum class TagField { Version, Counters, Count, Path, FileName, FileAttributes, FileTime, FileRest, Line, Log, Condition };
+enum class TagField {
+    Version,
+    Counters,
+    Count,
+    Path,
+    FileName,
+    FileAttributes,
+    FileTime,
+    FileRest,
+    Line,
+    Log,
+    Condition
+};
 
 inline std::vector<std::pair<TagField, std::string>> TagFileParts() {
     using namespace std::string_literals;
@@ -30,11 +42,16 @@ inline std::vector<std::pair<TagField, std::string>> TagFileParts() {
         {TagField::Counters, "\x01\0\0\0\x02\0\0\0\x03\0\0\0\x04\0\0\0"s},
         {TagField::Count, "\x03\0\0\0"s},
         {TagField::Path, "\x03/d/"s + std::string(16, '\0') + "\x00"s + "\x01\0\0\0"s + "\xFF\xFF\xFF\xFF"s},
-        {TagField::FileName, "\x05" "a.txt"s},
+        {TagField::FileName,
+         "\x05"
+         "a.txt"s},
         {TagField::FileAttributes, "\x20\0\0\0"s},
         {TagField::FileTime, "\x00\x10\x5E\x5F"s},
         {TagField::FileRest, "\x01\0\0\0"s + "\x05\0\0\0"s + "\x00"s + zero4 + "\x02\0\0\0"s},
-        {TagField::Line, "\x00"s + std::string(16, '\0') + "\x03" "abc"s + "\x0C\0\0\0"s + "\xFF\0\0\0"s},
+        {TagField::Line, "\x00"s + std::string(16, '\0') +
+                             "\x03"
+                             "abc"s +
+                             "\x0C\0\0\0"s + "\xFF\0\0\0"s},
         {TagField::Log, "\xFF\x2C\x01"s + std::string(300, 'L')},
         {TagField::Condition, "\x02kw\x05*.txt\x03/d/"s + "\x01\x00\x00\x00\x01\x00"s},
     };

@@ -47,7 +47,8 @@ TEST_F(TextOutputTest, CountsOfTheFilesWhoseLineRowsAreShownFollowTheLines) {
     list.showFiles = false;
     std::string out;
     WriteTextOutput(entries, BuildRows(entries, list), kLog, kPositionLine, out, true);
-    const std::string lines = "/doc/A.TXT(12):abc\r\n/doc/A.TXT(13):\x95\x5C\r\n/doc/sub/a.lzh;readme.txt(3):in member\r\n";
+    const std::string lines =
+        "/doc/A.TXT(12):abc\r\n/doc/A.TXT(13):\x95\x5C\r\n/doc/sub/a.lzh;readme.txt(3):in member\r\n";
     EXPECT_EQ(out, kLog.ToStdString() + kSeparator + lines + kSeparator +
                        "     2\x8c\x8f  /doc/A.TXT\r\n     1\x8c\x8f  /doc/sub/a.lzh;readme.txt\r\n");
     // The collapsed path's file shows no line rows in the tree: not counted.

@@ -67,8 +67,8 @@ protected:
         env.Set("XDG_CONFIG_DIRS", root + "/system-config");
         dir.WriteFile("bin/pdf-viewer", "#!/bin/sh\n");
         std::filesystem::permissions(dir / "bin/pdf-viewer", std::filesystem::perms::owner_all);
-        dir.WriteFile("data/applications/fake-pdf.desktop",
-                      "[Desktop Entry]\nType=Application\nName=Fake PDF\nExec=" + root + "/bin/pdf-viewer --page 1 %f\n");
+        dir.WriteFile("data/applications/fake-pdf.desktop", "[Desktop Entry]\nType=Application\nName=Fake PDF\nExec=" +
+                                                                root + "/bin/pdf-viewer --page 1 %f\n");
         dir.WriteFile("config/mimeapps.list", "[Default Applications]\napplication/pdf=fake-pdf.desktop\n");
         pdf = dir.WriteFile("docs/report.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n").string();
     }

@@ -10,18 +10,19 @@ using Words = std::vector<std::string>;
 
 TEST(DesktopEntry, ReadsTheEntryGroupOnly) {
     CDesktopEntry entry;
-    ASSERT_TRUE(ParseDesktopEntry("# comment\n"
-                                  "[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Viewer\n"
-                                  "Name[ja]=ビューア\n"
-                                  "Exec = viewer\\s--x \"a\\\\$b\" %f\n"
-                                  "Icon=viewer-icon\n"
-                                  "Terminal=true\n"
-                                  "[Desktop Action New]\n"
-                                  "Exec=other\n"
-                                  "Name=Other\n",
-                                  "/apps/viewer.desktop", entry));
+    ASSERT_TRUE(
+        ParseDesktopEntry("# comment\n"
+                          "[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Viewer\n"
+                          "Name[ja]=ビューア\n"
+                          "Exec = viewer\\s--x \"a\\\\$b\" %f\n"
+                          "Icon=viewer-icon\n"
+                          "Terminal=true\n"
+                          "[Desktop Action New]\n"
+                          "Exec=other\n"
+                          "Name=Other\n",
+                          "/apps/viewer.desktop", entry));
     EXPECT_EQ(entry.exec, "viewer --x \"a\\$b\" %f");
     EXPECT_EQ(entry.name, "Viewer");
     EXPECT_EQ(entry.icon, "viewer-icon");
@@ -64,7 +65,11 @@ TEST(DesktopEntry, ExpandsTheFieldCodesForOneDocument) {
         {"jump words go before the document", "v %F --wait", {"+12"}, doc, {"v", "+12", doc, "--wait"}},
         {"inside a word", "v --file=%f", {"-l3"}, doc, {"v", "-l3", "--file=" + doc}},
         {"no file code: appended", "v --x", {"+1"}, doc, {"v", "--x", "+1", doc}},
-        {"icon, name, file, percent", "v %i %c %k 100%%", {}, "", {"v", "--icon", "ic", "My Viewer", "/a/v.desktop", "100%"}},
+        {"icon, name, file, percent",
+         "v %i %c %k 100%%",
+         {},
+         "",
+         {"v", "--icon", "ic", "My Viewer", "/a/v.desktop", "100%"}},
         {"deprecated codes go", "v %d %D %n %N %v %m x%dy", {}, doc, {"v", "xy", doc}},
         {"no document: the file word goes", "v %u --x", {"+1"}, "", {"v", "--x"}},
         {"a quoted document code stays one word", "v \"%f\"", {}, doc, {"v", doc}},

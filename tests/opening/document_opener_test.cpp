@@ -37,8 +37,7 @@ protected:
     }
     // Opens with the real launcher and gives what the editor recorded.
     ProgramRecord OpenWith(const RecordingProgram& editor, const std::string& document, uint32_t line,
-                           bool forced = true,
-                           text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932) {
+                           bool forced = true, text::EJapaneseEncoding encoding = text::EJapaneseEncoding::kCp932) {
         options.Editer = CDString(editor.Path().c_str());
         EXPECT_TRUE(Opener(spawner).OpenDocument(CDString(document), line, forced, encoding));
         ProgramRecord record;
@@ -76,7 +75,7 @@ TEST_F(DocumentOpenerTest, TheEditorGetsItsEncodingOptionTheLineJumpOfItsNameAnd
         {"vim", 9, EJapaneseEncoding::kEucJp, {"-c", "e ++enc=euc-jp", "+9", doc}},
         {"emacs", 9, EJapaneseEncoding::kUtf8, {"--eval", "(setq coding-system-for-read 'utf-8)", "+9", doc}},
         {"GEdit", 5, EJapaneseEncoding::kCp932, {"--encoding=CP932", "+5", doc}},  // names compare without case
-        {"my-editor", 120, EJapaneseEncoding::kCp932, {doc}},  // not listed: the path only
+        {"my-editor", 120, EJapaneseEncoding::kCp932, {doc}},                      // not listed: the path only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor);
@@ -163,12 +162,21 @@ TEST_F(DocumentOpenerTest, WithoutEditorSettingTheDesktopChainIsTried) {
         Words alone;     // started without one (empty: message 625)
     };
     const Case cases[] = {
-        {"the text/plain application", true, {{"VISUAL", "vim"}, {"TERMINAL", term}},
-         {"text-editor", "--new", "+3", doc}, {"text-editor", "--new"}},
-        {"$VISUAL in the terminal", false, {{"VISUAL", "vim -p"}, {"EDITOR", "nano"}, {"TERMINAL", term}},
-         {term, "-e", "vim", "-p", "+3", doc}, {term, "-e", "vim", "-p"}},
-        {"$EDITOR in the terminal", false, {{"EDITOR", "emacs -nw"}, {"TERMINAL", term}},
-         {term, "-e", "emacs", "-nw", "+3", doc}, {term, "-e", "emacs", "-nw"}},
+        {"the text/plain application",
+         true,
+         {{"VISUAL", "vim"}, {"TERMINAL", term}},
+         {"text-editor", "--new", "+3", doc},
+         {"text-editor", "--new"}},
+        {"$VISUAL in the terminal",
+         false,
+         {{"VISUAL", "vim -p"}, {"EDITOR", "nano"}, {"TERMINAL", term}},
+         {term, "-e", "vim", "-p", "+3", doc},
+         {term, "-e", "vim", "-p"}},
+        {"$EDITOR in the terminal",
+         false,
+         {{"EDITOR", "emacs -nw"}, {"TERMINAL", term}},
+         {term, "-e", "emacs", "-nw", "+3", doc},
+         {term, "-e", "emacs", "-nw"}},
         {"no terminal: xdg-open", false, {{"VISUAL", "vim"}, {"EDITOR", "nano"}}, {"xdg-open", doc}, {}},
         {"nothing: xdg-open", false, {}, {"xdg-open", doc}, {}},
     };
@@ -230,7 +238,8 @@ TEST_F(DocumentOpenerTest, ADocumentsHitOpensWithItsApplicationWithoutALine) {
     options.Editer = "editor";
     options.ExeParam = {CDString("office -p"), CDString("editor +")};
     CListEntryArray entries;
-    FillEntries(entries, {Path(area.c_str()), File("report.docx"), Line(2, 9, "hit"), File("a.txt"), Line(3, 0, "hit")});
+    FillEntries(entries,
+                {Path(area.c_str()), File("report.docx"), Line(2, 9, "hit"), File("a.txt"), Line(3, 0, "hit")});
     CDocumentOpener opener = Opener(recorder);
     struct Case {
         const char* what;
@@ -271,8 +280,8 @@ TEST_F(DocumentOpenerTest, AMemberLineOpensItsCopyExtractedAgain) {
     manager.CreateHandlers((dir / "work").c_str());
     CListEntryArray entries;
     const std::string area = (dir / "area").string() + "/";
-    FillEntries(entries, {Path(area.c_str()), File("x.zip;a.txt"), Line(2, 9, "abc"),
-                          File("gone.zip;a.txt"), Line(1, 0, "abc")});
+    FillEntries(entries, {Path(area.c_str()), File("x.zip;a.txt"), Line(2, 9, "abc"), File("gone.zip;a.txt"),
+                          Line(1, 0, "abc")});
     entries[1].m_text = ((dir / "work").string() + "/x.zip/a.txt").c_str();  // deleted since
     entries[3].m_text = ((dir / "work").string() + "/gone.zip/a.txt").c_str();
     const RecordingProgram editor(dir / "bin", "gedit");

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string> Texts(const LineWindow& window) {
     std::vector<std::string> texts;
-    for (const LineWindow::Line& line : window.lines) texts.push_back(std::to_string(line.number) + ":" + std::string(window.Text(line)));
+    for (const LineWindow::Line& line : window.lines)
+        texts.push_back(std::to_string(line.number) + ":" + std::string(window.Text(line)));
     return texts;
 }
 
@@ -35,7 +36,8 @@ TEST(LineWindowTest, TheHitLineWithTheLinesAroundIt) {
         LineWindow window;
         ASSERT_TRUE(ReadLineWindow(source, row.offset, row.line, row.before, row.after, window));
         EXPECT_EQ(Texts(window), row.lines);
-        EXPECT_EQ(text.substr(static_cast<std::size_t>(window.offset), 3), std::string(window.Text(window.lines[0])).substr(0, 3));
+        EXPECT_EQ(text.substr(static_cast<std::size_t>(window.offset), 3),
+                  std::string(window.Text(window.lines[0])).substr(0, 3));
     }
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_text.h"
+#include "documents/pdf_text.h"
 #include "engine/key_expression.h"
 #include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "keep/entry_table.h"
-#include "documents/document_text.h"
-#include "documents/pdf_text.h"
 #include "support/archive_fixtures.h"
 #include "support/document_fixtures.h"
 #include "support/encoded_text.h"
@@ -124,7 +124,8 @@ TEST_F(PreviewLinesTest, AFileInAnotherEncodingIsShownConvertedAroundItsStoredOf
         SCOPED_TRACE(c.iconvName);
         dir.WriteFile("area/e.txt", c.bom + EncodeText(kEncodedText, c.iconvName));
         // A hit in the middle of line 2, as the search stores it: the offset in the file.
-        const auto offset = static_cast<int32_t>(c.bom.size() + EncodeText("前の行《注》\r\n二行目", c.iconvName).size());
+        const auto offset =
+            static_cast<int32_t>(c.bom.size() + EncodeText("前の行《注》\r\n二行目", c.iconvName).size());
         FillEntries(entries, {Path(Area().c_str()), File("e.txt"), Line(2, offset, "")});
         entries[1].m_file.SetTextEncoding(c.encoding);
         EXPECT_EQ(Shown(ReadPreview(entries, 2, request)), aroundHit);
@@ -149,13 +150,18 @@ TEST_F(PreviewLinesTest, ADocumentShowsTheLinesOfItsExtractedText) {
     ASSERT_TRUE(reader.ReadFile(EDocumentKind::kPdf, pdfFile.string(), text, error)) << error;
     const std::size_t offset = text.find("the cat");
     ASSERT_NE(offset, std::string::npos);
-    const auto line = static_cast<uint32_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n') + 1);
+    const auto line =
+        static_cast<uint32_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n') + 1);
     const PreviewContent pdf = Read({File("p.pdf"), Line(line, static_cast<int32_t>(offset), "the cat page")}, 2);
     ASSERT_EQ(pdf.state, PreviewContent::EState::kShown);
     const std::vector<std::string> shown = Shown(pdf);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "*" + std::to_string(line) + ":the [cat] page"), shown.end())
         << ::testing::PrintToString(shown);
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.find("%PDF") != std::string::npos || s.find("obj") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& s) {
+                                return s.find("%PDF") != std::string::npos || s.find("obj") != std::string::npos;
+                            }),
+              0);
     // A damaged document is a read error, a gone one is gone.
     dir.WriteFile("area/bad.docx", "not a package");
     EXPECT_EQ(Read({File("bad.docx"), Line(1, 0, "x")}, 2).state, PreviewContent::EState::kReadError);

@@ -7,11 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/process_leftovers.h"
 #include "support/file_permissions.h"
@@ -107,10 +107,8 @@ TEST(AtomicSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
         mode_t type;
     };
     const Case cases[] = {
-        {"fifo", "Not a regular file (a FIFO)", S_IFIFO},
-        {"link-to-fifo", "Not a regular file (a FIFO)", S_IFLNK},
-        {"folder", "Not a regular file (a folder)", S_IFDIR},
-        {"socket", "Not a regular file (a socket)", S_IFSOCK},
+        {"fifo", "Not a regular file (a FIFO)", S_IFIFO},     {"link-to-fifo", "Not a regular file (a FIFO)", S_IFLNK},
+        {"folder", "Not a regular file (a folder)", S_IFDIR}, {"socket", "Not a regular file (a socket)", S_IFSOCK},
         {"device", "Not a regular file (a device)", S_IFCHR},
     };
     for (const Case& c : cases) {
@@ -174,11 +172,11 @@ TEST(AtomicSave, LeftoversOfKilledSavesGoWhenTheirProcessIsGone) {
         std::string name;
         bool removed;
     } leftovers[] = {
-        {".r.tax." + gone + "-0", true},           // beside the target being saved
-        {".other.tax." + gone + "-3", true},       // beside another file of the folder
-        {".r.tax." + running + "-0", false},       // its process still runs
-        {".report." + gone + "-01", false},        // no file "report": a user's file
-        {".other.tax." + gone + "-x", false},      // not the form of a temporary
+        {".r.tax." + gone + "-0", true},       // beside the target being saved
+        {".other.tax." + gone + "-3", true},   // beside another file of the folder
+        {".r.tax." + running + "-0", false},   // its process still runs
+        {".report." + gone + "-01", false},    // no file "report": a user's file
+        {".other.tax." + gone + "-x", false},  // not the form of a temporary
     };
     for (const bool atStart : {false, true}) {
         SCOPED_TRACE(atStart ? "at the start" : "by a save");

@@ -20,7 +20,9 @@ TEST(CommandLine, SplitsLikeAShellWithoutExpanding) {
         {"a backslash outside quotes takes the next character", "my\\ editor \\'x", {"my editor", "'x"}},
         {"quotes join with the word around them", "--line='1 2'\"3\"", {"--line=1 23"}},
         {"empty quotes make an empty word", "a '' \"\" b", {"a", "", "", "b"}},
-        {"nothing is expanded", "$EDITOR `id` *.txt ~ a;b a|b >x", {"$EDITOR", "`id`", "*.txt", "~", "a;b", "a|b", ">x"}},
+        {"nothing is expanded",
+         "$EDITOR `id` *.txt ~ a;b a|b >x",
+         {"$EDITOR", "`id`", "*.txt", "~", "a;b", "a|b", ">x"}},
         {"no words", "  \t ", {}},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "platform/file_attributes.h"
 #include "support/file_permissions.h"
@@ -26,8 +26,7 @@ std::vector<std::string> Names(const std::vector<platform::DirEntry>& entries) {
     return names;
 }
 
-const platform::DirEntry* FindEntry(const std::vector<platform::DirEntry>& entries,
-                                    const std::string& name) {
+const platform::DirEntry* FindEntry(const std::vector<platform::DirEntry>& entries, const std::string& name) {
     for (const auto& e : entries)
         if (e.name == name) return &e;
     return nullptr;
@@ -57,8 +56,8 @@ TEST_F(DirEnumTest, ListsDirectoriesAndRegularFilesInByteOrder) {
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries));
     // No FIFO, no dangling link, no "." or ".."; dot files are left to the
     // finder.
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt",
-                                                        "link-to-file", "setup.exe", "sub"}));
+    EXPECT_EQ(Names(entries),
+              (std::vector<std::string>{".hidden", "a.txt", "b.txt", "link-to-file", "setup.exe", "sub"}));
 }
 
 TEST_F(DirEnumTest, MapsAttributesSizesAndLinksToFiles) {
@@ -84,8 +83,7 @@ TEST_F(DirEnumTest, KindOnlyListingExaminesOnlyLinksAndDescribeCompletesEntries)
     std::vector<platform::DirEntry> full;
     std::vector<platform::DirEntry> kindOnly;
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, full));
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, kindOnly,
-                                        platform::EntryDetail::kKindOnly));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, kindOnly, platform::EntryDetail::kKindOnly));
     ASSERT_EQ(Names(kindOnly), Names(full));
     for (size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE(full[i].name);
@@ -116,15 +114,11 @@ TEST_F(DirEnumTest, KindOnlyListingExaminesOnlyLinksAndDescribeCompletesEntries)
 
 TEST_F(DirEnumTest, KindsSelectFilesOrDirectories) {
     std::vector<platform::DirEntry> entries;
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles,
-                                        entries));
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt",
-                                                        "link-to-file", "setup.exe"}));
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*",
-                                        platform::EntryKinds::kDirectories, entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles, entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.txt", "b.txt", "link-to-file", "setup.exe"}));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kDirectories, entries));
     EXPECT_EQ(Names(entries), std::vector<std::string>{"sub"});
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "sub", platform::EntryKinds::kFiles,
-                                        entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "sub", platform::EntryKinds::kFiles, entries));
     EXPECT_TRUE(entries.empty());
 }
 
@@ -139,7 +133,7 @@ TEST_F(DirEnumTest, LinkToDirectoryIsNeverListed) {
 TEST_F(DirEnumTest, SocketIsNeverListed) {
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const std::string path = (dir / "sock").string();
     ASSERT_LT(path.size(), sizeof addr.sun_path);
@@ -185,7 +179,10 @@ TEST(DirEnum, OrdersByCp932BytesNotByDiskBytes) {
 
 TEST(DirEnum, NameWithoutCp932FormIsReportedNotDropped) {
     TempDir dir;
-    dir.WriteFile("a\xE3\x80\x9C" "b.txt", "x");  // wave dash
+    dir.WriteFile(
+        "a\xE3\x80\x9C"
+        "b.txt",
+        "x");  // wave dash
     std::vector<platform::DirEntry> entries;
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", kAll, entries));
     ASSERT_EQ(entries.size(), 1u);
@@ -203,11 +200,10 @@ TEST(DirEnum, UnreadableDirectoryFails) {
     EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", kAll, entries));
     EXPECT_FALSE(platform::ListDirectory((dir / "missing").string(), "file", kAll, entries));
     int error = 0;
-    EXPECT_FALSE(platform::ListDirectory((dir / "file").string(), "*", kAll, entries,
-                                         platform::EntryDetail::kFull, &error));
+    EXPECT_FALSE(
+        platform::ListDirectory((dir / "file").string(), "*", kAll, entries, platform::EntryDetail::kFull, &error));
     EXPECT_EQ(error, ENOTDIR);
-    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries,
-                                        platform::EntryDetail::kFull, &error));
+    EXPECT_TRUE(platform::ListDirectory(dir.Path().string(), "*", kAll, entries, platform::EntryDetail::kFull, &error));
     EXPECT_EQ(error, 0);
 }
 
@@ -222,8 +218,8 @@ TEST(DirEnum, LockedFolderAndEntriesThatCannotBeExaminedGiveTheirReason) {
 
     std::vector<platform::DirEntry> entries;
     int error = 0;
-    EXPECT_FALSE(platform::ListDirectory((dir / "locked").string(), "*", kAll, entries,
-                                         platform::EntryDetail::kFull, &error));
+    EXPECT_FALSE(
+        platform::ListDirectory((dir / "locked").string(), "*", kAll, entries, platform::EntryDetail::kFull, &error));
     EXPECT_EQ(error, EACCES);
 
     // The link leads into the locked folder: listed among files with its
@@ -231,8 +227,7 @@ TEST(DirEnum, LockedFolderAndEntriesThatCannotBeExaminedGiveTheirReason) {
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kFiles, entries));
     ASSERT_EQ(Names(entries), std::vector<std::string>{"link.txt"});
     EXPECT_EQ(entries[0].error, EACCES);
-    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*",
-                                        platform::EntryKinds::kDirectories, entries));
+    ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*", platform::EntryKinds::kDirectories, entries));
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"locked", "unsearchable"}));
 
     // A folder that can be read but not searched: its names are known, the
@@ -244,8 +239,8 @@ TEST(DirEnum, LockedFolderAndEntriesThatCannotBeExaminedGiveTheirReason) {
 
 TEST(DirEnum, RawCp932NamesAreExactUnlessTheirUtf8FormIsThereToo) {
     TempDir dir;
-    dir.WriteFile("\x95\x5C.txt", "raw only");         // 表.txt as CP932 bytes
-    dir.WriteFile("\x8E\xA6.txt", "raw twin");         // 示.txt as CP932 bytes
+    dir.WriteFile("\x95\x5C.txt", "raw only");        // 表.txt as CP932 bytes
+    dir.WriteFile("\x8E\xA6.txt", "raw twin");        // 示.txt as CP932 bytes
     dir.WriteFile("\xE7\xA4\xBA.txt", "UTF-8 twin");  // 示.txt as UTF-8
     std::vector<platform::DirEntry> entries;
     ASSERT_TRUE(platform::ListDirectory(dir.Path().string(), "*.txt", kAll, entries));

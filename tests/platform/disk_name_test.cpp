@@ -22,8 +22,14 @@ TEST(DiskName, NamesWithoutExactCp932FormGiveDisplayForms) {
     };
     const Case cases[] = {
         // CP932 stores the wave dash as U+FF5E, so the name would not lead back.
-        {"wave dash", "a\xE3\x80\x9C" "b.txt", "a?b.txt"},
-        {"yen sign becomes 0x5C", "x\xC2\xA5" "1", "x?1"},
+        {"wave dash",
+         "a\xE3\x80\x9C"
+         "b.txt",
+         "a?b.txt"},
+        {"yen sign becomes 0x5C",
+         "x\xC2\xA5"
+         "1",
+         "x?1"},
         {"latin-1 byte, valid neither as UTF-8 nor as CP932", "caf\xE9.txt", "caf?.txt"},
         {"truncated sequence, then a byte invalid in both", "\xE3\x80\xFFz", "???z"},
         {"emoji beside kana", "\xF0\x9F\x98\x80\xE3\x81\x82", "?\x82\xA0"},

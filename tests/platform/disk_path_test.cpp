@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <climits>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "platform/dir_enum.h"
 #include "platform/file_io.h"
@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // CP932 and UTF-8 forms of the names below.
-const std::string kHyoCp932 = "\x95\x5C";      // 表
+const std::string kHyoCp932 = "\x95\x5C";  // 表
 const std::string kHyoUtf8 = "\xE8\xA1\xA8";
-const std::string kJiCp932 = "\x8E\xA6";       // 示
+const std::string kJiCp932 = "\x8E\xA6";  // 示
 const std::string kJiUtf8 = "\xE7\xA4\xBA";
 
 // A tree that mixes both kinds of names: a UTF-8 folder holding a raw

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "platform/system_error.h"
 #include "support/temp_dir.h"
@@ -77,8 +77,7 @@ TEST(FileIo, OpensByNameInAnOpenFolderWithTheSameRules) {
         bool opens;
     };
     const Case cases[] = {
-        {"\x95\x5C.txt", true}, {"link", true},     {"pipe", false},
-        {"folder", false},       {"missing", false}, {"", false},
+        {"\x95\x5C.txt", true}, {"link", true}, {"pipe", false}, {"folder", false}, {"missing", false}, {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

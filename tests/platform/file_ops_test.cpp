@@ -1,7 +1,7 @@
 #include "platform/file_ops.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "support/temp_dir.h"
 

@@ -27,9 +27,8 @@ TEST(LocalTime, LocalFieldsRoundTrip) {
 
 TEST(LocalTime, FieldsOutOfRangeAreRefusedNotNormalised) {
     const platform::LocalDateTime cases[] = {
-        {2026, 13, 1, 0, 0, 0, 0}, {2026, 0, 1, 0, 0, 0, 0},  {2026, 1, 0, 0, 0, 0, 0},
-        {2026, 2, 29, 0, 0, 0, 0}, {2026, 4, 31, 0, 0, 0, 0}, {2026, 1, 1, 24, 0, 0, 0},
-        {2026, 1, 1, 0, 60, 0, 0},
+        {2026, 13, 1, 0, 0, 0, 0}, {2026, 0, 1, 0, 0, 0, 0},  {2026, 1, 0, 0, 0, 0, 0},  {2026, 2, 29, 0, 0, 0, 0},
+        {2026, 4, 31, 0, 0, 0, 0}, {2026, 1, 1, 24, 0, 0, 0}, {2026, 1, 1, 0, 60, 0, 0},
     };
     for (const auto& in : cases) {
         SCOPED_TRACE(in.month * 10000 + in.day * 100 + in.hour);

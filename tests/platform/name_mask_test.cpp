@@ -22,7 +22,10 @@ TEST(NameMask, MatchesLikeTheSystemFindFunctions) {
         {"?.txt", "\x82\xA0.txt", true},    // one double-byte character
         {"??.txt", "\x82\xA0.txt", false},  // ...is one, not two
         {"*\\*", "\x95\x5C", false},        // trail byte 0x5C is not a '\'
-        {"*\x95\x5C*", "a\x95\x5C" "b", true},
+        {"*\x95\x5C*",
+         "a\x95\x5C"
+         "b",
+         true},
         {"a*b*c", "aXbYbZc", true},
         {"a*b*c", "aXbYc d", false},
         {"Note.txt", "note.txt", false},  // a plain name compares exactly

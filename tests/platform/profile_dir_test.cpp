@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
 
 #include "support/temp_dir.h"
@@ -29,7 +29,8 @@ TEST(ProfileDir, ResolvesInOrderOfPrecedence) {
          {{"PELMOR_HOME", "/p/own/"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}},
          "/p/own",
          "/h/.cache/pelmor/work"},
-        {"XDG folders", {{"XDG_CONFIG_HOME", "/x/c"}, {"XDG_CACHE_HOME", "/x/k"}, {"HOME", "/h"}},
+        {"XDG folders",
+         {{"XDG_CONFIG_HOME", "/x/c"}, {"XDG_CACHE_HOME", "/x/k"}, {"HOME", "/h"}},
          "/x/c/pelmor",
          "/x/k/pelmor/work"},
         {"empty values count as unset",

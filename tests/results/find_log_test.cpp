@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "text/serial_archive.h"
 #include "results/find_log.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ TEST(FindLogTest, SummaryStatusWordFollowsOutcomeAndCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counts);
-        EXPECT_EQ(FindLogSummary(c.outcome, c.paths, c.files, c.lines).ToStdString(),
-                  Text(c.word) + c.counts);
+        EXPECT_EQ(FindLogSummary(c.outcome, c.paths, c.files, c.lines).ToStdString(), Text(c.word) + c.counts);
     }
     EXPECT_FALSE(Text(kMsgNotFound).empty());
 }
@@ -46,8 +45,7 @@ TEST(FindLogTest, LinesEndInCrLfAndMessagesCarryALeadingBlank) {
     log.AppendLogLine(FindLogHeader("k", "*.*", "/a/", false), false);
     log.AppendLogLine("msg", true);
     log.AppendLog("tail", false);
-    EXPECT_EQ(log.Text().ToStdString(),
-              "[KeyWord] k [FileType] *.*\r\n[Path]    /a/\r\n msg\r\ntail");
+    EXPECT_EQ(log.Text().ToStdString(), "[KeyWord] k [FileType] *.*\r\n[Path]    /a/\r\n msg\r\ntail");
 
     CSerialWriter out;
     log.Store(out);

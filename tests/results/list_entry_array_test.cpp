@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "text/serial_archive.h"
 #include "results/list_entry_array.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST(ListEntryArrayTest, StorageGrowsTo4096ThenByHalfAtLeast) {
     struct Step {
         uint32_t size;
         uint32_t allocated;
-    } steps[] = {{1, 4096},    {4096, 4096},  {4097, 6144},   {6144, 6144},
-                 {6145, 9216}, {10, 9216},    {9217, 13824},  {40000, 40000}};
+    } steps[] = {{1, 4096},    {4096, 4096}, {4097, 6144},  {6144, 6144},
+                 {6145, 9216}, {10, 9216},   {9217, 13824}, {40000, 40000}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.size);
         ASSERT_EQ(array.SetSize(step.size), 1);
@@ -119,10 +119,14 @@ TEST(ListEntryArrayTest, EntryKindFollowsNameAndAttributes) {
         uint32_t attributes;
         int kind;
     } cases[] = {
-        {"", 0x20, kEntryLine},         {"/doc/", 0x10, kEntryPath},
-        {"readme.txt", 0x20, kEntryDocument}, {"setup.EXE", 0x20, kEntryProgram},
-        {"x.com1", 0x20, kEntryProgram}, {"run.cmd", 0x20, kEntryProgram},
-        {"exe", 0x20, kEntryDocument},  {"kernel.exe", 0x24, kEntrySystem},
+        {"", 0x20, kEntryLine},
+        {"/doc/", 0x10, kEntryPath},
+        {"readme.txt", 0x20, kEntryDocument},
+        {"setup.EXE", 0x20, kEntryProgram},
+        {"x.com1", 0x20, kEntryProgram},
+        {"run.cmd", 0x20, kEntryProgram},
+        {"exe", 0x20, kEntryDocument},
+        {"kernel.exe", 0x24, kEntrySystem},
         {"a.lzh;b/c.exe", 0x20, kEntryProgram},
     };
     for (const Case& c : cases) {

@@ -68,8 +68,8 @@ TEST_F(ListEntryFormatTest, ColumnTextsByEntryKind) {
         bool dispDoc;
         CColumnTexts expected;  // date checked apart
     };
-    auto texts = [](const char* path, const char* name, const char* size, const char* attributes,
-                    const char* position, const char* text) {
+    auto texts = [](const char* path, const char* name, const char* size, const char* attributes, const char* position,
+                    const char* text) {
         CColumnTexts t;
         t.path = path;
         t.name = name;
@@ -85,8 +85,7 @@ TEST_F(ListEntryFormatTest, ColumnTextsByEntryKind) {
          texts("/doc/", "a.txt", "*7", "R  A", "", "")},
         {"line: its file's name and path, line number", 2, kPositionLine, true,
          texts("/doc/", "a.txt", "", "", "12:", "abc")},
-        {"line: byte offset in hexadecimal", 2, kPositionOffset, true,
-         texts("/doc/", "a.txt", "", "", "FF:", "abc")},
+        {"line: byte offset in hexadecimal", 2, kPositionOffset, true, texts("/doc/", "a.txt", "", "", "FF:", "abc")},
         {"line without document text", 2, kPositionLine, false, texts("/doc/", "a.txt", "", "", "12:", "")},
         {"archive member: the whole chain", 5, kPositionOffset, true,
          texts("/arc/", "b.lzh;in/r.txt", "", "", "1A2B:", "\x95\x5C")},

@@ -72,8 +72,15 @@ TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
         {"ascii longer than limit", std::string(200, 'x'), std::string(128, 'x')},
         {"double-byte fits exactly", std::string(126, 'x') + dbcs + "yy", std::string(126, 'x') + dbcs},
         {"double-byte would split", std::string(127, 'x') + dbcs, std::string(127, 'x')},
-        {"tab and control bytes", "a\tb\x01" "c\rrest", "a b.c"},
-        {"trail byte 0x5C kept", "\x95\x5C" "z", "\x95\x5C" "z"},
+        {"tab and control bytes",
+         "a\tb\x01"
+         "c\rrest",
+         "a b.c"},
+        {"trail byte 0x5C kept",
+         "\x95\x5C"
+         "z",
+         "\x95\x5C"
+         "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +105,10 @@ TEST_F(ListEntryStoreTest, ElidedLineTextFollowsAnEllipsisWithinTheSameLimit) {
         {"126 bytes fit", std::string(126, 'x'), ellipsis + std::string(126, 'x')},
         {"double-byte fits exactly", std::string(124, 'x') + dbcs + "yy", ellipsis + std::string(124, 'x') + dbcs},
         {"double-byte would split", std::string(125, 'x') + dbcs, ellipsis + std::string(125, 'x')},
-        {"control bytes", "a\tb\x01" "c\rrest", ellipsis + "a b.c"},
+        {"control bytes",
+         "a\tb\x01"
+         "c\rrest",
+         ellipsis + "a b.c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +141,8 @@ TEST_F(ListEntryStoreTest, LineLimitStopsAtMaxLinesWithMessage) {
     EXPECT_EQ(messages.ids[0], kMsgMaxLines);
     // The box names the limit and where it is raised.
     std::string detail;
-    ASSERT_TRUE(platform::Utf8ToCp932(
-        "\n最大表示行数は 3 行です。ｵﾌﾟｼｮﾝ設定の「表示ﾘｽﾄ」で 1000000 行まで増やせます。", detail));
+    ASSERT_TRUE(platform::Utf8ToCp932("\n最大表示行数は 3 行です。ｵﾌﾟｼｮﾝ設定の「表示ﾘｽﾄ」で 1000000 行まで増やせます。",
+                                      detail));
     ASSERT_EQ(messages.details.size(), 1u);
     EXPECT_EQ(messages.details[0], detail);
 }
@@ -307,8 +317,8 @@ TEST_F(ListEntryStoreTest, ManyAppendsKeepEveryEntryInOrderAcrossGrowths) {
                 ASSERT_EQ(TextAt(i), "line " + std::to_string(line));
                 CDString row;
                 ASSERT_TRUE(FormatLineRow(entries, i, kPositionLine, row));
-                ASSERT_EQ(row.ToStdString(), dirName + name + "(" + std::to_string(line) + "):line " +
-                                                 std::to_string(line));
+                ASSERT_EQ(row.ToStdString(),
+                          dirName + name + "(" + std::to_string(line) + "):line " + std::to_string(line));
             }
         }
     }

@@ -35,10 +35,10 @@ protected:
 
 TEST_F(FindRunArchiveKindsTest, EachKindGivesItsMembersByTheirPath) {
     struct Kind {
-        const char* name;     // the archive in the area
+        const char* name;  // the archive in the area
         std::vector<std::string> argv;
-        const char* made;     // what the program writes (in "src")
-        const char* member;   // the member's path in the row
+        const char* made;    // what the program writes (in "src")
+        const char* member;  // the member's path in the row
     };
     const std::vector<Kind> kinds = {
         {"x.7z", {"7zz", "a", "-bd", "-y", "x.7z", "docs"}, "x.7z", "docs/a.txt"},
@@ -56,7 +56,8 @@ TEST_F(FindRunArchiveKindsTest, EachKindGivesItsMembersByTheirPath) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         Make(k.argv, k.made, k.name);
-        EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{std::string("area/") + k.name + ";" + k.member + "(2):abc hit"}));
+        EXPECT_EQ(Search("abc", "*.txt"),
+                  (std::vector<std::string>{std::string("area/") + k.name + ";" + k.member + "(2):abc hit"}));
         EXPECT_EQ(Log().find(Cp932("ｴﾗｰ")), std::string::npos) << Log();
         fs::remove(dir / "area" / k.name);
     }
@@ -66,10 +67,12 @@ TEST_F(FindRunArchiveKindsTest, EachKindGivesItsMembersByTheirPath) {
 }
 
 TEST_F(FindRunArchiveKindsTest, SolidArchiveGivesEveryMemberInStoredOrder) {
-    for (const char* name : {"docs/b.txt", "docs/c.txt", "docs/d.txt"}) dir.WriteFile(std::string("src/") + name, "abc\n");
+    for (const char* name : {"docs/b.txt", "docs/c.txt", "docs/d.txt"})
+        dir.WriteFile(std::string("src/") + name, "abc\n");
     Make({"7zz", "a", "-bd", "-y", "-ms=on", "solid.7z", "docs"}, "solid.7z", "solid.7z");
-    EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/solid.7z;docs/a.txt(2):abc hit", "area/solid.7z;docs/b.txt(1):abc",
-                                                               "area/solid.7z;docs/c.txt(1):abc", "area/solid.7z;docs/d.txt(1):abc"}));
+    EXPECT_EQ(Search("abc", "*.txt"),
+              (std::vector<std::string>{"area/solid.7z;docs/a.txt(2):abc hit", "area/solid.7z;docs/b.txt(1):abc",
+                                        "area/solid.7z;docs/c.txt(1):abc", "area/solid.7z;docs/d.txt(1):abc"}));
 }
 
 TEST_F(FindRunArchiveKindsTest, KindsNestInAnyOrderWithZipAndLha) {
@@ -81,8 +84,8 @@ TEST_F(FindRunArchiveKindsTest, KindsNestInAnyOrderWithZipAndLha) {
     RunArchiver(dir / "src", {"tar", "-cJf", "w.tar.xz", "z.zip"});
     fs::rename(dir / "src" / "w.tar.xz", dir / "area" / "w.tar.xz");
     EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/outer.lzh;t.tgz;docs/a.txt(2):abc hit",
-                                                               "area/outer.zip;in/inner.7z;docs/a.txt(2):abc hit",
-                                                               "area/w.tar.xz;z.zip;b.txt(1):abc in zip"}));
+                                                                "area/outer.zip;in/inner.7z;docs/a.txt(2):abc hit",
+                                                                "area/w.tar.xz;z.zip;b.txt(1):abc in zip"}));
 }
 
 TEST_F(FindRunArchiveKindsTest, DamageAndEncryptionAreLoggedAndTheSearchGoesOn) {

@@ -70,8 +70,7 @@ protected:
         if (condition.NoKeyword()) {
             return RunSearch(condition);
         }
-        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, condition.m_strKeyword.View(),
-                                                nullptr, nullptr);
+        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, condition.m_strKeyword.View(), nullptr, nullptr);
         EXPECT_TRUE(matcher->Build());
         return RunSearch(condition, matcher.get());
     }
@@ -123,8 +122,7 @@ TEST_F(FindRunArchiveTest, MembersPassTheFileConditionsAndAreNamedByTheirChain) 
     WriteStoredZip(dir / "area" / "x.zip", {{"a.txt", "one\nabc in a\n"}, {"b.doc", "abc in b\n"}});
 
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
-    const std::vector<std::string> expected = {"area/plain.txt(1):abc plain",
-                                               "area/x.zip;a.txt(2):abc in a"};
+    const std::vector<std::string> expected = {"area/plain.txt(1):abc plain", "area/x.zip;a.txt(2):abc in a"};
     EXPECT_EQ(LineRows(), expected);
     EXPECT_EQ(store.Paths(), 1u);
     EXPECT_EQ(store.FilesSearched(), 2u);
@@ -170,17 +168,15 @@ TEST_F(FindRunArchiveTest, MemberEntryCarriesItsExtractedChainAndRecord) {
 }
 
 TEST_F(FindRunArchiveTest, ThreeNestedLevelsAndTheChainAfterAnInnerArchiveWithoutHits) {
-    const std::string deepArj =
-        Bytes(WriteStoredArj, {{"docs\\readme.txt", "line 1\nline 2\nabc deep\n"}});
+    const std::string deepArj = Bytes(WriteStoredArj, {{"docs\\readme.txt", "line 1\nline 2\nabc deep\n"}});
     const std::string innerZip = Bytes(WriteStoredZip, {{"deep.arj", deepArj}, {"x.doc", "abc"}});
     const std::string emptyZip = Bytes(WriteStoredZip, {{"b.doc", "abc"}});
     WriteStoredLha(dir / "area" / "outer.lzh",
                    {{"inner.zip", innerZip}, {"empty.zip", emptyZip}, {"next.txt", "abc next\n"}});
 
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
-    const std::vector<std::string> expected = {
-        "area/outer.lzh;inner.zip;deep.arj;docs/readme.txt(3):abc deep",
-        "area/outer.lzh;next.txt(1):abc next"};
+    const std::vector<std::string> expected = {"area/outer.lzh;inner.zip;deep.arj;docs/readme.txt(3):abc deep",
+                                               "area/outer.lzh;next.txt(1):abc next"};
     EXPECT_EQ(LineRows(), expected);
 }
 
@@ -197,8 +193,7 @@ TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
         c.write(dir / "area" / c.archive, {{name, "abc\n"}});
         settings.optFTRemain = 1;
         EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
-        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/" + std::string(c.archive) + ";" + name +
-                                                       "(1):abc"});
+        EXPECT_EQ(LineRows(), std::vector<std::string>{"area/" + std::string(c.archive) + ";" + name + "(1):abc"});
         // On disk the extracted member has the UTF-8 form of its name.
         EXPECT_TRUE(fs::exists(dir / "work" / c.archive / "日本語.txt"));
     }
@@ -394,23 +389,22 @@ TEST_F(FindRunArchiveTest, UnsafeMemberNamesAreRefusedLoggedAndNothingLandsOutsi
     FixtureMember link{"link", "../../outside"};
     link.symlink = true;
     WriteStoredZip(dir / "area" / "u.zip", {{"../evil.txt", "abc 1\n"},
-                                             {"/tmp/abs-evil.txt", "abc 2\n"},
-                                             {"/x\r\n faked log line.txt", "abc 5\n"},
-                                             {"sub\\..\\..\\evil2.txt", "abc 3\n"},
-                                             link,
-                                             {"link/inside.txt", "abc 4\n"},
-                                             {"ok.txt", "abc ok\n"}});
+                                            {"/tmp/abs-evil.txt", "abc 2\n"},
+                                            {"/x\r\n faked log line.txt", "abc 5\n"},
+                                            {"sub\\..\\..\\evil2.txt", "abc 3\n"},
+                                            link,
+                                            {"link/inside.txt", "abc 4\n"},
+                                            {"ok.txt", "abc ok\n"}});
     EXPECT_EQ(Search(Condition("abc", "*.txt;link")), 1);
-    const std::vector<std::string> expected = {"area/u.zip;link/inside.txt(1):abc 4",
-                                               "area/u.zip;ok.txt(1):abc ok"};
+    const std::vector<std::string> expected = {"area/u.zip;link/inside.txt(1):abc 4", "area/u.zip;ok.txt(1):abc ok"};
     EXPECT_EQ(LineRows(), expected);
     for (const char* refused : {"u.zip;../evil.txt: refused", "u.zip;/tmp/abs-evil.txt: refused",
                                 "u.zip;sub/../../evil2.txt: refused", "u.zip;link: "}) {
         EXPECT_NE(Log().find(refused), std::string::npos) << refused << "\n" << Log();
     }
-    for (const fs::path& p : {dir / "evil.txt", dir / "work" / "evil.txt", dir / "evil2.txt",
-                              dir / "work" / "evil2.txt", fs::path("/tmp/abs-evil.txt"),
-                              dir / "outside", dir / "work" / "outside"}) {
+    for (const fs::path& p :
+         {dir / "evil.txt", dir / "work" / "evil.txt", dir / "evil2.txt", dir / "work" / "evil2.txt",
+          fs::path("/tmp/abs-evil.txt"), dir / "outside", dir / "work" / "outside"}) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
     }
     EXPECT_FALSE(fs::is_symlink(dir / "work" / "u.zip" / "link"));
@@ -464,8 +458,8 @@ TEST_F(FindRunArchiveTest, ManyMembersAreSearchedInStoredOrderAndGoAsTheWorkArea
 
 TEST_F(FindRunArchiveTest, MembersOverTheMemberLimitAreLoggedAndTheOthersSearched) {
     manager->Hooks().limits.nMaxMember = 20;
-    WriteStoredZip(dir / "area" / "b.zip", {{"big.txt", "abc and more than twenty bytes\n"},
-                                             {"small.txt", "abc small\n"}});
+    WriteStoredZip(dir / "area" / "b.zip",
+                   {{"big.txt", "abc and more than twenty bytes\n"}, {"small.txt", "abc small\n"}});
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
     EXPECT_EQ(LineRows(), std::vector<std::string>{"area/b.zip;small.txt(1):abc small"});
     EXPECT_NE(Log().find("b.zip;big.txt: skipped, its size of 31 bytes is over the member limit of 20 bytes"),
@@ -491,9 +485,9 @@ TEST_F(FindRunArchiveTest, ArchivesOfTheSameNameAreKeptApart) {
 
 TEST_F(FindRunArchiveTest, ExtractionFoldersGoAtExitWhateverTheMembersAreNamed) {
     WriteStoredZip(dir / "area" / "h.zip", {{"docs/.hidden.txt", "abc hidden\n"},
-                                             {".dot/x.txt", "abc dot\n"},
-                                             {"noext", "abc none\n"},
-                                             {"\x93\xfa\x96\x7b/\x8c\xea.txt", "abc sjis\n"}});
+                                            {".dot/x.txt", "abc dot\n"},
+                                            {"noext", "abc none\n"},
+                                            {"\x93\xfa\x96\x7b/\x8c\xea.txt", "abc sjis\n"}});
     settings.optFTRemain = 1;
     Search(Condition("abc", "*"));
     EXPECT_FALSE(LineRows().empty());
@@ -516,8 +510,7 @@ TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsRe
     // As the result list does on opening, after the search has ended.
     CDFile target;
     CDTokenList extracted(member.c_str(), ';');
-    ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(entries[1].m_file.GetPath(), ';'),
-                                 extracted, true),
+    ASSERT_EQ(manager->ReExtract(target, Area("area"), CDTokenList(entries[1].m_file.GetPath(), ';'), extracted, true),
               1);
     EXPECT_EQ(target.GetPath().ToStdString(), last);
     EXPECT_EQ(dir.ReadFile("work/inner.zip/docs/a.txt"), "abc deep\n");
@@ -530,8 +523,7 @@ TEST_F(FindRunArchiveTest, AnArchiveHoldingArchivesOfItsOwnNameIsWalkedLevelByLe
     settings.optFTRemain = 1;
     EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
     const std::vector<std::string> expected = {"area/a.zip;a.zip;a.zip;x.txt(1):abc three",
-                                               "area/a.zip;a.zip;y.txt(1):abc two",
-                                               "area/a.zip;z.txt(1):abc one"};
+                                               "area/a.zip;a.zip;y.txt(1):abc two", "area/a.zip;z.txt(1):abc one"};
     EXPECT_EQ(LineRows(), expected);
     run.SetArchiveManager(nullptr);
     manager.reset();
@@ -559,8 +551,8 @@ TEST_F(FindRunArchiveTest, NarrowingSearchesMembersAgainAndLogsThoseThatCannotBe
     narrow.m_fNarrow = true;
     struct Case {
         const char* label;
-        int remain;        // optFTRemain of the first search: copies kept or not
-        bool newManager;   // the next start of the program: no copy, no archive object
+        int remain;       // optFTRemain of the first search: copies kept or not
+        bool newManager;  // the next start of the program: no copy, no archive object
     } cases[] = {{"copies kept", 1, false}, {"copies removed", 0, false}, {"after a restart", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -584,9 +576,11 @@ TEST_F(FindRunArchiveTest, NarrowingSearchesMembersAgainAndLogsThoseThatCannotBe
     EXPECT_EQ(Search(narrow), 1);
     EXPECT_EQ(LineRows(), (std::vector<std::string>{deep[0], deep[3]}));
     for (const char* member : {"o.lzh;inner.zip;docs/a.txt", "o.lzh;inner.zip;b.txt", "o.lzh;c.txt"}) {
-        EXPECT_NE(Log().find(" " + Area("area").ToStdString() + member + ": cannot be extracted again; not searched\r\n"),
-                  std::string::npos)
-            << member << "\n" << Log();
+        EXPECT_NE(
+            Log().find(" " + Area("area").ToStdString() + member + ": cannot be extracted again; not searched\r\n"),
+            std::string::npos)
+            << member << "\n"
+            << Log();
     }
 }
 

@@ -92,8 +92,7 @@ protected:
 };
 
 const Expected kHit = {"hit.txt", 18, 1700000000, platform::kAttrArchive};
-const Expected kReadOnly = {"ro.txt", 4, 1600000000,
-                            platform::kAttrArchive | platform::kAttrReadOnly};
+const Expected kReadOnly = {"ro.txt", 4, 1600000000, platform::kAttrArchive | platform::kAttrReadOnly};
 const Expected kNone = {"none.txt", 13, 0, platform::kAttrArchive};
 
 TEST_F(FindRunDetailsTest, FilesWithHitsCarryTheirSizeTimeAndReadOnlyMark) {

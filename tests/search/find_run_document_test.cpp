@@ -15,7 +15,8 @@ using FindRunDocumentTest = ArchiveSearchTest;
 
 TEST_F(FindRunDocumentTest, HitRowIsTheDocumentWithTheLineOfItsText) {
     WriteStoredZip(dir / "area" / "report.docx", DocxMembers({"表紙", "設定ファイルの場所", "終わり"}));
-    EXPECT_EQ(Search("設定ファイル", "*.docx"), (std::vector<std::string>{Cp932("area/report.docx(2):設定ファイルの場所")}));
+    EXPECT_EQ(Search("設定ファイル", "*.docx"),
+              (std::vector<std::string>{Cp932("area/report.docx(2):設定ファイルの場所")}));
     EXPECT_TRUE(Search("w:t", "*.docx").empty()) << "markup was searched";
     EXPECT_TRUE(Search("document.xml", "*.docx").empty()) << "member names were searched";
 }
@@ -34,7 +35,8 @@ TEST_F(FindRunDocumentTest, UnreadableDocumentIsLoggedOnceAndTheSearchGoesOn) {
 TEST_F(FindRunDocumentTest, DocumentInsideAZipIsReadFromItsMember) {
     WriteStoredZip(dir / "scratch.docx", DocxMembers({"一", "二", "設定ファイル"}));
     WriteStoredZip(dir / "area" / "box.zip", {{"docs/r.docx", ReadBytes(dir / "scratch.docx")}});
-    EXPECT_EQ(Search("設定ファイル", "*.docx"), (std::vector<std::string>{Cp932("area/box.zip;docs/r.docx(3):設定ファイル")}));
+    EXPECT_EQ(Search("設定ファイル", "*.docx"),
+              (std::vector<std::string>{Cp932("area/box.zip;docs/r.docx(3):設定ファイル")}));
 }
 
 TEST_F(FindRunDocumentTest, DocumentFormatsAreAKindOfTheirOwn) {

@@ -35,7 +35,8 @@ protected:
         std::vector<std::string> out;
         for (uint32_t i = 0; i < store.Entries().GetCount(); ++i) {
             const CColumnTexts texts = GetColumnTexts(store.Entries(), i, kPositionLine, false);
-            if (!texts.attributes.IsEmpty()) out.push_back(texts.name.ToStdString() + "|" + texts.attributes.ToStdString());
+            if (!texts.attributes.IsEmpty())
+                out.push_back(texts.name.ToStdString() + "|" + texts.attributes.ToStdString());
         }
         return out;
     }
@@ -54,8 +55,8 @@ TEST_F(FindRunEncodingTest, FilesAreListedWithTheirEncodingAndTheirOwnOffsets) {
     EXPECT_EQ(Search("二行目"), 1);
     std::vector<std::string> rows;
     for (const std::string& row : LineRows(kPositionOffset)) rows.push_back(Utf8(row));
-    EXPECT_EQ(rows, (std::vector<std::string>{"a.txt(B):二行目の設定", "b.txt(B):二行目の設定",
-                                              "c.txt(E):二行目の設定", "d.txt(10):二行目の設定"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.txt(B):二行目の設定", "b.txt(B):二行目の設定", "c.txt(E):二行目の設定",
+                                              "d.txt(10):二行目の設定"}));
     const std::vector<std::string> attributes = FileAttributes();
     ASSERT_EQ(attributes.size(), 4u);
     EXPECT_EQ(attributes[0].find('['), std::string::npos) << "CP932 is not named";
@@ -65,7 +66,8 @@ TEST_F(FindRunEncodingTest, FilesAreListedWithTheirEncodingAndTheirOwnOffsets) {
 }
 
 TEST_F(FindRunEncodingTest, ReplacedBytesAreLoggedOncePerFileWithTheirCount) {
-    dir.WriteFile("bad.txt", "設定ファイルの一覧です。ここから読みます。\n壊れた \xFF\xFE 行の設定\n最後の \xC3 設定\n");
+    dir.WriteFile("bad.txt",
+                  "設定ファイルの一覧です。ここから読みます。\n壊れた \xFF\xFE 行の設定\n最後の \xC3 設定\n");
     dir.WriteFile("good.txt", "設定と𠮷野家\n");
     settings.fileEncoding = text::EJapaneseEncoding::kUtf8;
     EXPECT_EQ(Search("設定"), 1);

@@ -31,8 +31,7 @@ TEST_F(FindRunFolderTest, LaterRunReadsTheFolderNowAtThePath) {
     // The last file the first run opens is in the folder that moves.
     dir.WriteFile("area/a.txt", "abc old\n");
     dir.WriteFile("area/b.txt", "abc also old\n");
-    EXPECT_EQ(Search("abc"), (std::vector<std::string>{"area/a.txt(1):abc old",
-                                                       "area/b.txt(1):abc also old"}));
+    EXPECT_EQ(Search("abc"), (std::vector<std::string>{"area/a.txt(1):abc old", "area/b.txt(1):abc also old"}));
     fs::rename(dir / "area", dir / "moved");
     dir.WriteFile("area/a.txt", "abc new\n");
     EXPECT_EQ(Search("abc"), std::vector<std::string>{"area/a.txt(1):abc new"});

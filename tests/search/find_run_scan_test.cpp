@@ -27,8 +27,7 @@ protected:
             compiled = std::make_unique<CKeyExpression>();
             EXPECT_TRUE(compiled->Compile(keyword, meta, nullptr).Ok());
         }
-        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword,
-                                                expression ? compiled.get() : nullptr,
+        matcher = std::make_unique<CKeyMatcher>(KeyMatchOptions{}, keyword, expression ? compiled.get() : nullptr,
                                                 expression ? &meta : nullptr);
         EXPECT_TRUE(matcher->Build());
         return RunSearch(condition, matcher.get());
@@ -42,7 +41,10 @@ protected:
 TEST_F(FindRunScanTest, SingleStringHitsAreListedOncePerLine) {
     EXPECT_EQ(Search("abc", false), 1);
     const std::vector<std::string> expected = {
-        "a.txt(1):abc def", "a.txt(3):abc abc", "b.txt(1):only abc", "sub/c.txt(2):abc",
+        "a.txt(1):abc def",
+        "a.txt(3):abc abc",
+        "b.txt(1):only abc",
+        "sub/c.txt(2):abc",
     };
     EXPECT_EQ(LineRows(), expected);
     EXPECT_EQ(store.Paths(), 2u);
@@ -56,7 +58,10 @@ TEST_F(FindRunScanTest, SingleStringHitsAreListedOncePerLine) {
 TEST_F(FindRunScanTest, ExpressionKeepsOnlyFilesWhereItHolds) {
     EXPECT_EQ(Search("abc && def", true), 1);
     const std::vector<std::string> expected = {
-        "a.txt(1):abc def", "a.txt(3):abc abc", "sub/c.txt(1):def", "sub/c.txt(2):abc",
+        "a.txt(1):abc def",
+        "a.txt(3):abc abc",
+        "sub/c.txt(1):def",
+        "sub/c.txt(2):abc",
     };
     EXPECT_EQ(LineRows(), expected);
     EXPECT_EQ(store.Paths(), 2u);

@@ -38,8 +38,8 @@ struct RunOutcome {
 };
 
 std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
-    out << "result " << o.result << ", " << o.paths << " paths, " << o.files << " files, " << o.lines
-        << " lines, " << o.searched << " searched\n";
+    out << "result " << o.result << ", " << o.paths << " paths, " << o.files << " files, " << o.lines << " lines, "
+        << o.searched << " searched\n";
     for (const std::string& row : o.rows) out << "  " << row << "\n";
     return out << o.log;
 }
@@ -112,8 +112,8 @@ protected:
     void WriteTree() {
         for (int folder = 0; folder < 6; ++folder) {
             for (int file = 0; file < 12; ++file) {
-                const std::string name = "d" + std::to_string(folder) + (folder % 2 ? "/s/" : "/") + "f" +
-                                         std::to_string(file) + ".txt";
+                const std::string name =
+                    "d" + std::to_string(folder) + (folder % 2 ? "/s/" : "/") + "f" + std::to_string(file) + ".txt";
                 const bool hit = (folder + file) % 3 == 0;
                 Write(name, "first line\r\n" + std::string(hit ? "a needle here\r\n" : "nothing\r\n"));
             }
@@ -199,9 +199,9 @@ TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
         const RunOutcome one = Search("needle", "*.*", 1, arc);
         EXPECT_EQ(one.result, 1);
         if (arc) {
-            EXPECT_TRUE(std::any_of(one.rows.begin(), one.rows.end(),
-                                    [](const std::string& row) { return row.find("pack.zip") != std::string::npos; }))
-                << one;
+            EXPECT_TRUE(std::any_of(one.rows.begin(), one.rows.end(), [](const std::string& row) {
+                return row.find("pack.zip") != std::string::npos;
+            })) << one;
         }
         for (int threads : kThreadCounts) {
             EXPECT_EQ(Search("needle", "*.*", threads, arc), one) << "archives " << arc << ", " << threads;
@@ -223,9 +223,8 @@ TEST_F(FindRunThreadsTest, AFileRemovedDuringTheRunIsSearchedAsReadOrLogged) {
             if (pump == 1) fs::remove(victim);
         };
     };
-    const RunOutcome kept = Search("needle", "*.txt", 1, false, [&](ThreadedRun&) {
-        Write("zz.txt", "needle that may go\r\n");
-    });
+    const RunOutcome kept =
+        Search("needle", "*.txt", 1, false, [&](ThreadedRun&) { Write("zz.txt", "needle that may go\r\n"); });
     const RunOutcome gone = Search("needle", "*.txt", 1, false, removeAtFirstPump);
     const RunOutcome never = Search("needle", "*.txt", 1, false, [&](ThreadedRun&) { fs::remove(victim); });
     // Listed by the walk before its removal, the file cannot be opened.

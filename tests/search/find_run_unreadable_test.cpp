@@ -105,8 +105,7 @@ TEST_F(FindRunUnreadableTest, ReadErrorIsLoggedWithItsReasonAndEndsTheRun) {
     dir.WriteFile("c.txt", "abc\n");
     EXPECT_EQ(Search("abc", "*.txt"), 0);
     EXPECT_EQ(LineRows(), std::vector<std::string>{"a.txt(1):abc"});
-    EXPECT_EQ(ProblemLines(),
-              std::vector<std::string>{Problem("b-fails.txt", kMsgReadErrorLog, "Input/output error")});
+    EXPECT_EQ(ProblemLines(), std::vector<std::string>{Problem("b-fails.txt", kMsgReadErrorLog, "Input/output error")});
     EXPECT_NE(Log().find(LoadText(kMsgInterrupted)), std::string::npos);
 }
 

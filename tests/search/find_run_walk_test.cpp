@@ -24,8 +24,8 @@ protected:
     // Nested folders, hidden dot files and folders, a program file, a FIFO,
     // a symbolic link to a file and one back to the top (a loop).
     void MakeTree() {
-        for (const char* name : {"b.txt", "a.txt", "c.ini", ".hidden.txt", "setup.exe",
-                                 "sub/z.txt", "sub/deeper/y.ini", "asub/m.txt", ".git/x.txt"}) {
+        for (const char* name : {"b.txt", "a.txt", "c.ini", ".hidden.txt", "setup.exe", "sub/z.txt", "sub/deeper/y.ini",
+                                 "asub/m.txt", ".git/x.txt"}) {
             dir.WriteFile(name, "text\n");
         }
         ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);

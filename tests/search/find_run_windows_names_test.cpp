@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "settings/find_condition.h"
 #include "engine/key_matcher.h"
 #include "results/tag_file.h"
 #include "search_fixture.h"
+#include "settings/find_condition.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ namespace {
 // CP932 and UTF-8 forms of the names.
 const std::string kHyo = "\x95\x5C";  // 表 (its trail byte is '\')
 const std::string kHyoUtf8 = "\xE8\xA1\xA8";
-const std::string kJi = "\x8E\xA6";   // 示
+const std::string kJi = "\x8E\xA6";  // 示
 const std::string kJiUtf8 = "\xE7\xA4\xBA";
 
 class FindRunWindowsNamesTest : public ::testing::Test, public SearchFixture {

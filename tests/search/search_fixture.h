@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "text/dstring.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
 #include "search/find_run.h"
 #include "search/search_shell.h"
 #include "support/temp_dir.h"
+#include "text/dstring.h"
 
 // Answers message boxes from a queue (Ignore when empty) and stops the
 // search at the given pump call.

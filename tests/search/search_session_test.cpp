@@ -23,7 +23,6 @@
 
 namespace {
 
-
 class SearchSessionTest : public ::testing::Test {
 protected:
     SearchSessionTest() {
@@ -128,8 +127,8 @@ TEST_F(SearchSessionTest, PreparedRunCarriedOutLaterGivesTheEntriesAndSummary) {
         EXPECT_FALSE(shell.IsSearching());
         EXPECT_FALSE(session.IsPending());
         const std::string status = LoadText(c.lines ? kMsgSearchDone : kMsgNotFound);
-        const std::string counts = std::to_string(c.paths) + " paths - " + std::to_string(c.files) +
-                                   " files - " + std::to_string(c.lines) + " lines Found";
+        const std::string counts = std::to_string(c.paths) + " paths - " + std::to_string(c.files) + " files - " +
+                                   std::to_string(c.lines) + " lines Found";
         EXPECT_NE(store.Log().Text().ToStdString().find(" " + status + ": " + counts + "\r\n"), std::string::npos);
     }
 }
@@ -300,14 +299,20 @@ TEST_F(SearchSessionTest, ConfirmedChoicesStayInTheCondition) {
         std::vector<std::string> histKeyword;
     } cases[] = {
         {"empty keyword lists files without compiling", "", true, "", 0, "*.*", false, {}},
-        {"file types lowered, the keyword not", "Alpha && Beta", true, "*.TXT;*.Doc", 1, "*.txt;*.doc", true,
+        {"file types lowered, the keyword not",
+         "Alpha && Beta",
+         true,
+         "*.TXT;*.Doc",
+         1,
+         "*.txt;*.doc",
+         true,
          {"Alpha && Beta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         condition.m_histKeyword = CFindHistory();
-        condition.m_methodEnt.SetEntries({CDString("a"), CDString("b")},
-                                         {CDString("110000000"), CDString("010000000")}, 0);
+        condition.m_methodEnt.SetEntries({CDString("a"), CDString("b")}, {CDString("110000000"), CDString("010000000")},
+                                         0);
         Enter(c.keyword, c.type, "/Home/U/Docs/", c.expression);
         condition.m_iMethod = c.method;
         ASSERT_TRUE(Confirm());
@@ -339,8 +344,7 @@ TEST_F(SearchSessionTest, DateChoiceOfTheFileConditionsReachesTheRun) {
         std::vector<std::string> rows;
     } cases[] = {
         {"today leaves out the old file", DateChoice::kToday, {"sub/b.txt(1):alpha"}},
-        {"none takes every file whatever the texts", DateChoice::kNone,
-         {"a.txt(1):alpha beta", "sub/b.txt(1):alpha"}},
+        {"none takes every file whatever the texts", DateChoice::kNone, {"a.txt(1):alpha beta", "sub/b.txt(1):alpha"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

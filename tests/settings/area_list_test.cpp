@@ -33,7 +33,7 @@ TEST(AreaList, ConfirmedPathGivesItsFolder) {
     } cases[] = {
         {"/doc/a.txt", false, "/doc/"},
         {"/x.txt", false, "/"},
-        {"/work/new.txt", false, "/work/"},  // a name that need not exist
+        {"/work/new.txt", false, "/work/"},             // a name that need not exist
         {"/home/User/Docs", true, "/home/User/Docs/"},  // case kept
         {"/home/user/", true, "/home/user/"},
         {"/", true, "/"},

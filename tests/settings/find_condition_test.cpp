@@ -7,10 +7,10 @@
 
 #include "engine/keyword_registry.h"
 #include "engine/metachar_table.h"
-#include "text/serial_archive.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
+#include "text/serial_archive.h"
 
 namespace {
 
@@ -113,8 +113,7 @@ TEST(FindConditionFlag, EntryReferencesUseTheBlockMetacharacters) {
     registry.Add({"a", "1"});
     registry.Add({"my entry", "2"});
     CMetaCharTable meta;
-    EXPECT_EQ(CFindCondition::EntryReferences(registry, meta),
-              (std::vector<CDString>{"[[a]]", "[[my entry]]"}));
+    EXPECT_EQ(CFindCondition::EntryReferences(registry, meta), (std::vector<CDString>{"[[a]]", "[[my entry]]"}));
     meta.SetText(CMetaCharTable::kBlockOpen, "{");
     meta.SetText(CMetaCharTable::kBlockClose, "}");
     EXPECT_EQ(CFindCondition::EntryReferences(registry, meta)[0], "{{a}}");

@@ -35,8 +35,7 @@ TEST(IniFileRead, NamesIgnoreAsciiCaseAndBlanks) {
 
 TEST(IniFileRead, FirstOfDuplicateKeysWinsAcrossRepeatedSections) {
     TempDir dir;
-    const CIniFile ini = LoadText(dir,
-                                  "[A]\nkey=first\nKEY=second\n[B]\nother=1\n[a]\nkey=third\nlate=yes\n");
+    const CIniFile ini = LoadText(dir, "[A]\nkey=first\nKEY=second\n[B]\nother=1\n[a]\nkey=third\nlate=yes\n");
     EXPECT_EQ(ini.GetString("A", "key", ""), "first");
     EXPECT_EQ(ini.GetString("A", "late", ""), "yes");
     EXPECT_EQ(ini.GetString("B", "key", "none"), "none");
@@ -55,10 +54,19 @@ TEST(IniFileRead, IntegersLikeThePrivateProfileReader) {
         int expected;
     };
     const Case cases[] = {
-        {"42", 42},          {"-7", -7},       {"+5", 5},        {"12abc", 12},
-        {"abc", 0},          {"-", 0},         {"0x10", 0},      {"007", 7},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN}, {"", 55},  // an empty value gives the default
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"007", 7},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"", 55},  // an empty value gives the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -75,8 +83,8 @@ TEST(IniFileRead, ValuesComeBackThroughTheBuffer) {
     const std::string longValue(5000, 'x');
     // 4094 single bytes then a double-byte character that the cap would split.
     const std::string splitValue = std::string(4094, 'y') + "\x95\x5C" + "tail";
-    const CIniFile ini = LoadText(dir, "[S]\nlong=" + longValue + "\nsplit=" + splitValue +
-                                           "\nexact=" + std::string(4095, 'z') + "\n");
+    const CIniFile ini =
+        LoadText(dir, "[S]\nlong=" + longValue + "\nsplit=" + splitValue + "\nexact=" + std::string(4095, 'z') + "\n");
     EXPECT_EQ(ini.GetString("S", "long", ""), std::string(4095, 'x'));
     EXPECT_EQ(ini.GetString("S", "split", ""), std::string(4094, 'y'));
     EXPECT_EQ(ini.GetString("S", "exact", "").size(), 4095u);
@@ -149,25 +157,30 @@ TEST(IniFileWrite, EditsLandWhereTheLineRulesPutThem) {
         const char* after;
     };
     const Case cases[] = {
-        {"a key added after a deleted last key goes before the blank lines",
-         "[A]\nk=1\n\nj=2\n\n[B]\nx=1\n",
-         [](CIniFile& ini) { ini.DeleteKey("A", "j"); ini.SetString("A", "m", "v"); },
+        {"a key added after a deleted last key goes before the blank lines", "[A]\nk=1\n\nj=2\n\n[B]\nx=1\n",
+         [](CIniFile& ini) {
+             ini.DeleteKey("A", "j");
+             ini.SetString("A", "m", "v");
+         },
          "[A]\nk=1\nm=v\n\n\n[B]\nx=1\n"},
         {"a blank line inside the section stays where it is", "[A]\nk=1\n \t\nj=2\n",
          [](CIniFile& ini) { ini.SetString("A", "m", "v"); }, "[A]\nk=1\n \t\nj=2\nm=v\n"},
         {"a section of blank lines gets the key after its header", "[A]\n\n\n[B]\n",
          [](CIniFile& ini) { ini.SetString("a", "k", "v"); }, "[A]\nk=v\n\n\n[B]\n"},
-        {"an append goes to the first copy even when a later copy has the key",
-         "[A]\nx=1\n[B]\n[a]\nk=late\n", [](CIniFile& ini) { ini.AppendEntry("A", "k", "early"); },
-         "[A]\nx=1\nk=early\n[B]\n[a]\nk=late\n"},
+        {"an append goes to the first copy even when a later copy has the key", "[A]\nx=1\n[B]\n[a]\nk=late\n",
+         [](CIniFile& ini) { ini.AppendEntry("A", "k", "early"); }, "[A]\nx=1\nk=early\n[B]\n[a]\nk=late\n"},
         {"deleting a key removes it from every copy", "[A]\nk=1\n[B]\n[a]\nK=2\nz=3\n",
          [](CIniFile& ini) { ini.DeleteKey("a", "k"); }, "[A]\n[B]\n[a]\nz=3\n"},
         {"a key before the first header is no key of a section", "k=pre\n[S]\n",
          [](CIniFile& ini) { ini.SetString("S", "k", "v"); }, "k=pre\n[S]\nk=v\n"},
         {"a deleted section comes back at the end", "[A]\na=1\n\n[B]\nb=1\n",
-         [](CIniFile& ini) { ini.DeleteSection("a"); ini.SetString("A", "a", "2"); }, "[B]\nb=1\n[A]\na=2\n"},
-        {"a new value keeps the line's place", "[A]\nk=1\nj=2\n",
-         [](CIniFile& ini) { ini.SetString("A", "K", "3"); }, "[A]\nK=3\nj=2\n"},
+         [](CIniFile& ini) {
+             ini.DeleteSection("a");
+             ini.SetString("A", "a", "2");
+         },
+         "[B]\nb=1\n[A]\na=2\n"},
+        {"a new value keeps the line's place", "[A]\nk=1\nj=2\n", [](CIniFile& ini) { ini.SetString("A", "K", "3"); },
+         "[A]\nK=3\nj=2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,9 +220,7 @@ TEST(IniFileWrite, MissingFileIsEmptyAndSaveCreatesIt) {
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(dir.ReadFile("NEW.INI"), "[S]\nk=v\n");
     // Only the file itself is left in the folder, no temporary.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(IniFileWrite, UnchangedFileIsNotWrittenAgain) {
@@ -267,9 +278,7 @@ TEST(IniFileWrite, FailedWriteLeavesTheOldFileAndNoTemporary) {
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(dir.ReadFile("PELMOR.INI"), original);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(IniFileWrite, SaveIntoMissingFolderFails) {

@@ -25,9 +25,8 @@ std::vector<std::string> Names(const CKeywordRegistry& registry) {
     return names;
 }
 
-const std::vector<std::string> kSampleNames = {
-    Cp932("株式会社"), Cp932("パソコンの主な接続機器"), Cp932("ｳｨﾝﾄﾞｳｽﾞ95/NTについての記述"),
-    Cp932("くまのプーさん登場人物")};
+const std::vector<std::string> kSampleNames = {Cp932("株式会社"), Cp932("パソコンの主な接続機器"),
+                                               Cp932("ｳｨﾝﾄﾞｳｽﾞ95/NTについての記述"), Cp932("くまのプーさん登場人物")};
 
 class KeywordRegistryFile : public ::testing::Test {
 protected:
@@ -41,11 +40,9 @@ TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
     LoadKeywordEntries(File(), standard, registry);
     EXPECT_EQ(Names(registry), kSampleNames);
     EXPECT_EQ(registry.GetEntry(0).content.ToStdString(), Cp932("株式会社 || （株） || \\(株\\) || ㈱ || KK."));
-    EXPECT_EQ(registry.GetEntry(1).content.ToStdString(),
-              Cp932("ｷｰﾎﾞｰﾄﾞ || ﾏｳｽ || ﾃﾞｨｽﾌﾟﾚｲ || ｽﾋﾟｰｶｰ || ﾌﾟﾘﾝﾀ "));
+    EXPECT_EQ(registry.GetEntry(1).content.ToStdString(), Cp932("ｷｰﾎﾞｰﾄﾞ || ﾏｳｽ || ﾃﾞｨｽﾌﾟﾚｲ || ｽﾋﾟｰｶｰ || ﾌﾟﾘﾝﾀ "));
     EXPECT_EQ(registry.GetEntry(2).content.ToStdString(), Cp932("[Windows|ウィンドウズ][95|NT]"));
-    EXPECT_EQ(registry.GetEntry(3).content.ToStdString(),
-              Cp932("ﾌﾟｰ || ﾃｨｶﾞｰ || ﾗﾋﾞｯﾄ || ｵｳﾙ || ﾋﾟｸﾞﾚｯﾄ || ｲｰﾖｰ "));
+    EXPECT_EQ(registry.GetEntry(3).content.ToStdString(), Cp932("ﾌﾟｰ || ﾃｨｶﾞｰ || ﾗﾋﾞｯﾄ || ｵｳﾙ || ﾋﾟｸﾞﾚｯﾄ || ｲｰﾖｰ "));
 
     CMetaCharTable basic;
     basic.ApplyBasic();
@@ -57,8 +54,10 @@ TEST_F(KeywordRegistryFile, MissingFileGivesTheSamplesFromTheMetacharacters) {
 }
 
 TEST_F(KeywordRegistryFile, LoadTakesTheFirstOfDuplicateNamesAndCutsLongContent) {
-    dir.WriteFile("METASTR.INI", "[Other]\nx=1\n[MetaString]\nprinters=canon || epson\nmy entry=a b\n"
-                                 "printers=ignored\nPRINTERS=upper\nlong=" + std::string(300, 'z') + "\n");
+    dir.WriteFile("METASTR.INI",
+                  "[Other]\nx=1\n[MetaString]\nprinters=canon || epson\nmy entry=a b\n"
+                  "printers=ignored\nPRINTERS=upper\nlong=" +
+                      std::string(300, 'z') + "\n");
     CKeywordRegistry registry;
     LoadKeywordEntries(File(), standard, registry);
     EXPECT_EQ(Names(registry), (std::vector<std::string>{"printers", "my entry", "PRINTERS", "long"}));

@@ -16,10 +16,8 @@ std::vector<std::string> Texts(const CMetaCharTable& table) {
     return texts;
 }
 
-const std::vector<std::string> kStandard = {"?", "*", "&&", "||", "%", "!", "(",
-                                            ")", "\\", "[", "]", "|", "^"};
-const std::vector<std::string> kBasic = {"?", "*", "AND", "OR", "XOR", "NOT", "(",
-                                         ")", "\\", "[", "]", "|", "^"};
+const std::vector<std::string> kStandard = {"?", "*", "&&", "||", "%", "!", "(", ")", "\\", "[", "]", "|", "^"};
+const std::vector<std::string> kBasic = {"?", "*", "AND", "OR", "XOR", "NOT", "(", ")", "\\", "[", "]", "|", "^"};
 
 TEST(MetaCharTable, PresetsFillAllThirteenWithFixedLevels) {
     CMetaCharTable table;

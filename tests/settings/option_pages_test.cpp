@@ -29,9 +29,9 @@ TEST(OptionPages, IntegersAreReadWholeAndInRange) {
         bool accepted;
         int value;
     } cases[] = {
-        {"50", true, 50},     {"1000000", true, 1000000}, {" 200 ", true, 200}, {"+75", true, 75},
-        {"49", false, 0},     {"1000001", false, 0},    {"-50", false, 0},    {"", false, 0},
-        {"abc", false, 0},    {"12x", false, 0},      {"1 2", false, 0},    {"99999999999", false, 0},
+        {"50", true, 50},  {"1000000", true, 1000000}, {" 200 ", true, 200}, {"+75", true, 75},
+        {"49", false, 0},  {"1000001", false, 0},      {"-50", false, 0},    {"", false, 0},
+        {"abc", false, 0}, {"12x", false, 0},          {"1 2", false, 0},    {"99999999999", false, 0},
     };
     for (const Case& c : cases) {
         int value = -1;
@@ -117,9 +117,9 @@ TEST(OptionPages, InvalidMetacharacterIsRefusedWithItsIndex) {
         const char* text;
         bool accepted;
     } cases[] = {
-        {CMetaCharTable::kNot, "!!", true},          {CMetaCharTable::kOr, "oder", false},
-        {CMetaCharTable::kPrefix, "e", false},       {CMetaCharTable::kPrefix, "\\\\", false},
-        {CMetaCharTable::kAnyChar, "", false},       {CMetaCharTable::kBlockExclude, "~", true},
+        {CMetaCharTable::kNot, "!!", true},    {CMetaCharTable::kOr, "oder", false},
+        {CMetaCharTable::kPrefix, "e", false}, {CMetaCharTable::kPrefix, "\\\\", false},
+        {CMetaCharTable::kAnyChar, "", false}, {CMetaCharTable::kBlockExclude, "~", true},
     };
     for (const Case& c : cases) {
         COptions options;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/colour_text.h"
 #include "platform/ini_file.h"
+#include "settings/colour_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,8 +45,7 @@ std::vector<std::string> Strings(const std::vector<CDString>& list) {
 TEST_F(OptionsFile, EmptyFileGivesTheDefaults) {
     const COptions options = LoadFrom("");
     EXPECT_EQ(options.iReadSize, 102400);
-    EXPECT_EQ(Strings(options.FindFileEnt),
-              (std::vector<std::string>{"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"}));
+    EXPECT_EQ(Strings(options.FindFileEnt), (std::vector<std::string>{"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"}));
     EXPECT_EQ(Strings(options.ExeParam), Strings(COptions().ExeParam));
     EXPECT_FALSE(options.ExeParam.empty());
     EXPECT_EQ(options.fIcon, 0);
@@ -105,8 +104,8 @@ TEST_F(OptionsFile, RangeFixesOnLoad) {
 }
 
 TEST_F(OptionsFile, ListsStopAtTheFirstEmptyKey) {
-    const COptions options = LoadFrom(
-        "[FindOption]\nFindFileEnt0=*.c\nFindFileEnt1=\nFindFileEnt2=*.h\nExeParam0=vim +\n");
+    const COptions options =
+        LoadFrom("[FindOption]\nFindFileEnt0=*.c\nFindFileEnt1=\nFindFileEnt2=*.h\nExeParam0=vim +\n");
     EXPECT_EQ(Strings(options.FindFileEnt), (std::vector<std::string>{"*.c"}));
     EXPECT_EQ(Strings(options.ExeParam), (std::vector<std::string>{"vim +"}));
 }
@@ -190,8 +189,11 @@ TEST_F(OptionsFile, MemberLimitIsInMegabytesAndAtLeastOne) {
     struct Case {
         const char* stored;
         int expected;
-    } cases[] = {{"", 2048}, {"iFTMaxMember=1\n", 1}, {"iFTMaxMember=4096\n", 4096},
-                 {"iFTMaxMember=0\n", 2048}, {"iFTMaxMember=-5\n", 2048}};
+    } cases[] = {{"", 2048},
+                 {"iFTMaxMember=1\n", 1},
+                 {"iFTMaxMember=4096\n", 4096},
+                 {"iFTMaxMember=0\n", 2048},
+                 {"iFTMaxMember=-5\n", 2048}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(LoadFrom(std::string("[FindOption]\n") + c.stored).iFTMaxMember, c.expected);
@@ -247,9 +249,9 @@ TEST(ColourText, ComponentsFromCommaSeparatedTokens) {
         unsigned red, green, blue;
     };
     const Case cases[] = {
-        {"255,0,0", 255, 0, 0},   {"300,0,0", 44, 0, 0},   {"10,,20,30", 10, 20, 30},
-        {"5", 5, 0, 0},           {"", 0, 0, 0},           {"1,2,3,4", 1, 2, 3},
-        {"12px,x,7", 12, 0, 7},   {",,,9", 9, 0, 0},       {"192,192,192", 192, 192, 192},
+        {"255,0,0", 255, 0, 0}, {"300,0,0", 44, 0, 0}, {"10,,20,30", 10, 20, 30},
+        {"5", 5, 0, 0},         {"", 0, 0, 0},         {"1,2,3,4", 1, 2, 3},
+        {"12px,x,7", 12, 0, 7}, {",,,9", 9, 0, 0},     {"192,192,192", 192, 192, 192},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

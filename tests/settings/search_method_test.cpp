@@ -20,8 +20,8 @@ std::string Cp932(std::string_view utf8) {
 
 std::string Flags(const CMethodAttributes& a) {
     std::string s;
-    for (bool f : {a.ignoreCase, a.ignoreWidth, a.katakanaVariants, a.wordSearch, a.ignoreSpaces,
-                   a.ignoreTabs, a.ignoreLineBreaks, a.nonBreaking}) {
+    for (bool f : {a.ignoreCase, a.ignoreWidth, a.katakanaVariants, a.wordSearch, a.ignoreSpaces, a.ignoreTabs,
+                   a.ignoreLineBreaks, a.nonBreaking}) {
         s += f ? '1' : '0';
     }
     return s;
@@ -101,9 +101,9 @@ TEST_F(MethodListFile, FreshFileGivesTheTwoDefaultsWithDefaultSelected) {
 }
 
 TEST_F(MethodListFile, ShorterListLoadsAgainDespiteOlderKeys) {
-    platform::CIniFile ini = Ini(
-        "[StrSpec]\nFindStrSel=2\nFindStrEnt0=a\nFindStrEnt1=b\nFindStrEnt2=c\nFindStrEnt3=\n"
-        "FindStrAttr0=100000000\nFindStrAttr1=110000000\nFindStrAttr2=111000000\nFindStrAttr3=\n");
+    platform::CIniFile ini =
+        Ini("[StrSpec]\nFindStrSel=2\nFindStrEnt0=a\nFindStrEnt1=b\nFindStrEnt2=c\nFindStrEnt3=\n"
+            "FindStrAttr0=100000000\nFindStrAttr1=110000000\nFindStrAttr2=111000000\nFindStrAttr3=\n");
     CSearchMethodList list;
     LoadSearchMethods(ini, list);
     ASSERT_EQ(list.GetCount(), 3);

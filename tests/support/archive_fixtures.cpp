@@ -130,9 +130,9 @@ std::string ArjHeader(std::uint8_t fileType, const FixtureMember& m, std::uint32
     Put32(basic, static_cast<std::uint32_t>(m.data.size()));
     Put32(basic, m.StatedSize());
     Put32(basic, crc);
-    Put16(basic, 0);     // entry name position
-    Put16(basic, 0x20);  // attributes: archive
-    Put16(basic, 0);     // host data
+    Put16(basic, 0);                // entry name position
+    Put16(basic, 0x20);             // attributes: archive
+    Put16(basic, 0);                // host data
     basic += m.name + '\0' + '\0';  // name, empty comment
     std::string header = "\x60\xEA";
     Put16(header, static_cast<std::uint32_t>(basic.size()));
@@ -170,11 +170,9 @@ void RunArchiver(const std::filesystem::path& dir, const std::vector<std::string
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
-        throw std::runtime_error("archiver program missing: " + argv[0] +
-                                 " (install zip, arj and jlha-utils)");
+        throw std::runtime_error("archiver program missing: " + argv[0] + " (install zip, arj and jlha-utils)");
     if (WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argv[0] + " failed with exit code " +
-                                 std::to_string(WEXITSTATUS(status)));
+        throw std::runtime_error(argv[0] + " failed with exit code " + std::to_string(WEXITSTATUS(status)));
 }
 
 void SetTestDate(const std::filesystem::path& file) {
@@ -224,7 +222,7 @@ void WriteStoredRar(const std::filesystem::path& file, const std::vector<Fixture
         Put16(head, static_cast<std::uint32_t>(32 + m.name.size()));
         Put32(head, static_cast<std::uint32_t>(m.data.size()));  // packed size
         Put32(head, m.StatedSize());                             // unpacked size
-        head += '\x02';                                         // made on Windows
+        head += '\x02';                                          // made on Windows
         Put32(head, Crc32(m.data));
         Put32(head, (static_cast<std::uint32_t>(m.dosDate) << 16) | m.dosTime);
         head += '\x14';  // version 2.0 needed to extract

@@ -23,9 +23,7 @@ struct FixtureMember {
     // (a member whose data grows past its stated size).
     std::optional<std::uint32_t> statedSize = std::nullopt;
 
-    std::uint32_t StatedSize() const {
-        return statedSize.value_or(static_cast<std::uint32_t>(data.size()));
-    }
+    std::uint32_t StatedSize() const { return statedSize.value_or(static_cast<std::uint32_t>(data.size())); }
 };
 
 void WriteStoredZip(const std::filesystem::path& file, const std::vector<FixtureMember>& members);

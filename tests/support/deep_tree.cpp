@@ -25,8 +25,7 @@ int OpenRoot(const std::filesystem::path& root) {
 
 }  // namespace
 
-std::string MakeDeepFolders(const std::filesystem::path& root, const std::string& name,
-                            std::size_t bytes) {
+std::string MakeDeepFolders(const std::filesystem::path& root, const std::string& name, std::size_t bytes) {
     int fd = OpenRoot(root);
     std::string relative;
     while (relative.size() < bytes) {
@@ -37,8 +36,7 @@ std::string MakeDeepFolders(const std::filesystem::path& root, const std::string
     return relative;
 }
 
-void WriteDeepFile(const std::filesystem::path& root, const std::string& relative,
-                   std::string_view content) {
+void WriteDeepFile(const std::filesystem::path& root, const std::string& relative, std::string_view content) {
     int fd = OpenRoot(root);
     std::size_t start = 0;
     for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1)

@@ -10,10 +10,8 @@
 // Makes the folders `name`/`name`/... below `root` until their relative
 // path is at least `bytes` long. Returns that relative path, ending with
 // '/'.
-std::string MakeDeepFolders(const std::filesystem::path& root, const std::string& name,
-                            std::size_t bytes);
+std::string MakeDeepFolders(const std::filesystem::path& root, const std::string& name, std::size_t bytes);
 
 // Writes `content` to the file at `relative` below `root` (its folders
 // must exist), whatever the length of the whole path.
-void WriteDeepFile(const std::filesystem::path& root, const std::string& relative,
-                   std::string_view content);
+void WriteDeepFile(const std::filesystem::path& root, const std::string& relative, std::string_view content);

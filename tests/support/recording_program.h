@@ -10,8 +10,8 @@
 #include <vector>
 
 struct ProgramRecord {
-    std::string workDir;  // physical path
-    std::string input;    // what standard input is ("/dev/null")
+    std::string workDir;            // physical path
+    std::string input;              // what standard input is ("/dev/null")
     std::vector<std::string> args;  // without the program name
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/encoded_text.h"
 #include "platform/cp932.h"
+#include "support/encoded_text.h"
 #include "text/cp932_decoder.h"
 
 using text::CCp932Decoder;
@@ -78,8 +78,9 @@ TEST(Cp932DecoderTest, LongAsciiRunsGiveTheSameTextWhereverTheBlockEnds) {
             std::vector<unsigned char> second(CCp932Decoder::OutputRoom(rest));
             const auto two = decoder.Decode(in + one.used, rest, true, second.data());
             ASSERT_EQ(one.used + two.used, bytes.size());
-            const std::string got = std::string(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(one.written)) +
-                                    std::string(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(two.written));
+            const std::string got =
+                std::string(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(one.written)) +
+                std::string(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(two.written));
             ASSERT_EQ(got, expected);
         }
     }
@@ -96,7 +97,11 @@ TEST(Cp932DecoderTest, HalfWidthKanaAndJisVariantsTakeTheirCp932Forms) {
         {"EUC-JP half-width kana", EJapaneseEncoding::kEucJp, EncodeText("ｶﾀｶﾅ", "EUC-JP"), Sjis("ｶﾀｶﾅ")},
         {"UTF-8 half-width kana", EJapaneseEncoding::kUtf8, "ｶﾀｶﾅ", Sjis("ｶﾀｶﾅ")},
         {"ISO-2022-JP kana set", EJapaneseEncoding::kIso2022Jp, "\x1b(I6@6E\x1b(B", Sjis("ｶﾀｶﾅ")},
-        {"ISO-2022-JP shift out", EJapaneseEncoding::kIso2022Jp, "a\x0e" "6@\x0f" "b", "a" + Sjis("ｶﾀ") + "b"},
+        {"ISO-2022-JP shift out", EJapaneseEncoding::kIso2022Jp,
+         "a\x0e"
+         "6@\x0f"
+         "b",
+         "a" + Sjis("ｶﾀ") + "b"},
         {"UTF-8 wave dash", EJapaneseEncoding::kUtf8, "\xE3\x80\x9C", "\x81\x60"},
         {"UTF-8 minus sign", EJapaneseEncoding::kUtf8, "\xE2\x88\x92", "\x81\x7C"},
         {"EUC-JP JIS X 0212 in the IBM extension", EJapaneseEncoding::kEucJp, "\x8F\xD4\xE3", "\xFA\x5C"},
@@ -123,14 +128,26 @@ TEST(Cp932DecoderTest, CharactersWithoutCp932FormAndInvalidBytesBecomeOnePlaceho
     const Row rows[] = {
         {"UTF-8 outside the BMP", EJapaneseEncoding::kUtf8, "a𠮷b😀c", "a" + p + "b" + p + "c", 0, 2},
         {"UTF-8 in the BMP without CP932 form", EJapaneseEncoding::kUtf8, "x\xC3\xA9y", "x" + p + "y", 0, 1},
-        {"UTF-8 stray and overlong bytes", EJapaneseEncoding::kUtf8, "a\xFF\xC0\xAF" "b", "a" + p + p + p + "b", 3, 0},
-        {"UTF-8 surrogate", EJapaneseEncoding::kUtf8, "a\xED\xA0\x80" "b", "a" + p + p + p + "b", 3, 0},
+        {"UTF-8 stray and overlong bytes", EJapaneseEncoding::kUtf8,
+         "a\xFF\xC0\xAF"
+         "b",
+         "a" + p + p + p + "b", 3, 0},
+        {"UTF-8 surrogate", EJapaneseEncoding::kUtf8,
+         "a\xED\xA0\x80"
+         "b",
+         "a" + p + p + p + "b", 3, 0},
         {"UTF-8 cut at the end", EJapaneseEncoding::kUtf8, "a\xE8\xA8", "a" + p, 1, 0},
         {"UTF-16LE pair", EJapaneseEncoding::kUtf16Le, EncodeText("a𠮷b", "UTF-16LE"), "a" + p + "b", 0, 1},
         {"UTF-16BE lone surrogate", EJapaneseEncoding::kUtf16Be, std::string("\0a\xDC\x00\0b", 6), "a" + p + "b", 1, 0},
         {"UTF-16LE odd byte at the end", EJapaneseEncoding::kUtf16Le, std::string("a\0b", 3), "a" + p, 1, 0},
-        {"EUC-JP byte that starts nothing", EJapaneseEncoding::kEucJp, "a\x80" "b", "a" + p + "b", 1, 0},
-        {"EUC-JP unassigned row", EJapaneseEncoding::kEucJp, "a\xA9\xA1" "b", "a" + p + "b", 0, 1},
+        {"EUC-JP byte that starts nothing", EJapaneseEncoding::kEucJp,
+         "a\x80"
+         "b",
+         "a" + p + "b", 1, 0},
+        {"EUC-JP unassigned row", EJapaneseEncoding::kEucJp,
+         "a\xA9\xA1"
+         "b",
+         "a" + p + "b", 0, 1},
         {"ISO-2022-JP unknown escape", EJapaneseEncoding::kIso2022Jp, "a\x1b$Ab", "a" + p + "$Ab", 1, 0},
     };
     for (const Row& row : rows) {

@@ -18,7 +18,10 @@ TEST(CDStringSearch, TrailBytesNeverMatchSingleByteSearches) {
     EXPECT_EQ(CDString(kHyo).Find('\\'), -1);
     EXPECT_EQ(CDString(kHyo).Find("\\"), -1);
     EXPECT_EQ(CDString("\x9C\x7C|").Find('|'), 1);
-    EXPECT_EQ(CDString("x\x83\x41" "A").Find("A"), 2);
+    EXPECT_EQ(CDString("x\x83\x41"
+                       "A")
+                  .Find("A"),
+              2);
     EXPECT_EQ(CDString(kAI).Find("\x82\xA2"), 1);
     EXPECT_EQ(CDString("a\x82\xA0").Find(0x82A0u), 1);
 }
@@ -88,7 +91,11 @@ TEST(CDStringChars, ByteKinds) {
 }
 
 TEST(CDStringAppend, NumbersInRadixes) {
-    struct Case { long value; int radix; const char* text; } cases[] = {
+    struct Case {
+        long value;
+        int radix;
+        const char* text;
+    } cases[] = {
         {0, 10, "0"}, {-42, 10, "-42"}, {255, 16, "ff"}, {5, 2, "101"}, {35, 36, "z"},
     };
     for (const Case& c : cases) {
@@ -124,7 +131,10 @@ TEST(CDStringAppend, LengthOverflowThrowsCauseOne) {
 }
 
 TEST(CDStringArchive, LengthPrefixForms) {
-    struct Case { uint32_t length; std::string prefix; } cases[] = {
+    struct Case {
+        uint32_t length;
+        std::string prefix;
+    } cases[] = {
         {0, std::string("\x00", 1)},
         {254, "\xFE"},
         {255, std::string("\xFF\xFF\x00", 3)},
@@ -148,13 +158,19 @@ TEST(CDStringArchive, LengthPrefixForms) {
 
 TEST(CDStringArchive, WideMarkerAndTruncation) {
     // 0xFF 0xFEFF marker, then length 2 in UTF-16LE: "aあ".
-    std::string wide("\xFF\xFE\xFF\x02" "a\x00\x42\x30", 8);
+    std::string wide(
+        "\xFF\xFE\xFF\x02"
+        "a\x00\x42\x30",
+        8);
     CSerialReader in(wide);
     CDString s;
     s.Load(in);
     EXPECT_EQ(s, "a\x82\xA0");
 
-    std::string truncated("\x05" "abc", 4);
+    std::string truncated(
+        "\x05"
+        "abc",
+        4);
     CSerialReader shortIn(truncated);
     EXPECT_THROW(s.Load(shortIn), CSerialFormatError);
 }
@@ -199,23 +215,19 @@ TEST(CDTokenListItems, AddItemSkipsCoveredItems) {
 }
 
 TEST(CDTokenListMatch, WildcardRules) {
-    struct Case { const char* patterns; const char* name; int result; } cases[] = {
-        {"*.txt;*.*", "a.doc", 2},
-        {"*.txt;*.*", "a.txt", 1},
-        {"*", "readme", 2},
-        {"*", "readme.txt", 0},
-        {"*.*", "readme", 2},
-        {"*.*", "a.b.c", 2},
-        {"*.txt", "a.b.txt", 1},
-        {"*.txt", "a.txt.bak", 0},
-        {"*.txt", "dir/A.TXT", 1},
-        {"a?c.txt", "abc.txt", 1},
-        {"a?c.txt", "ac.txt", 0},
-        {"??.txt", "\x82\xA0.txt", 1},
-        {"?.txt", "\x82\xA0.txt", 0},
-        {"*.t*", "a.txt", 1},
-        {"x*.*", "abc.txt", 0},
-        {"\x82\x81.txt", "\x82\x60.TXT", 1},  // full-width Ａ lower-cases to ａ
+    struct Case {
+        const char* patterns;
+        const char* name;
+        int result;
+    } cases[] = {
+        {"*.txt;*.*", "a.doc", 2},    {"*.txt;*.*", "a.txt", 1},
+        {"*", "readme", 2},           {"*", "readme.txt", 0},
+        {"*.*", "readme", 2},         {"*.*", "a.b.c", 2},
+        {"*.txt", "a.b.txt", 1},      {"*.txt", "a.txt.bak", 0},
+        {"*.txt", "dir/A.TXT", 1},    {"a?c.txt", "abc.txt", 1},
+        {"a?c.txt", "ac.txt", 0},     {"??.txt", "\x82\xA0.txt", 1},
+        {"?.txt", "\x82\xA0.txt", 0}, {"*.t*", "a.txt", 1},
+        {"x*.*", "abc.txt", 0},       {"\x82\x81.txt", "\x82\x60.TXT", 1},  // full-width Ａ lower-cases to ａ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.patterns) + " ~ " + c.name);
@@ -224,7 +236,11 @@ TEST(CDTokenListMatch, WildcardRules) {
 }
 
 TEST(PathHelpers, SlashesAreCharacterAware) {
-    struct Case { const char* in; const char* added; const char* removed; } cases[] = {
+    struct Case {
+        const char* in;
+        const char* added;
+        const char* removed;
+    } cases[] = {
         {"/", "/", "/"},
         {"/tmp/", "/tmp/", "/tmp"},
         {"/tmp", "/tmp/", "/tmp"},
@@ -245,9 +261,9 @@ TEST(PathHelpers, SlashesAreCharacterAware) {
 }
 
 TEST(PathHelpers, FileNameCharsAndFirstWord) {
-    for (unsigned bad : {0u, unsigned('"'), unsigned('.'), unsigned('/'), unsigned('\\'),
-                         unsigned(':'), unsigned('|'), unsigned(' '), unsigned('*'), unsigned('?'),
-                         unsigned('<'), unsigned('>'), unsigned('\t'), 0x7Fu})
+    for (unsigned bad :
+         {0u, unsigned('"'), unsigned('.'), unsigned('/'), unsigned('\\'), unsigned(':'), unsigned('|'), unsigned(' '),
+          unsigned('*'), unsigned('?'), unsigned('<'), unsigned('>'), unsigned('\t'), 0x7Fu})
         EXPECT_FALSE(IsFileNameChar(bad)) << bad;
     EXPECT_TRUE(IsFileNameChar('a'));
     EXPECT_TRUE(IsFileNameChar(0x955C));

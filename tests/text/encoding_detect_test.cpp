@@ -43,7 +43,7 @@ TEST(EncodingDetectTest, ShortProseIsDetectedInEveryEncodingFromSixtyBytesOn) {
         EJapaneseEncoding expected;
     };
     const Row rows[] = {
-        {"CP932", EJapaneseEncoding::kCp932},          {"EUC-JP", EJapaneseEncoding::kEucJp},
+        {"CP932", EJapaneseEncoding::kCp932},           {"EUC-JP", EJapaneseEncoding::kEucJp},
         {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp}, {"UTF-8", EJapaneseEncoding::kUtf8},
         {"UTF-16LE", EJapaneseEncoding::kUtf16Le},      {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
     };
@@ -51,8 +51,8 @@ TEST(EncodingDetectTest, ShortProseIsDetectedInEveryEncodingFromSixtyBytesOn) {
         for (const std::size_t length : {std::size_t{60}, std::size_t{120}, std::size_t{400}}) {
             for (std::size_t first = 0; first < 150; first += 7) {
                 // UTF-16 without a mark needs ASCII (its NULs) to be certain.
-                const bool utf16 = row.expected == EJapaneseEncoding::kUtf16Le ||
-                                   row.expected == EJapaneseEncoding::kUtf16Be;
+                const bool utf16 =
+                    row.expected == EJapaneseEncoding::kUtf16Le || row.expected == EJapaneseEncoding::kUtf16Be;
                 const std::string utf8 = utf16 ? "Memo 1: " + Sample(first, length) + "\r\n" : Sample(first, length);
                 const std::string bytes = EncodeText(utf8, row.iconvName);
                 SCOPED_TRACE(std::string(row.iconvName) + ", " + std::to_string(bytes.size()) + " bytes from " +
@@ -71,7 +71,9 @@ TEST(EncodingDetectTest, MarksDecideAndAreSkipped) {
         std::size_t bom;
     };
     const Row rows[] = {
-        {"\xEF\xBB\xBF" "abc", EJapaneseEncoding::kUtf8, 3},
+        {"\xEF\xBB\xBF"
+         "abc",
+         EJapaneseEncoding::kUtf8, 3},
         {"\xFF\xFE" + EncodeText("設定", "UTF-16LE"), EJapaneseEncoding::kUtf16Le, 2},
         {"\xFE\xFF" + EncodeText("設定", "UTF-16BE"), EJapaneseEncoding::kUtf16Be, 2},
         {"\xEF\xBB\xBF", EJapaneseEncoding::kUtf8, 3},

@@ -17,7 +17,6 @@
 // temporary folder when it is not set) and returns its path.
 std::filesystem::path ResetProfileFolder();
 
-
 class QAbstractButton;
 
 // A click on a button's own text or box, as a user clicks it (a check box

@@ -11,10 +11,10 @@
 
 #include "app/find_list.h"
 #include "app/list_view_relay.h"
-#include "settings/options.h"
 #include "keep/entry_table.h"
 #include "results/list_entry_store.h"
 #include "search/search_shell.h"
+#include "settings/options.h"
 
 class RecordingShellUi : public IShellUi {
 public:
