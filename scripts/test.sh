@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs
-# every test; then runs the tests again under AddressSanitizer and
+# Installs what is missing, checks that the sources follow .clang-format,
+# builds everything with warnings as errors and runs every test; then runs the tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the tests of the threaded search, the
 # result store and pelmor-cli under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
