@@ -3,9 +3,11 @@
 
 #include "app/pelmor_app.h"
 #include "platform/local_time.h"
+#include "platform/memory_arenas.h"
 
 int main(int argc, char* argv[]) {
     platform::KeepSystemTimeZone();
+    platform::ShareMemoryArenas();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PelMor"));
     QApplication::setDesktopFileName(QStringLiteral("pelmor"));

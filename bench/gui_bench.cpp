@@ -30,6 +30,7 @@
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
 #include "app/profile_settings.h"
+#include "platform/memory_arenas.h"
 #include "results/list_entry_store.h"
 #include "widgets/qt_text.h"
 
@@ -123,6 +124,7 @@ void AnswerSearchDialog(const BenchOptions& options, QElapsedTimer& clock, doubl
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::ShareMemoryArenas();  // as the desktop program does
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

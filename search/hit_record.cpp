@@ -6,6 +6,11 @@ void CHitRecord::Clear() {
     m_entries = false;
 }
 
+void CHitRecord::FreeRoom() {
+    std::vector<Call>().swap(m_calls);
+    std::string().swap(m_texts);
+}
+
 void CHitRecord::Add(Kind kind, HitEntryMode mode, bool flag) {
     m_calls.push_back(Call{kind, mode, flag, 0, 0, 0, 0, 0});
 }

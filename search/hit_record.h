@@ -11,6 +11,7 @@
 // ended.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ public:
 
     // Forgets the previous file (the arrays keep their room).
     void Clear();
+    // The bytes the record holds, and giving them back to the system.
+    std::size_t HeldBytes() const { return m_calls.capacity() * sizeof(Call) + m_texts.capacity(); }
+    void FreeRoom();
     // The file's read failed with the system's error `error`.
     void AddReadError(int error);
     // Whether the scan listed anything (a path, file or line entry).

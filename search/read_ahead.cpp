@@ -19,6 +19,12 @@ constexpr std::chrono::milliseconds kPumpInterval{5};
 // that a large file does not hold the others up at once.
 constexpr unsigned kSlotsPerScanner = 4;
 
+// Hit records scanned ahead and waiting for the search thread take at most
+// about this many bytes before the other threads wait; a record larger than
+// kKeptRecordBytes gives its room back when its slot is released.
+constexpr std::size_t kRecordBudget = std::size_t{2} << 20;
+constexpr std::size_t kKeptRecordBytes = std::size_t{64} << 10;
+
 // A thread that finds nothing to claim looks again this many times, giving
 // its processor away in between, then sleeps, twice as long each time it
 // still finds nothing, from the shortest to the longest poll interval:
@@ -157,6 +163,9 @@ bool CReadAhead::TakeStep(CWalkStep& step) {
 }
 
 bool CReadAhead::ClaimNext(Reader& reader) {
+    if (&reader != &m_searchReader && m_recordBytes.load(std::memory_order_relaxed) > kRecordBudget) {
+        return false;
+    }
     unsigned step = m_claimed.load();
     do {
         if (step == m_published.load(std::memory_order_acquire)) {
@@ -167,6 +176,8 @@ bool CReadAhead::ClaimNext(Reader& reader) {
     if (slot.toRead) {
         ReadFile(slot, reader);
         ++(&reader == &m_searchReader ? m_readBySearch : m_readByWalk);
+        slot.recordBytes = slot.read.hits.HeldBytes();
+        m_recordBytes.fetch_add(slot.recordBytes, std::memory_order_relaxed);
     }
     slot.ready.store(true, std::memory_order_release);
     return true;
@@ -297,6 +308,11 @@ CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
 void CReadAhead::Release(Slot* slot) {
     slot->read.file.Close();
     slot->read.tried = false;
+    m_recordBytes.fetch_sub(slot->recordBytes, std::memory_order_relaxed);
+    slot->recordBytes = 0;
+    if (slot->read.hits.HeldBytes() > kKeptRecordBytes) {
+        slot->read.hits.FreeRoom();
+    }
     const unsigned released = m_released.load(std::memory_order_relaxed) + 1;
     m_released.store(released, std::memory_order_release);
     if (m_readerWaiting.load() && m_published.load() - released <= m_slotCount - m_batch) {

@@ -129,6 +129,8 @@ public:
         unsigned listing = 0;
         // Nothing is left to do before the search takes the slot.
         std::atomic<bool> ready{false};
+        // The bytes of hit records this slot counts in m_recordBytes.
+        std::size_t recordBytes = 0;
     };
 
     // Decides, on the reading thread, whether a file (its path set) is
@@ -213,6 +215,10 @@ private:
     unsigned m_listing = 0;  // the walk's folder steps so far
     std::atomic<unsigned> m_readByWalk{0};
     std::atomic<unsigned> m_readBySearch{0};
+    // Bytes of hit records scanned ahead and not yet released: past
+    // kRecordBudget only the search thread scans on, so that the records
+    // waiting for a slow search thread (the window) stay bounded.
+    std::atomic<std::size_t> m_recordBytes{0};
     IAheadScanner* m_scanner = nullptr;
     std::function<bool()> m_stopped;  // what scans ask
     std::vector<std::unique_ptr<Reader>> m_workerReaders;

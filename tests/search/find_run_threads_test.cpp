@@ -174,6 +174,23 @@ TEST_F(FindRunThreadsTest, MoreThreadsGiveTheOneThreadResultsLogAndCounters) {
     }
 }
 
+// Files with so many hits that their records, scanned ahead, pass the
+// budget the other threads wait at until the search thread takes them.
+TEST_F(FindRunThreadsTest, RecordsWaitingPastTheirBudgetGiveTheOneThreadResults) {
+    std::string many;
+    for (int line = 0; line < 12000; ++line) many += "needle " + std::to_string(line) + "\n";
+    for (int file = 0; file < 8; ++file) Write("many/f" + std::to_string(file) + ".txt", many);
+    const auto search = [&](int threads) {
+        return Search("needle", "*.txt", threads, false, [](ThreadedRun& run) { run.maxLines = 1000000; });
+    };
+    const RunOutcome one = search(1);
+    EXPECT_EQ(one.result, 1);
+    EXPECT_EQ(one.lines, 96000u);
+    for (int threads : kThreadCounts) {
+        EXPECT_EQ(search(threads), one) << threads;
+    }
+}
+
 TEST_F(FindRunThreadsTest, UnreadableFilesAndFoldersAreLoggedInTheSameOrder) {
     if (!ObeyFilePermissions()) GTEST_SKIP() << "file permissions do not apply here";
     WriteTree();
