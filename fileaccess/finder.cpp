@@ -226,18 +226,25 @@ int CDFinder::MatchPatterns(const std::string& name) const {
         m_patternText = list.Text().View();
         m_patternSeparator = list.Separator();
     }
-    // The part after the last '/' that is a character of its own.
+    std::string lower;  // made at the first pattern that needs it
+    for (const std::string& item : m_patternItems) {
+        // "*.*" takes every name (with or without dots): nothing to compare.
+        if (item == "*.*") return 2;
+        if (lower.empty()) lower = LowerCaseName(BaseName(name));
+        if (MatchWildcard(item, lower)) return item == "*" ? 2 : 1;
+    }
+    return 0;
+}
+
+// The part after the last '/' that is a character of its own.
+std::string_view CDFinder::BaseName(const std::string& name) {
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < name.size();) {
         const bool pair = platform::IsLeadByte(static_cast<unsigned char>(name[pos])) && pos + 1 < name.size();
         if (!pair && name[pos] == '/') start = pos + 1;
         pos += pair ? 2 : 1;
     }
-    const std::string lower = LowerCaseName(std::string_view(name).substr(start));
-    for (const std::string& item : m_patternItems) {
-        if (MatchWildcard(item, lower)) return (item == "*.*" || item == "*") ? 2 : 1;
-    }
-    return 0;
+    return std::string_view(name).substr(start);
 }
 
 bool CDFinder::PassesAttributes(std::uint32_t attributes) const {

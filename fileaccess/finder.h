@@ -207,6 +207,8 @@ private:
     // The patterns on the name part of `name`: 0, 1 or 2 as
     // CDTokenList::MatchName gives.
     int MatchPatterns(const std::string& name) const;
+    // The part of `name` after its last '/'.
+    static std::string_view BaseName(const std::string& name);
 
     std::vector<platform::DirEntry> m_entries;  // the open enumeration
     std::size_t m_next = 0;
