@@ -204,7 +204,8 @@ void CGrepView::PrintSeparatorBefore(uint32_t lineNumber) {
 
 void CGrepView::PrintHitLine(uint32_t index) {
     const CListEntry& entry = Entries()[index];
-    PrintRow(Position(entry.m_nOpenOrLine, entry.m_nRankOrPos), ':', entry.m_text.View(), true);
+    // The stored offset is unsigned, as the result list shows it (up to 4 GB).
+    PrintRow(Position(entry.m_nOpenOrLine, static_cast<uint32_t>(entry.m_nRankOrPos)), ':', entry.m_text.View(), true);
 }
 
 void CGrepView::PrintContextLine(std::string_view text, uint32_t number, int64_t offset) {

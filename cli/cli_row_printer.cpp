@@ -15,11 +15,6 @@ void CRowPrinter::Reset() {
     m_namedFile = kNone;
 }
 
-void CRowPrinter::Restart(const CListEntryArray&) {
-    // The array's owner lookup follows the entries it holds now.
-    Reset();
-}
-
 uint32_t CRowPrinter::PathOf(const CListEntryArray& entries, uint32_t index) {
     const int path = entries.FindOwnerPath(static_cast<int>(index));
     return path < 0 ? kNone : static_cast<uint32_t>(path);

@@ -28,9 +28,6 @@ public:
 
     // Forgets the entries: a new search begins.
     void Reset();
-    // The store forgot every entry it had but the one left (a path entry
-    // already printed, or none): the rows start again from there.
-    void Restart(const CListEntryArray& entries);
     // The next row. Entries up to `index` must not change any more.
     void Offer(const CListEntryArray& entries, uint32_t index);
     // No further row for now: a path or file row held back until it was

@@ -37,7 +37,7 @@ void CStreamView::RunMovedOn() {
     StopOnWriteError();
     if (m_forget && m_store->PendingCount() == 0) {
         m_store->ForgetShownEntries();
-        m_printer.Restart(m_store->Entries());
+        m_printer.Reset();  // the array's owner lookup follows the entries it holds now
     }
 }
 

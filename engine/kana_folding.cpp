@@ -1,12 +1,13 @@
 // Hiragana/katakana and small/full-size kana variants (CP932 codes).
 #include "engine/kana_folding.h"
 
+#include "engine/folding.h"
+
 namespace folding {
 
 namespace {
 
 constexpr unsigned kHiraganaFirst = 0x829F;  // ぁ
-constexpr unsigned kHiraganaLast = 0x82F1;   // ん
 constexpr unsigned kHiraganaMu = 0x82DE;     // む: katakana skip trail 0x7F here
 constexpr unsigned kKatakanaFirst = 0x8340;  // ァ
 constexpr unsigned kKatakanaMi = 0x837E;     // ミ
@@ -16,8 +17,6 @@ constexpr unsigned kSmallKa = 0x8395;        // ヵ, small カ
 constexpr unsigned kSmallKe = 0x8396;        // ヶ, small ケ
 constexpr unsigned kKatakanaKa = 0x834A;
 constexpr unsigned kKatakanaKe = 0x8350;
-
-bool IsHiraganaLetter(unsigned c) { return c >= kHiraganaFirst && c <= kHiraganaLast; }
 
 // The katakana of a hiragana letter (ぁ-ん map one to one onto ァ-ン).
 unsigned KatakanaOf(unsigned hiragana) {
@@ -58,7 +57,7 @@ void HiraganaSizes(unsigned hiragana, unsigned& full, unsigned& small) {
     if (IsSmallHiraganaTrail(hiragana & 0xFF)) {
         small = hiragana;
         full = hiragana + 1;
-    } else if (IsSmallHiraganaTrail((hiragana - 1) & 0xFF) && IsHiraganaLetter(hiragana - 1)) {
+    } else if (IsSmallHiraganaTrail((hiragana - 1) & 0xFF) && IsHiragana(hiragana - 1)) {
         full = hiragana;
         small = hiragana - 1;
     } else {
@@ -87,7 +86,7 @@ KanaVariants KanaVariantsOf(unsigned code) {
         Add(out, HiraganaOf(katakana));
         return out;
     }
-    const unsigned hiragana = IsHiraganaLetter(code) ? code : HiraganaOf(code);
+    const unsigned hiragana = IsHiragana(code) ? code : HiraganaOf(code);
     if (hiragana == 0) return out;
     unsigned full = 0, small = 0;
     HiraganaSizes(hiragana, full, small);

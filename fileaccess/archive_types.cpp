@@ -2,6 +2,7 @@
 
 #include "text/dstring.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +15,22 @@ namespace {
 constexpr const char* kExtensions[kArchiveTypeCount] = {
     "lzh", "zip", "arj", "doc", "7z", "tar;tgz;tbz;tbz2;txz;tzst;gz;bz2;xz;zst", "cab", "rar"};
 
-// The extensions of a type one by one.
-std::vector<std::string_view> Extensions(int type) {
-    std::vector<std::string_view> list;
-    std::string_view all = ArchiveTypeExtensions(type);
-    while (!all.empty()) {
-        const std::size_t semicolon = all.find(';');
-        list.push_back(all.substr(0, semicolon));
-        all = semicolon == std::string_view::npos ? std::string_view() : all.substr(semicolon + 1);
-    }
-    return list;
+// The extensions of a type one by one, split once (names are looked up
+// for every file of a walk).
+const std::vector<std::string_view>& Extensions(int type) {
+    static const auto split = [] {
+        std::array<std::vector<std::string_view>, kArchiveTypeCount> lists;
+        for (int t = 0; t < kArchiveTypeCount; ++t) {
+            std::string_view all = kExtensions[t];
+            while (!all.empty()) {
+                const std::size_t semicolon = all.find(';');
+                lists[static_cast<std::size_t>(t)].push_back(all.substr(0, semicolon));
+                all = semicolon == std::string_view::npos ? std::string_view() : all.substr(semicolon + 1);
+            }
+        }
+        return lists;
+    }();
+    return split[static_cast<std::size_t>(type)];
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ long DecimalNumber(std::string_view digits) {
     return value;
 }
 
-}  // namespace
-
-bool ProcessGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
-
+// The process id in the name of a save temporary ".NAME.PID-N", with NAME
+// in `target`; 0 when `name` has not that form.
 pid_t SaveTemporaryOwner(std::string_view name, std::string& target) {
     // "." NAME "." PID "-" N, NAME not empty.
     const std::size_t dash = name.rfind('-');
@@ -41,6 +39,10 @@ pid_t SaveTemporaryOwner(std::string_view name, std::string& target) {
     target = name.substr(1, dot - 1);
     return static_cast<pid_t>(pid);
 }
+
+}  // namespace
+
+bool ProcessGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
 void RemoveSaveLeftoversIn(int folderFd, std::string_view targetName) {
     const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -14,10 +14,6 @@ namespace platform {
 // True when no process with the id runs.
 bool ProcessGone(pid_t pid);
 
-// The process id in the name of a save temporary ".NAME.PID-N", with NAME
-// in `target`; 0 when `name` has not that form.
-pid_t SaveTemporaryOwner(std::string_view name, std::string& target);
-
 // Removes the save temporaries of gone processes from the open folder
 // `folderFd` (a handle that may be O_PATH): regular files beside their
 // target, which exists or is `targetName` (the file being saved), so that

@@ -188,13 +188,18 @@ bool CReadAhead::ClaimNext(Reader& reader) {
 void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     CReadAheadFile& read = slot.read;
     if (m_scanner != nullptr && !reader.tools) {
+        if (reader.noTools) {
+            return;
+        }
         try {
             std::unique_ptr<CFindMatcher> matcher = m_scanner->MatcherForThread();
             if (!matcher) {
+                reader.noTools = true;
                 return;
             }
             reader.tools = std::make_unique<CAheadScanTools>(std::move(matcher), m_capacity);
         } catch (const std::bad_alloc&) {
+            reader.noTools = true;
             return;
         }
     } else if (m_scanner == nullptr && !read.block) {
@@ -286,6 +291,12 @@ CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
     // block and hit, as a scan on one thread does (set at every call and
     // used only during it).
     m_searchReader.stopped = &stopped;
+    Slot* const slot = WaitReady(step, stopped);
+    m_searchReader.stopped = nullptr;  // `stopped` lives only as long as this call
+    return slot;
+}
+
+CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool()>& stopped) {
     int spins = 0;
     auto pumped = std::chrono::steady_clock::now();
     while (!IsReady(step)) {

@@ -177,6 +177,7 @@ private:
         CFolderOpener opener;
         unsigned listing = ~0u;                  // the listing `opener`'s handle belongs to
         std::unique_ptr<CAheadScanTools> tools;  // with a scanner
+        bool noTools = false;                    // none could be made: its files go to the search thread
         // What its scans ask whether the run stopped (null: whether Stop was
         // called).
         const std::function<bool()>* stopped = nullptr;
@@ -189,6 +190,8 @@ private:
     // Waits for a free slot, reading ahead meanwhile; null when the search
     // thread stopped.
     Slot* FreeSlot();
+    // Next's wait for slot `step`, reading ahead meanwhile.
+    Slot* WaitReady(unsigned step, const std::function<bool()>& stopped);
     // Publishes the slot FreeSlot gave.
     void Publish();
     // Claims the oldest published slot not claimed yet and does what it

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "text/cp932_decoder.h"
 #include "text/unicode_cp932.h"
 
@@ -122,7 +123,7 @@ bool IsPlausibleCp932Pair(unsigned char lead, unsigned char trail) {
     case 0x88:
         return trail >= 0x9F;  // row 16, not row 15
     default:
-        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        return platform::IsLeadByte(lead);
     }
 }
 
@@ -139,7 +140,7 @@ int Cp932Score(Bytes p, std::size_t n, bool whole) {
         } else if (InRange(c, 0xA1, 0xDF)) {
             score += 1;
             ++i;
-        } else if (InRange(c, 0x81, 0x9F) || InRange(c, 0xE0, 0xFC)) {
+        } else if (platform::IsLeadByte(c)) {
             if (i + 1 >= n) {
                 if (whole) score += kIllegal;
                 break;

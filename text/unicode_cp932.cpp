@@ -139,6 +139,4 @@ bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail) {
     return GetTables().assigned[lead << 8 | trail] != 0;
 }
 
-const uint8_t* AssignedCp932Table() { return GetTables().assigned.data(); }
-
 }  // namespace text

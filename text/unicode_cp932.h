@@ -29,10 +29,6 @@ uint16_t Jis0212ToCp932(unsigned char j1, unsigned char j2);
 // user-defined area 0xF040-0xF9FC).
 bool IsAssignedCp932Pair(unsigned char lead, unsigned char trail);
 
-// The same as one table of 0x10000 bytes indexed by lead * 256 + trail
-// (1: assigned), for conversion loops.
-const uint8_t* AssignedCp932Table();
-
 // The user-defined area: assigned, but says nothing about the text.
 constexpr bool IsUserDefinedCp932Lead(unsigned char lead) { return lead >= 0xF0 && lead <= 0xF9; }
 
