@@ -184,6 +184,7 @@ bool CParallelWalk::ListAhead(Lister& lister) {
         ++m_activeListers;
     }
     List(*node, lister);
+    m_listedByOthers.fetch_add(1, std::memory_order_relaxed);
     {
         std::lock_guard lock(m_mutex);
         --m_activeListers;

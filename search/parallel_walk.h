@@ -73,6 +73,8 @@ public:
     bool ListAhead(Lister& lister);
     // Whether ListAhead would find a folder to list.
     bool HasFolderToList() const;
+    // Folders listed by ListAhead so far (for tests and measurements).
+    unsigned ListedAheadCount() const { return m_listedByOthers.load(); }
 
     // Ends the listing on other threads at their next step (from any
     // thread); the merge ends as its sink says.
@@ -103,4 +105,5 @@ private:
     std::atomic<int> m_listedAhead{0};          // listed, not yet merged
     std::atomic<bool> m_over{false};            // the walk ended, or was abandoned
     int m_activeListers = 0;                    // listing on other threads
+    std::atomic<unsigned> m_listedByOthers{0};
 };
