@@ -17,13 +17,16 @@ constexpr std::chrono::milliseconds kPumpInterval{5};
 
 // With a scanner, the ring holds this many slots per scanning thread, so
 // that a large file does not hold the others up at once.
-constexpr unsigned kSlotsPerScanner = 8;
+constexpr unsigned kSlotsPerScanner = 32;
 
 // Hit records scanned ahead and waiting for the search thread take at most
 // about this many bytes before the other threads wait; a record larger than
 // kKeptRecordBytes gives its room back when its slot is released.
 constexpr std::size_t kRecordBudget = std::size_t{2} << 20;
 constexpr std::size_t kKeptRecordBytes = std::size_t{64} << 10;
+// Past this many bytes of records waiting, the search thread is behind with
+// handing hits on and leaves the scans to the workers.
+constexpr std::size_t kSearchScanBudget = kRecordBudget / 8;
 
 // A thread with nothing to do looks again for this long, giving its
 // processor away in between, before it sleeps on its condition: most files
@@ -152,7 +155,8 @@ bool CReadAhead::SpinUntil(const std::function<bool()>& done, std::chrono::micro
 // spinning for it; the worker that claims it wakes the next one while
 // slots are left, so that the reading thread pays for few wake-ups.
 void CReadAhead::WakeWorkerFor(unsigned claimable) {
-    if (claimable >= kWakeWorkerSlots && m_spinningWorkers.load() == 0 && m_idleWorkers.load() > 0) {
+    if (claimable >= kWakeWorkerSlots && m_spinningWorkers.load() == 0 && m_idleWorkers.load() > 0 &&
+        m_recordBytes.load(std::memory_order_relaxed) <= kRecordBudget) {
         m_work.Wake();
     }
 }
@@ -197,6 +201,13 @@ bool CReadAhead::TakeStep(CWalkStep& step) {
     slot->listing = m_listing;
     Publish();
     return true;
+}
+
+// With workers and hits waiting to be handed on, the search thread scans
+// only the slot it needs next: handing on is then what the others wait for.
+bool CReadAhead::SearchMayClaim(unsigned step) const {
+    return m_workers.empty() || m_recordBytes.load(std::memory_order_relaxed) < kSearchScanBudget ||
+           m_claimed.load() == step;
 }
 
 bool CReadAhead::ClaimNext(Reader& reader) {
@@ -299,6 +310,10 @@ CReadAhead::Slot* CReadAhead::FreeSlot() {
         if (ClaimNext(m_walkReader)) {
             continue;  // reading ahead while there is no room to walk
         }
+        if (SpinUntil([this, published] { return m_stop.load() || published - m_released.load() < m_slotCount; },
+                      kWorkerSpin)) {
+            continue;
+        }
         std::unique_lock lock(m_free.mutex);
         m_readerWaiting.store(true);
         m_free.condition.wait(lock, [this, published] {
@@ -312,9 +327,8 @@ CReadAhead::Slot* CReadAhead::FreeSlot() {
     return &SlotOf(published);
 }
 
-// The new step goes to a sleeping worker first, so that the search thread
-// stays free for the slots it takes; without one, the search thread (when
-// it waits) claims it.
+// The new step wakes the search thread when it waits for it (or, without
+// workers, for any step to claim), else a sleeping worker.
 void CReadAhead::Publish() {
     Slot& slot = SlotOf(m_published.load(std::memory_order_relaxed));
     slot.ready.store(false, std::memory_order_relaxed);
@@ -325,7 +339,7 @@ void CReadAhead::Publish() {
     // wake-up costs the walk about as much as a small file costs a scan.
     if (m_searchWaiting.load() && (m_workers.empty() || published - 1 == m_released.load())) {
         m_search.Wake();
-    } else if (m_spinningWorkers.load() == 0) {
+    } else {
         WakeWorkerFor(published - m_claimed.load());
     }
 }
@@ -357,12 +371,14 @@ CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
 CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool()>& stopped) {
     auto pumped = std::chrono::steady_clock::now();
     while (!IsReady(step)) {
-        if (ClaimNext(m_searchReader)) {
+        if (SearchMayClaim(step) && ClaimNext(m_searchReader)) {
             continue;
         }
         // Another thread is reading this slot, or walking to it: wait until
         // it is ready, a step can be claimed or the pump is due.
-        const auto awake = [this, step] { return IsReady(step) || m_claimed.load() != m_published.load(); };
+        const auto awake = [this, step] {
+            return IsReady(step) || (m_claimed.load() != m_published.load() && SearchMayClaim(step));
+        };
         const auto due = pumped + kPumpInterval;
         if (!SpinUntil(awake, kSearchSpin)) {
             std::unique_lock lock(m_search.mutex);
@@ -384,9 +400,11 @@ CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool(
 void CReadAhead::Release(Slot* slot) {
     slot->read.file.Close();
     slot->read.tried = false;
+    // Workers that stopped at the budget are woken once half of it is free
+    // again, one of them (it wakes the next): not at every slot.
     const std::size_t held = m_recordBytes.fetch_sub(slot->recordBytes);
-    if (held > kRecordBudget && held - slot->recordBytes <= kRecordBudget && m_idleWorkers.load() > 0) {
-        m_work.Wake(true);  // the workers waiting for room claim again
+    if (held > kRecordBudget / 2 && held - slot->recordBytes <= kRecordBudget / 2 && m_idleWorkers.load() > 0) {
+        m_work.Wake();
     }
     slot->recordBytes = 0;
     if (slot->read.hits.HeldBytes() > kKeptRecordBytes) {

@@ -208,6 +208,8 @@ private:
     // needs (the read of its file) with `reader`; false when every
     // published slot is claimed.
     bool ClaimNext(Reader& reader);
+    // Whether the search thread, waiting for slot `step`, claims one.
+    bool SearchMayClaim(unsigned step) const;
     // A worker has a published slot to claim and room for its record, or
     // a folder to list.
     bool WorkerHasWork() const;
