@@ -32,7 +32,7 @@
 class CParallelWalk {
 public:
     // Folders listed and not yet merged, at most.
-    static constexpr int kListedAhead = 64;
+    static constexpr int kListedAhead = 256;
 
     struct Node;
 

@@ -15,18 +15,18 @@ namespace {
 // thread lets the user interface run at this interval.
 constexpr std::chrono::milliseconds kPumpInterval{5};
 
-// With a scanner, the ring holds this many slots per scanning thread, so
-// that a large file does not hold the others up at once.
-constexpr unsigned kSlotsPerScanner = 32;
+// With a scanner, the ring holds this many slots per scanning thread (at
+// most kMaxSlots), so that a file that takes long (or a thread the system
+// holds up) does not hold the others up: they scan on while the search
+// thread waits for it.
+constexpr unsigned kSlotsPerScanner = 512;
+constexpr unsigned kMaxSlots = 8192;
 
 // Hit records scanned ahead and waiting for the search thread take at most
 // about this many bytes before the other threads wait; a record larger than
 // kKeptRecordBytes gives its room back when its slot is released.
 constexpr std::size_t kRecordBudget = std::size_t{2} << 20;
 constexpr std::size_t kKeptRecordBytes = std::size_t{64} << 10;
-// Past this many bytes of records waiting, the search thread is behind with
-// handing hits on and leaves the scans to the workers.
-constexpr std::size_t kSearchScanBudget = kRecordBudget / 8;
 
 // A thread with nothing to do looks again for this long, giving its
 // processor away in between, before it sleeps on its condition: most files
@@ -63,7 +63,7 @@ void CReadAhead::SetScanner(IAheadScanner* scanner, int threads) {
     m_scanner = scanner;
     m_stopped = [this] { return m_stop.load(std::memory_order_relaxed); };
     const unsigned scanners = static_cast<unsigned>(std::max(threads, 2));
-    m_slotCount = std::max<unsigned>(kSlots, kSlotsPerScanner * scanners);
+    m_slotCount = std::clamp<unsigned>(kSlotsPerScanner * scanners, kSlots, kMaxSlots);
     m_batch = m_slotCount / 2;
     m_workerReaders.clear();
     for (unsigned i = 2; i < scanners; ++i) {
@@ -203,12 +203,10 @@ bool CReadAhead::TakeStep(CWalkStep& step) {
     return true;
 }
 
-// With workers and hits waiting to be handed on, the search thread scans
-// only the slot it needs next: handing on is then what the others wait for.
-bool CReadAhead::SearchMayClaim(unsigned step) const {
-    return m_workers.empty() || m_recordBytes.load(std::memory_order_relaxed) < kSearchScanBudget ||
-           m_claimed.load() == step;
-}
+// With workers, the search thread scans only the slot it needs next, when
+// nobody has taken it: handing the files on in order is what the others
+// wait for.
+bool CReadAhead::SearchMayClaim(unsigned step) const { return m_workers.empty() || m_claimed.load() == step; }
 
 bool CReadAhead::ClaimNext(Reader& reader) {
     if (&reader != &m_searchReader && m_recordBytes.load(std::memory_order_relaxed) > kRecordBudget) {
