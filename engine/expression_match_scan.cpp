@@ -1,6 +1,7 @@
 // Expression mode: every string of every keyword at every candidate end,
 // hits listed pending, the file decided by the expression.
 #include "engine/expression_match.h"
+#include "engine/expression_probes.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "engine/key_expression.h"
@@ -34,7 +35,7 @@ private:
 class CExpressionScan {
 public:
     CExpressionScan(CKeyMatcher& matcher, CScanBuffer& buffer, IHitSink& sink)
-        : m_matcher(matcher), m_match(*matcher.m_match), m_buffer(buffer), m_sink(sink) {}
+        : m_matcher(matcher), m_match(*matcher.m_match), m_buffer(buffer), m_sink(sink), m_probes(matcher.m_probes) {}
 
     int Run(IBlockReader& file);
 
@@ -61,6 +62,7 @@ private:
     IHitSink& m_sink;
     CKeyString* m_string = nullptr;  // the string compared next
     CPendingMark m_mark;
+    CProbeCursor m_probes;  // usable: the candidates by the strings' probes, else by the skip table
 };
 
 int CExpressionScan::Run(IBlockReader& file) {
@@ -87,8 +89,9 @@ int CExpressionScan::Run(IBlockReader& file) {
 CExpressionScan::Outcome CExpressionScan::ScanBlock(std::ptrdiff_t& t) {
     const unsigned char* data = m_buffer.Data();
     const std::ptrdiff_t size = m_buffer.Size();
+    m_probes.StartBlock();
     for (;;) {
-        t = SkipToCandidate(m_matcher.m_skip, data, t, size);
+        t = m_probes.Usable() ? m_probes.Next(data, t, size) : SkipToCandidate(m_matcher.m_skip, data, t, size);
         if (t >= size || m_matcher.WaitsForNextBlock(m_buffer, t)) return Outcome::kGoOn;
         const Outcome outcome = TryCandidate(t, t);
         if (outcome != Outcome::kGoOn) return outcome;
