@@ -18,5 +18,6 @@ std::ptrdiff_t CProbeCursor::Next(const unsigned char* data, std::ptrdiff_t t, s
         if (m_next[s] < t) m_next[s] = FindRareEnd(data, t, size, m_plans[s]);
         earliest = std::min(earliest, m_next[s]);
     }
-    return earliest;
+    // An alignment already past the block is carried into the next one.
+    return std::max(earliest, t);
 }

@@ -37,8 +37,8 @@ public:
     // A new block: the ends found in the previous one are forgotten.
     void StartBlock() { m_next.assign(m_next.size(), -1); }
 
-    // The earliest end at or after t in [t, size) where some string's
-    // probes accept the text; size when there is none.
+    // The earliest end in [t, size) where some string's probes accept the
+    // text; when there is none, size or t if that is larger.
     std::ptrdiff_t Next(const unsigned char* data, std::ptrdiff_t t, std::ptrdiff_t size);
 
 private:

@@ -14,6 +14,8 @@ void CKeyProgram::Push(Op op, int32_t pos) {
 }
 
 int CKeyProgram::Run(std::string_view states) const {
+    // Most keywords are one string: their program is that operand.
+    if (m_steps.size() == 1 && m_steps.front().op == Op::kOperand) return states[m_steps.front().pos] - '0';
     constexpr int kInline = 32;
     int8_t inlineStack[kInline];
     std::vector<int8_t> heapStack;
