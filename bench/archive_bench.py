@@ -2,12 +2,13 @@
 """Archives with many members, timed against the same files unpacked.
 
     archive_bench.py --cli PELMOR_CLI [--sizes 5000,10000] [--runs 3]
-                     [--types zip,lzh,arj] [--scratch DIR]
+                     [--types zip,lzh,arj,7z,7z-solid] [--scratch DIR]
 
 For each size N the script writes N small Shift-JIS (CP932) text files
 (0.3 to 3 KB, 100 to a folder) into a scratch folder, packs the whole tree
-with the real archivers (zip -q -r, lha a, arj a -r) into one archive per
-type, and times pelmor-cli searching
+with the real archivers (zip -q -r, lha a, arj a -r, 7zz a -ms=off and,
+for a solid 7z archive, 7zz a -ms=on) into one archive per type, and
+times pelmor-cli searching
 
   - the unpacked tree, and
   - a folder holding only the archive (its members extracted to a private
@@ -40,7 +41,14 @@ PACK = {
     "zip": lambda archive, names: ["zip", "-q", "-r", archive, "."],
     "lzh": lambda archive, names: ["lha", "aq", archive] + names,
     "arj": lambda archive, names: ["arj", "a", "-r", "-y", archive, "*"],
+    "7z": lambda archive, names: ["7zz", "a", "-bd", "-y", "-ms=off", archive] + top_folders(names),
+    "7z-solid": lambda archive, names: ["7zz", "a", "-bd", "-y", "-ms=on", archive] + top_folders(names),
 }
+EXTENSION = {"7z-solid": "7z"}
+
+
+def top_folders(names):
+    return sorted({name.split("/")[0] for name in names})
 
 
 def write_tree(root, count, seed):
@@ -115,7 +123,7 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--sizes", default="5000,10000")
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--types", default="zip,lzh,arj")
+    parser.add_argument("--types", default="zip,lzh,arj,7z,7z-solid")
     parser.add_argument("--scratch", default=None)
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
@@ -135,7 +143,7 @@ def main():
             for kind in kinds:
                 area = os.path.join(scratch, "%s%d" % (kind, size))
                 os.makedirs(area)
-                pack(kind, tree, os.path.join(area, "many." + kind), names)
+                pack(kind, tree, os.path.join(area, "many." + EXTENSION.get(kind, kind)), names)
                 result = measure(os.path.abspath(args.cli), area, scratch, args.runs)
                 if result[2] != base[2]:
                     raise RuntimeError("%s of %d members: %d hit lines, unpacked %d"
