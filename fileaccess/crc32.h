@@ -1,4 +1,4 @@
-// The CRC-32 of ZIP and RAR (polynomial 0xEDB88320), computed in pieces.
+// The CRC-32 of ZIP, RAR and 7z (polynomial 0xEDB88320), computed in pieces.
 #pragma once
 
 #include <cstddef>
