@@ -90,6 +90,8 @@ TEST_F(FindRunArchiveKindsTest, HandWrittenRarGivesCp932TextAndNamesInFolders) {
         EXPECT_EQ(Search("検索", "*.txt"), (std::vector<std::string>{chain + Cp932("資料/検索.txt(2):全文検索の行"),
                                                                      chain + Cp932("表示.txt(1):検索")}));
         EXPECT_EQ(NamingLogLines(), std::vector<std::string>{});
+        EXPECT_EQ(ReopenedMembers(manager), (std::vector<std::string>{text, Cp932("検索\n")}));
+        EXPECT_TRUE(fs::exists(dir / "work" / k.name / "資料" / "検索.txt"));
         fs::remove(dir / "area" / k.name);
     }
 }

@@ -545,20 +545,10 @@ TEST_F(FindRunArchiveTest, TarMemberNamesOfAnyBytesAreShownAndExtractedAgainOnOp
     EXPECT_EQ(LineRows(), expected);
     EXPECT_EQ(Log().find("t.tar;"), std::string::npos) << Log();
 
-    const CListEntryArray& entries = store.Entries();
-    std::size_t opened = 0;
-    for (uint32_t i = 0; i < entries.GetCount(); ++i) {
-        if (entries.GetEntryKind(i) == 0 || entries.GetEntryKind(i) == 5) continue;
-        const Case& c = cases[opened++];
-        SCOPED_TRACE(c.onDisk);
-        CDFile target;
-        CDTokenList extracted(entries[i].m_text.c_str(), ';');
-        ASSERT_EQ(
-            manager->ReExtract(target, Area("area"), CDTokenList(entries[i].m_file.GetPath(), ';'), extracted, true),
-            1);
-        EXPECT_EQ(dir.ReadFile(std::string("work/") + c.onDisk), members[opened - 1].data);
-    }
-    EXPECT_EQ(opened, std::size(cases));
+    std::vector<std::string> data;
+    for (const FixtureMember& m : members) data.push_back(m.data);
+    EXPECT_EQ(ReopenedMembers(*manager), data);
+    for (const Case& c : cases) EXPECT_TRUE(fs::exists(dir / "work" / c.onDisk)) << c.onDisk;
 }
 
 TEST_F(FindRunArchiveTest, AnArchiveHoldingArchivesOfItsOwnNameIsWalkedLevelByLevel) {
