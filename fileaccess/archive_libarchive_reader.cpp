@@ -241,7 +241,8 @@ int CDLibArchiveReader::Fail(std::string text) {
 }
 
 bool CDLibArchiveReader::HeadersEncrypted() const {
-    return m_nNextIndex == 0 && (m_rarRecords.fHeadersEncrypted || archive_read_has_encrypted_entries(m_main) == 1);
+    if (m_type < kArchive7z || m_nNextIndex != 0) return false;
+    return m_rarRecords.fHeadersEncrypted || archive_read_has_encrypted_entries(m_main) == 1;
 }
 
 bool CDLibArchiveReader::MemberEncrypted(struct archive_entry* entry) const {

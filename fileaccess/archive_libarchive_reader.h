@@ -83,8 +83,8 @@ private:
     struct archive* OpenLhaAt(std::uint64_t offset, const char* options, Source& source);
     int Fail(struct archive* a);
     int Fail(std::string text);
-    // Whether libarchive gave up at the first header because the headers
-    // are encrypted.
+    // Whether libarchive gave up at the first header of a type after ZIP
+    // because the headers are encrypted.
     bool HeadersEncrypted() const;
     // Whether the member libarchive gave in `entry` is encrypted.
     bool MemberEncrypted(struct archive_entry* entry) const;
