@@ -41,7 +41,8 @@ void WriteStoredRar5(const std::filesystem::path& file, const std::vector<Fixtur
 // A RAR 4 (`rar5` false) or RAR 5.0 archive whose headers are encrypted:
 // the marks of that, then bytes that stand for the encrypted rest.
 void WriteHeaderEncryptedRar(const std::filesystem::path& file, bool rar5);
-// A ustar archive; names as given (raw bytes, at most 100).
+// A ustar archive dated 1997-08-19 10:00; names as given (raw bytes, at
+// most 100).
 void WriteStoredTar(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
 
 // Runs `argv` (argv[0] looked up on PATH) in `dir`; throws with a clear
