@@ -85,10 +85,9 @@ int CExpressionScan::Run(IBlockReader& file) {
 }
 
 CExpressionScan::Outcome CExpressionScan::ScanBlock(std::ptrdiff_t& t) {
-    const unsigned char* data = m_buffer.Data();
     const std::ptrdiff_t size = m_buffer.Size();
     for (;;) {
-        t = SkipToCandidate(m_matcher.m_skip, data, t, size);
+        t = m_matcher.NextCandidate(m_buffer, t);
         if (t >= size || m_matcher.WaitsForNextBlock(m_buffer, t)) return Outcome::kGoOn;
         const Outcome outcome = TryCandidate(t, t);
         if (outcome != Outcome::kGoOn) return outcome;
