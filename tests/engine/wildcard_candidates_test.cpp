@@ -23,29 +23,16 @@ namespace {
 
 using Spans = std::vector<std::pair<int64_t, int32_t>>;
 
-KeyMatchOptions Kana() {
-    KeyMatchOptions options = Japanese();
-    options.foldKana = true;
+// `options` with one more flag set.
+KeyMatchOptions With(KeyMatchOptions options, bool KeyMatchOptions::*flag) {
+    options.*flag = true;
     return options;
 }
 
-KeyMatchOptions WordSearch() {
-    KeyMatchOptions options = Japanese();
-    options.wordSearch = true;
-    return options;
-}
-
-KeyMatchOptions LineBreaksIgnored() {
-    KeyMatchOptions options = Japanese();
-    options.ignoreLineBreaks = true;
-    return options;
-}
-
-KeyMatchOptions SpacesIgnored() {
-    KeyMatchOptions options = Japanese(true);
-    options.ignoreSpaces = true;
-    return options;
-}
+const KeyMatchOptions kKana = With(Japanese(), &KeyMatchOptions::foldKana);
+const KeyMatchOptions kWordSearch = With(Japanese(), &KeyMatchOptions::wordSearch);
+const KeyMatchOptions kLineBreaksIgnored = With(Japanese(), &KeyMatchOptions::ignoreLineBreaks);
+const KeyMatchOptions kSpacesIgnored = With(Japanese(true), &KeyMatchOptions::ignoreSpaces);
 
 struct PinnedCase {
     const char* what;
@@ -64,7 +51,7 @@ TEST(WildcardCandidatesTest, HitsAndTheirLengthsArePinned) {
         {"line break unit takes CR LF", "Deb*\\nan", Japanese(), "Debx\r\nan\n", {{0, 8}}},
         {"ignore case", "Deb*an", Japanese(true), "DEBIAN\n", {{0, 6}}},
         // Word search tests the nearest head only: an earlier one is not tried.
-        {"word search", "Deb*an", WordSearch(), "Debian xDebian Debianx\n", {{0, 6}}},
+        {"word search", "Deb*an", kWordSearch, "Debian xDebian Debianx\n", {{0, 6}}},
         {"kanji", Sjis("検*索"), Japanese(), Sjis("検査の索引\n"), {{0, 8}}},
         {"a trail byte is no head", "A*b", Japanese(), Sjis("ア") + "xb Axb\n", {{5, 3}}},
         {"backslash trail byte in the head",
@@ -74,8 +61,8 @@ TEST(WildcardCandidatesTest, HitsAndTheirLengthsArePinned) {
          {{0, 3}, {0, 6}, {0, 10}}},
         {"two stars", "D*b*n", Japanese(), "Dxbyn Dn\n", {{0, 5}, {0, 8}}},
         {"full and half width", "Deb*an", Japanese(false, true), Sjis("Ｄｅｂｉａｎ\n"), {{0, 12}}},
-        {"kana", Sjis("でび*あん"), Kana(), Sjis("デビアン\n"), {{0, 8}}},
-        {"line breaks ignored", "Deb*an", LineBreaksIgnored(), "Deb\nan\n", {{0, 6}}},
+        {"kana", Sjis("でび*あん"), kKana, Sjis("デビアン\n"), {{0, 8}}},
+        {"line breaks ignored", "Deb*an", kLineBreaksIgnored, "Deb\nan\n", {{0, 6}}},
         {"stars at the start and the end", "*Deb*an*", Japanese(), "xDebian\n", {{1, 6}}},
     };
     for (const PinnedCase& c : cases) {
@@ -120,10 +107,10 @@ TEST(WildcardCandidatesTest, HitsAreThoseOfTheSkipLoop) {
         {"case", Japanese(true)},
         {"widths", Japanese(false, true)},
         {"case, widths", Japanese(true, true)},
-        {"kana", Kana()},
-        {"word search", WordSearch()},
-        {"line breaks ignored", LineBreaksIgnored()},
-        {"spaces ignored", SpacesIgnored()},
+        {"kana", kKana},
+        {"word search", kWordSearch},
+        {"line breaks ignored", kLineBreaksIgnored},
+        {"spaces ignored", kSpacesIgnored},
         {"English", English(true)},
     };
     KeyMatchOptions wideWords = Japanese(true, true);
@@ -164,8 +151,8 @@ TEST(WildcardCandidatesTest, PlansTheRarestBoundedSegment) {
         {"ignore case", "an*QZ", Japanese(true), 3, 4},
         {"widths: the longer segment", "Debi*an", Japanese(false, true), 0, 3},
         {"a segment holding a line feed bounds nothing", "QZ\\x0a*an", Japanese(), 4, 5},
-        {"ignored spaces", "Deb*an", SpacesIgnored(), -1, -1},
-        {"ignored line breaks", "Deb*an", LineBreaksIgnored(), -1, -1},
+        {"ignored spaces", "Deb*an", kSpacesIgnored, -1, -1},
+        {"ignored line breaks", "Deb*an", kLineBreaksIgnored, -1, -1},
         {"other ignored characters", "Deb*an", others, -1, -1},
         {"no wildcard left", "*an", Japanese(), -1, -1},
     };
