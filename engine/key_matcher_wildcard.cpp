@@ -87,6 +87,19 @@ std::ptrdiff_t NthLineFeed(const unsigned char* data, std::ptrdiff_t from, std::
 
 }  // namespace
 
+std::unique_ptr<CWildcardCandidates> CWildcardCandidates::ForSegment(const KeyPreparedForm& form, int first, int last,
+                                                                     const KeyMatchOptions& options,
+                                                                     const CKeyComparer& comparer,
+                                                                     const SkipTable& skip) {
+    auto plan = std::unique_ptr<CWildcardCandidates>(new CWildcardCandidates(comparer, skip));
+    plan->m_first = first;
+    plan->m_last = last;
+    plan->m_segment = SegmentForm(form, first, last, options.CharacterUnits());
+    plan->m_rare = PlanRareByte(plan->m_segment, options, comparer);
+    if (!plan->m_rare.usable) plan->m_segmentSkip = BuildSkipTable({&plan->m_segment}, options, comparer);
+    return plan;
+}
+
 std::unique_ptr<CWildcardCandidates> CWildcardCandidates::Plan(const KeyPreparedForm& form,
                                                                const KeyMatchOptions& options,
                                                                const CKeyComparer& comparer, const SkipTable& skip) {
@@ -113,12 +126,7 @@ std::unique_ptr<CWildcardCandidates> CWildcardCandidates::Plan(const KeyPrepared
             width += MinUnitWidth(form, u, characterUnits);
         }
         if (bounded) {
-            auto plan = std::unique_ptr<CWildcardCandidates>(new CWildcardCandidates(comparer, skip));
-            plan->m_first = u + 1;
-            plan->m_last = last;
-            plan->m_segment = SegmentForm(form, u + 1, last, characterUnits);
-            plan->m_rare = PlanRareByte(plan->m_segment, options, comparer);
-            if (!plan->m_rare.usable) plan->m_segmentSkip = BuildSkipTable({&plan->m_segment}, options, comparer);
+            auto plan = ForSegment(form, u + 1, last, options, comparer, skip);
             plan->m_bytesAfter = bytesAfter;
             plan->m_lineFeedsAfter = lineFeedsAfter;
             const int cost = SearchCost(plan->m_segment, plan->m_rare);

@@ -53,6 +53,10 @@ public:
 
 private:
     CWildcardCandidates(const CKeyComparer& comparer, const SkipTable& skip) : m_comparer(comparer), m_skip(skip) {}
+    // The plan searching units first..last forwards (the counts after them not yet set).
+    static std::unique_ptr<CWildcardCandidates> ForSegment(const KeyPreparedForm& form, int first, int last,
+                                                           const KeyMatchOptions& options, const CKeyComparer& comparer,
+                                                           const SkipTable& skip);
 
     // The end of the first place of the segment ending at or after `from`,
     // -1 when there is none in the buffer.
