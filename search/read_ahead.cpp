@@ -19,12 +19,13 @@ constexpr std::chrono::milliseconds kPumpInterval{5};
 // most kMaxSlots), so that a file that takes long (or a thread the system
 // holds up) does not hold the others up: they scan on while the search
 // thread waits for it.
-constexpr unsigned kSlotsPerScanner = 512;
-constexpr unsigned kMaxSlots = 8192;
+constexpr unsigned kSlotsPerScanner = 256;
+constexpr unsigned kMaxSlots = 4096;
 
 // Hit records scanned ahead and waiting for the search thread take at most
 // about this many bytes before the other threads wait; a record larger than
-// kKeptRecordBytes gives its room back when its slot is released.
+// kKeptRecordBytes (or than its share of the budget, in a large ring) gives
+// its room back when its slot is released.
 constexpr std::size_t kRecordBudget = std::size_t{2} << 20;
 constexpr std::size_t kKeptRecordBytes = std::size_t{64} << 10;
 
@@ -64,6 +65,8 @@ void CReadAhead::SetScanner(IAheadScanner* scanner, int threads) {
     m_stopped = [this] { return m_stop.load(std::memory_order_relaxed); };
     const unsigned scanners = static_cast<unsigned>(std::max(threads, 2));
     m_slotCount = std::clamp<unsigned>(kSlotsPerScanner * scanners, kSlots, kMaxSlots);
+    // The room the records keep stays within the budget, however many slots.
+    m_keptRecordBytes = std::min(kKeptRecordBytes, kRecordBudget / m_slotCount);
     m_batch = m_slotCount / 2;
     m_workerReaders.clear();
     for (unsigned i = 2; i < scanners; ++i) {
@@ -405,7 +408,7 @@ void CReadAhead::Release(Slot* slot) {
         m_work.Wake();
     }
     slot->recordBytes = 0;
-    if (slot->read.hits.HeldBytes() > kKeptRecordBytes) {
+    if (slot->read.hits.HeldBytes() > m_keptRecordBytes) {
         slot->read.hits.FreeRoom();
     }
     const unsigned released = m_released.load(std::memory_order_relaxed) + 1;

@@ -237,6 +237,7 @@ private:
     // kRecordBudget only the search thread scans on, so that the records
     // waiting for a slow search thread (the window) stay bounded.
     std::atomic<std::size_t> m_recordBytes{0};
+    std::size_t m_keptRecordBytes = 0;  // a released slot's record keeps at most this room
     IAheadScanner* m_scanner = nullptr;
     std::function<bool()> m_stopped;  // what scans ask
     std::vector<std::unique_ptr<Reader>> m_workerReaders;
