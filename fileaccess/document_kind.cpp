@@ -1,7 +1,7 @@
 #include "fileaccess/document_kind.h"
 
 #include <cctype>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,13 +19,17 @@ constexpr KindExtension kExtensions[] = {
 }  // namespace
 
 EDocumentKind DocumentKindOfName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t slash = name.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot)) return EDocumentKind::kNone;
-    std::string extension(name.substr(dot + 1));
-    if (extension.size() > 4) return EDocumentKind::kNone;
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The extension is at most four bytes: only the name's last five can
+    // hold its dot. '.' and '/' are never trail bytes.
+    constexpr std::size_t kLongest = 4;
+    const std::size_t from = name.size() > kLongest + 1 ? name.size() - kLongest - 1 : 0;
+    const std::size_t dot = name.find_last_of("./", std::string_view::npos);
+    if (dot == std::string_view::npos || dot < from || name[dot] != '.') return EDocumentKind::kNone;
+    char extension[kLongest + 1] = {};
+    const std::string_view given = name.substr(dot + 1);
+    for (std::size_t i = 0; i < given.size(); ++i)
+        extension[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(given[i])));
     for (const KindExtension& k : kExtensions)
-        if (extension == k.extension) return k.kind;
+        if (std::string_view(extension, given.size()) == k.extension) return k.kind;
     return EDocumentKind::kNone;
 }
