@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,10 +77,15 @@ int GetTypeOfExt(const char* extension) {
     for (std::size_t i = 0; i < given.size(); ++i)
         bytes[i] = given[i] >= 'A' && given[i] <= 'Z' ? static_cast<char>(given[i] - 'A' + 'a') : given[i];
     const std::string_view lower(bytes, given.size());
-    for (int type = 0; type < kArchiveTypeCount; ++type) {
-        for (std::string_view known : Extensions(type))
-            if (lower == known) return type;
-    }
+    // Every extension with its type in one list, made once.
+    static const std::vector<std::pair<std::string_view, int>> known = [] {
+        std::vector<std::pair<std::string_view, int>> all;
+        for (int type = 0; type < kArchiveTypeCount; ++type)
+            for (std::string_view extension : Extensions(type)) all.emplace_back(extension, type);
+        return all;
+    }();
+    for (const auto& [extension, type] : known)
+        if (lower == extension) return type;
     return kArchiveTypeCount;
 }
 

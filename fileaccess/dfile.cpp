@@ -100,9 +100,7 @@ uint32_t FindNameStartByte(std::string_view path) {
         const auto* slash = static_cast<const char*>(memrchr(path.data(), '/', end));
         if (slash == nullptr) break;
         const auto at = static_cast<std::size_t>(slash - path.data());
-        std::size_t leads = 0;  // bytes before it that may be lead bytes
-        while (leads < at && platform::IsLeadByte(static_cast<unsigned char>(path[at - leads - 1]))) ++leads;
-        if (leads % 2 == 0) return static_cast<uint32_t>(at + 1);
+        if (platform::StartsCharacterAt(path, 0, at)) return static_cast<uint32_t>(at + 1);
         end = at;
     }
     return 0;

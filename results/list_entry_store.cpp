@@ -132,17 +132,6 @@ std::size_t FindControlByte(std::string_view text, std::size_t from) {
     return i;
 }
 
-// Whether byte `pos` starts a character, given that byte `start` does: the
-// bytes between that may be lead bytes pair up from the last one that
-// cannot, which always ends a character.
-bool StartsCharacter(std::string_view text, std::size_t start, std::size_t pos) {
-    std::size_t run = 0;
-    while (pos - run > start && platform::IsLeadByte(static_cast<unsigned char>(text[pos - run - 1]))) {
-        ++run;
-    }
-    return run % 2 == 0;
-}
-
 }  // namespace
 
 void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
@@ -160,7 +149,7 @@ void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
     const std::string_view take = line.substr(0, kLineTextMax - n);
     for (std::size_t from = 0;;) {
         const std::size_t control = FindControlByte(take, from);
-        const bool startsCharacter = StartsCharacter(take, from, control);
+        const bool startsCharacter = platform::StartsCharacterAt(take, from, control);
         // At the end of the text, a lead byte cut off from its trail goes.
         const std::size_t end = control == take.size() && !startsCharacter ? control - 1 : control;
         std::memcpy(text + n, take.data() + from, end - from);
