@@ -118,6 +118,8 @@ CDFile& CDFile::operator=(const CDFile& other) {
 
 int CDFile::GetNameStart() const { return FindNameStart(m_path.View()).index; }
 
+bool CDFile::HasDirectoryPart() const { return FindNameStartByte(m_path.View()) > 0; }
+
 CDString CDFile::GetDriveDir() const { return CDString(m_path.View().substr(0, FindNameStartByte(m_path.View()))); }
 
 CDString CDFile::GetDriveDirNoSlash() const {

@@ -42,6 +42,7 @@ TEST(DFilePath, SplitsByCharacterNotByByte) {
         SCOPED_TRACE(c.path);
         CDFile file(c.path);
         EXPECT_EQ(file.GetNameStart(), c.nameStart);
+        EXPECT_EQ(file.HasDirectoryPart(), c.nameStart > 0);
         EXPECT_EQ(file.GetDriveDir(), c.driveDir);
         EXPECT_EQ(file.GetDir(), c.driveDir);
         EXPECT_EQ(file.GetDrive(), "");
