@@ -1,5 +1,5 @@
-// Line feed counting, sixty-four bytes at a time where the processor has
-// AVX2 (chosen when the program runs), else sixteen where SSE2 is available.
+// Line feed counting, 128 bytes at a time where the processor has AVX2
+// (chosen when the program runs), else sixteen where SSE2 is available.
 #include "engine/find_matcher_lines.h"
 
 #include <algorithm>
@@ -19,28 +19,38 @@ namespace {
 constexpr std::size_t kRoundsPerSum = 255;
 
 #if defined(PELMOR_COUNT_AVX2)
-// Counts the line feeds of whole 64-byte rounds from p[i], moving i past them.
-__attribute__((target("avx2"))) std::size_t CountWide(const unsigned char* p, std::size_t n, std::size_t& i) {
-    const __m256i feed = _mm256_set1_epi8('\n');
+// The bytes of four 32-byte compare results summed into 64-bit lanes.
+__attribute__((target("avx2"))) __m256i SumRound(__m256i a, __m256i b, __m256i c, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    std::size_t count = 0;
-    while (n - i >= 64) {
-        const std::size_t rounds = std::min<std::size_t>((n - i) / 64, kRoundsPerSum);
-        __m256i low = zero;
-        __m256i high = zero;
-        for (std::size_t r = 0; r < rounds; ++r, i += 64) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
-            low = _mm256_sub_epi8(low, _mm256_cmpeq_epi8(a, feed));
-            high = _mm256_sub_epi8(high, _mm256_cmpeq_epi8(b, feed));
+    return _mm256_add_epi64(_mm256_add_epi64(_mm256_sad_epu8(a, zero), _mm256_sad_epu8(b, zero)),
+                            _mm256_add_epi64(_mm256_sad_epu8(c, zero), _mm256_sad_epu8(d, zero)));
+}
+
+// Counts the line feeds of whole 128-byte rounds from p[i], moving i past
+// them.
+__attribute__((target("avx2"))) std::size_t CountWide(const unsigned char* p, std::size_t n, std::size_t& i) {
+    constexpr std::size_t kRound = 128;
+    const __m256i feed = _mm256_set1_epi8('\n');
+    __m256i total = _mm256_setzero_si256();
+    while (n - i >= kRound) {
+        const std::size_t rounds = std::min<std::size_t>((n - i) / kRound, kRoundsPerSum);
+        __m256i s0 = _mm256_setzero_si256();
+        __m256i s1 = s0;
+        __m256i s2 = s0;
+        __m256i s3 = s0;
+        for (std::size_t r = 0; r < rounds; ++r, i += kRound) {
+            const auto* at = reinterpret_cast<const __m256i*>(p + i);
+            s0 = _mm256_sub_epi8(s0, _mm256_cmpeq_epi8(_mm256_loadu_si256(at), feed));
+            s1 = _mm256_sub_epi8(s1, _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), feed));
+            s2 = _mm256_sub_epi8(s2, _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), feed));
+            s3 = _mm256_sub_epi8(s3, _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), feed));
         }
-        const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(low, zero), _mm256_sad_epu8(high, zero));
-        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
-                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+        total = _mm256_add_epi64(total, SumRound(s0, s1, s2, s3));
     }
-    return count;
+    return static_cast<std::size_t>(_mm256_extract_epi64(total, 0)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(total, 1)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(total, 2)) +
+           static_cast<std::size_t>(_mm256_extract_epi64(total, 3));
 }
 
 bool HasAvx2() {
