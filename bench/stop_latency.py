@@ -6,7 +6,8 @@ Usage: stop_latency.py --cli PATH [--corpus OUT_DIR] [--runs N] [--threads 2,0]
 
 For each thread count (0: the default, one per core) the many-hit query
 `debian` (ignoring case) is run once to its end, then --runs times
-interrupted with SIGINT after 50 ms to 400 ms (its output to a file); each row gives the time from
+interrupted with SIGINT after 20 ms to 200 ms (its output to a file; a
+run that ended before its signal is left out); each row gives the time from
 the signal to the process's end (the median and the largest) and whether
 every interrupted output is a prefix of the full one, cut at a line. A last
 row runs with --max-lines 1000 and gives its wall time and its line count:
@@ -28,12 +29,15 @@ def argv(cli, profile, area, threads, max_lines="100000000"):
 
 
 def interrupted(command, delay, scratch):
-    """(milliseconds from SIGINT to the end, stdout) of one run; the output
-    goes to a file, so that a full pipe never holds the run up."""
+    """(milliseconds from SIGINT to the end, stdout) of one run, None when
+    it ended before the signal; the output goes to a file, so that a full
+    pipe never holds the run up."""
     path = os.path.join(scratch, "out")
     with open(path, "wb") as out:
         proc = subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL)
         time.sleep(delay)
+        if proc.poll() is not None:
+            return None
         start = time.monotonic()
         proc.send_signal(signal.SIGINT)
         proc.wait()
@@ -63,12 +67,15 @@ def main():
         for threads in [int(t) for t in args.threads.split(",")]:
             command = argv(os.path.abspath(args.cli), profile, area, threads)
             full = subprocess.run(command, capture_output=True).stdout
-            delays = [0.05 + 0.35 * i / max(1, args.runs - 1) for i in range(args.runs)]
-            results = [interrupted(command, delay, scratch) for delay in delays]
+            delays = [0.02 + 0.18 * i / max(1, args.runs - 1) for i in range(args.runs)]
+            results = [r for r in (interrupted(command, delay, scratch) for delay in delays) if r is not None]
+            if not results:
+                print("threads %-2s  every run ended before its signal" % (threads or "default"))
+                continue
             ms = [r[0] for r in results]
             prefixes = all(is_prefix(out, full) for _, out in results)
-            print("threads %-2s  Ctrl-C to end: median %.1f ms, max %.1f ms; lines printed %d..%d of %d; "
-                  "every output a prefix: %s" % (threads or "default", statistics.median(ms), max(ms),
+            print("threads %-2s  Ctrl-C to end (%d runs interrupted): median %.1f ms, max %.1f ms; lines printed %d..%d "
+                  "of %d; every output a prefix: %s" % (threads or "default", len(ms), statistics.median(ms), max(ms),
                                                  min(r[1].count(b"\n") for r in results),
                                                  max(r[1].count(b"\n") for r in results), full.count(b"\n"),
                                                  "yes" if prefixes else "NO"))
