@@ -65,9 +65,9 @@ void CPelmorView::UpdatePreview() {
     PreviewRequest request;
     request.around = static_cast<unsigned>(std::max(0, m_options.iPreviewLines));
     request.finder = m_list->HitFinder();
-    request.archives = m_archives;
-    request.documents = &m_documents.For(m_options);
-    request.ui.wait = [](bool on) {
+    request.access.archives = m_archives;
+    request.access.documents = &m_documents.For(m_options);
+    request.access.ui.wait = [](bool on) {
         if (on) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         } else {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <utility>
 
-#include "opening/entry_line_source.h"
 #include "opening/text_line_window.h"
 #include "platform/cp932.h"
 #include "results/list_entry_array.h"
@@ -54,7 +53,7 @@ PreviewContent ReadPreview(CListEntryArray& entries, uint32_t index, const Previ
     const int kind = index < entries.GetCount() ? entries.GetEntryKind(index) : kEntryNone;
     if (kind == kEntryNone || kind == kEntryPath) return content;
     CEntryLineSource source;
-    const bool opened = source.Open(entries, index, {request.archives, request.documents, request.ui});
+    const bool opened = source.Open(entries, index, request.access);
     content.document = source.Document();
     LineWindow window;
     if (!opened || !ReadWindow(source.Source(), source.Encoding(), entries, index, kind, request.around, window)) {
