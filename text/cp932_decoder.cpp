@@ -46,8 +46,7 @@ const uint16_t* EucJpTable() {
 }
 
 // Writes a code of UnicodeToCp932 (below 0x100 a single byte; 0: the
-// placeholder, counted in `unmapped`) and returns its length; two bytes
-// are stored either way, within the room Decode has.
+// placeholder, counted in `unmapped`) and returns its length.
 std::size_t PutCode(uint16_t code, unsigned char* out, uint64_t& unmapped) {
     if (code == 0) [[unlikely]] {
         ++unmapped;
@@ -55,11 +54,13 @@ std::size_t PutCode(uint16_t code, unsigned char* out, uint64_t& unmapped) {
         out[1] = kPlaceholderTrail;
         return 2;
     }
-    const bool pair = code > 0xFF;
-    const unsigned char bytes[2] = {static_cast<unsigned char>(pair ? code >> 8 : code),
-                                    static_cast<unsigned char>(code)};
-    std::memcpy(out, bytes, 2);
-    return pair ? 2 : 1;
+    if (code < 0x100) {
+        out[0] = static_cast<unsigned char>(code);
+        return 1;
+    }
+    const uint16_t bytes = __builtin_bswap16(code);  // lead byte first (little-endian), as one store
+    std::memcpy(out, &bytes, 2);
+    return 2;
 }
 
 // Copies the ASCII bytes at the start of in[0, size) to `out`, 16 at a
