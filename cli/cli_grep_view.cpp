@@ -139,7 +139,7 @@ void CGrepView::PrintWithContext() {
     while (next < m_lines.size()) {
         const std::size_t before = next;
         const CListEntry& hit = entries[m_lines[next]];
-        if (readable) PrintAround(source, hit.m_nRankOrPos, hit.m_nOpenOrLine, next);
+        if (readable) PrintAround(source, static_cast<uint32_t>(hit.m_nRankOrPos), hit.m_nOpenOrLine, next);
         if (next == before) {  // unreadable, or the document changed since the search
             PrintSeparatorBefore(hit.m_nOpenOrLine);
             PrintHitLine(m_lines[next++]);
