@@ -76,6 +76,10 @@ private:
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
+    std::ptrdiff_t ExamineConfirmed(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t start, std::ptrdiff_t end,
+                                    bool& listed);
+    std::ptrdiff_t ListSingleHit(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t start, std::ptrdiff_t end,
+                                 bool& listed);
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     // Expression mode: the next place from t at which a match may end.
     std::ptrdiff_t NextCandidate(CScanBuffer& buffer, std::ptrdiff_t t);

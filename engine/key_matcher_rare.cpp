@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "engine/byte_pair_find.h"
 #include "engine/key_matcher_compare.h"
 #include "engine/key_string.h"
 
@@ -29,6 +26,7 @@ int ByteFrequencyRank(unsigned char b) {
         break;
     }
     if (b >= 0x88 && b <= 0x9F) return 60;  // leads of kanji, frequent trails
+    if (b >= 0x9F && b <= 0xF1) return 60;  // trails of hiragana (particles among them)
     if (b >= 'a' && b <= 'z') return 50;
     if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')) return 40;
     if (b >= 0xE0 && b <= 0xEA) return 30;
@@ -36,6 +34,10 @@ int ByteFrequencyRank(unsigned char b) {
 }
 
 namespace {
+
+// Below this frequency rank a byte is rare enough in text for memchr on
+// it alone to beat the pair search (few false places where it stops).
+constexpr int kMemchrRank = 40;
 
 bool HasIgnoredCharacters(const CKeyComparer& comparer) {
     const auto& bytes = comparer.IgnoredBytes();
@@ -62,16 +64,23 @@ UnitProbe ProbeOfUnit(const KeyPreparedForm& form, const KeyMatchOptions& option
     return {true, {static_cast<unsigned char>(lower), 0x20}, ByteFrequencyRank(static_cast<unsigned char>(lower)) + 5};
 }
 
-// The bytes of a string each of whose units accepts exactly one byte;
-// empty when one accepts more (another case, another width).
-std::string LiteralOf(const KeyPreparedForm& form, const KeyMatchOptions& options) {
-    std::string literal;
+// The bytes of a string each of whose units accepts one byte or, under
+// ignore case, a letter in either case (its lower case with fold 0x20);
+// nothing when a unit accepts other bytes (another width).
+void SetLiteral(const KeyPreparedForm& form, const KeyMatchOptions& options, RareBytePlan& plan) {
+    std::string literal, fold;
     for (int u = 0; u < form.unitCount; ++u) {
         const unsigned byte = form.Row(0, u);
-        if (byte > 0xFF || (options.ignoreCase && form.Row(1, u) != byte)) return {};
-        literal += static_cast<char>(byte);
+        const unsigned other = options.ignoreCase ? form.Row(1, u) : byte;
+        if (byte > 0xFF || other > 0xFF) return;
+        const unsigned lower = byte | 0x20;
+        const bool letter = (byte ^ other) == 0x20 && lower >= 'a' && lower <= 'z';
+        if (other != byte && !letter) return;
+        literal += static_cast<char>(other == byte ? byte : lower);
+        fold += static_cast<char>(other == byte ? 0 : 0x20);
     }
-    return literal;
+    plan.literal = std::move(literal);
+    if (fold.find(static_cast<char>(0x20)) != std::string::npos) plan.literalFold = std::move(fold);
 }
 
 }  // namespace
@@ -103,17 +112,18 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
     plan.usable = true;
     plan.caseless = bestProbe.probe.fold != 0 || (runnerUp >= 0 && runnerUpProbe.probe.fold != 0);
     if (!plan.caseless || runnerUp < 0) {
-        // memchr on one byte (or one caseless probe for a one-letter run),
-        // the second byte tested where memchr stops.
+        // The two rarest bytes, wherever they stand (or one caseless probe
+        // for a one-letter run); memchr on a rare first byte.
         plan.first = plan.second = bestProbe.probe;
         plan.distance = form.unitCount - 1 - best;
         if (!plan.caseless) {
+            plan.byMemchr = bestProbe.rank < kMemchrRank;
             if (runnerUp >= 0) {
                 plan.second = runnerUpProbe.probe;
                 plan.gap = runnerUp - best;
             }
-            plan.literal = LiteralOf(form, options);
         }
+        SetLiteral(form, options, plan);
         return plan;
     }
     const int early = std::min(best, runnerUp), late = std::max(best, runnerUp);
@@ -121,6 +131,7 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
     plan.second = (late == best ? bestProbe : runnerUpProbe).probe;
     plan.distance = form.unitCount - 1 - early;
     plan.gap = late - early;
+    SetLiteral(form, options, plan);
     return plan;
 }
 
@@ -128,35 +139,24 @@ std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from,
                                  const RareBytePlan& plan) {
     if (from >= last) return -1;
     if (plan.sets) return FindSetCandidate(data, from, last, plan);
-    if (!plan.caseless) {
-        // A second byte before the start of the buffer is left to the comparison.
-        for (std::ptrdiff_t pos = from; pos < last; ++pos) {
-            const void* found = std::memchr(data + pos, plan.first.want, static_cast<size_t>(last - pos));
-            if (found == nullptr) return -1;
-            pos = static_cast<const unsigned char*>(found) - data;
-            if (pos + plan.gap < 0 || plan.second.Accepts(data[pos + plan.gap])) return pos;
-        }
-        return -1;
-    }
-    std::ptrdiff_t pos = from;
-#ifdef __SSE2__
-    const __m128i wantA = _mm_set1_epi8(static_cast<char>(plan.first.want));
-    const __m128i foldA = _mm_set1_epi8(static_cast<char>(plan.first.fold));
-    const __m128i wantB = _mm_set1_epi8(static_cast<char>(plan.second.want));
-    const __m128i foldB = _mm_set1_epi8(static_cast<char>(plan.second.fold));
-    for (; pos + 16 <= last; pos += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + plan.gap));
-        const __m128i hits =
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, foldA), wantA), _mm_cmpeq_epi8(_mm_or_si128(b, foldB), wantB));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return pos + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-#endif
-    for (; pos < last; ++pos) {
-        if (plan.first.Accepts(data[pos]) && plan.second.Accepts(data[pos + plan.gap])) return pos;
+    if (!plan.byMemchr) return FindBytePair(data, from, last, plan.first, plan.second, plan.gap);
+    // A second byte before the start of the buffer is left to the comparison.
+    for (std::ptrdiff_t pos = from; pos < last; ++pos) {
+        const void* found = std::memchr(data + pos, plan.first.want, static_cast<size_t>(last - pos));
+        if (found == nullptr) return -1;
+        pos = static_cast<const unsigned char*>(found) - data;
+        if (pos + plan.gap < 0 || plan.second.Accepts(data[pos + plan.gap])) return pos;
     }
     return -1;
+}
+
+bool LiteralStandsAt(const unsigned char* at, const RareBytePlan& plan) {
+    const std::string& literal = plan.literal;
+    if (plan.literalFold.empty()) return std::memcmp(at, literal.data(), literal.size()) == 0;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (static_cast<char>(at[i] | static_cast<unsigned char>(plan.literalFold[i])) != literal[i]) return false;
+    }
+    return true;
 }
 
 std::ptrdiff_t FindRareEnd(const unsigned char* data, std::ptrdiff_t t, std::ptrdiff_t size, const RareBytePlan& plan) {
@@ -169,7 +169,7 @@ std::ptrdiff_t FindRareEnd(const unsigned char* data, std::ptrdiff_t t, std::ptr
         const std::ptrdiff_t end = found + distance;
         const std::ptrdiff_t start = end + 1 - length;
         // A string that would start before the buffer is left to the comparison.
-        if (length == 0 || start < 0 || std::memcmp(data + start, plan.literal.data(), plan.literal.size()) == 0) {
+        if (length == 0 || start < 0 || LiteralStandsAt(data + start, plan)) {
             return end;
         }
         pos = found + 1;

@@ -7,34 +7,29 @@
 // position where a match can end, and each is compared as usual: the hits
 // are exactly those of the skip loop, found faster.
 //
-// A case-sensitive string is searched with memchr on its least frequent
-// byte (by a rough ranking for Japanese text); a place found counts only
-// when the second least frequent byte stands at its place too, and the
-// scanner confirms the whole string with memcmp before it compares unit
-// by unit (a probe byte of an ASCII word is often the trail byte of a
-// double-byte character). Under ignore case, a letter
-// unit accepts two bytes that differ only in bit 0x20, so a probe tests
-// (byte | 0x20) == lower-case letter; two probes (the two least frequent
-// units) are tested together, 16 text positions at a time where SSE2 is
-// available, so that few false candidates reach the comparison.
+// The two least frequent units (by a rough ranking for Japanese text) are
+// the probes, tested together many text positions at a time
+// (engine/byte_pair_find.h), so that few false candidates reach the
+// comparison: a probe byte of an ASCII word is often the trail byte of a
+// double-byte character. A case-sensitive string whose rarest byte is
+// rare in text as well (no letter or digit, no frequent lead byte) is
+// searched with memchr on that byte, which is faster there. Under ignore case, a letter unit accepts two
+// bytes that differ only in bit 0x20, so its probe tests
+// (byte | 0x20) == lower-case letter. A place found is confirmed on the
+// whole string (memcmp when it is case-sensitive) before the unit by unit
+// comparison.
 #pragma once
 
 #include <string>
 
 #include <cstddef>
 
+#include "engine/byte_pair_find.h"
 #include "engine/key_matcher_options.h"
 #include "engine/key_matcher_sets.h"
 
 struct KeyPreparedForm;
 class CKeyComparer;
-
-// Tests one text byte: (byte | fold) == want.
-struct ByteProbe {
-    unsigned char want = 0;
-    unsigned char fold = 0;  // 0x20 for a letter under ignore case, else 0
-    bool Accepts(unsigned char b) const { return static_cast<unsigned char>(b | fold) == want; }
-};
 
 struct RareBytePlan {
     bool usable = false;
@@ -42,9 +37,15 @@ struct RareBytePlan {
     ByteProbe second;  // the later one (the same unit when there is one)
     int distance = 0;  // from the first probe's byte to the end of the match
     int gap = 0;       // from the first probe's byte to the second's (case-sensitive: may be negative)
-    // Case-sensitive: the bytes of the whole string, for the confirmation.
+    // The bytes of the whole string, for the confirmation, a letter under
+    // ignore case in lower case with 0x20 at its place in literalFold
+    // (empty when no unit folds); empty when a unit takes other bytes.
     std::string literal;
+    std::string literalFold;
     bool caseless = false;
+    // Case-sensitive, first byte rare: memchr on it, the second tested
+    // where it stops, instead of the pair search.
+    bool byMemchr = false;
     // Character units (kana folding): the probes are byte sets
     // (engine/key_matcher_sets.h) instead of first and second.
     bool sets = false;
@@ -63,8 +64,12 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
 std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from, std::ptrdiff_t last,
                                  const RareBytePlan& plan);
 
+// Whether the plan's literal (not empty) stands at `at`, each byte or
+// letter as its unit accepts it.
+bool LiteralStandsAt(const unsigned char* at, const RareBytePlan& plan);
+
 // The first position e in [t, size) where a match of the planned string
-// can end: both probes accept their bytes and, for a case-sensitive string
-// that lies inside the buffer, its bytes are there. `size` when there is
-// none. `data` holds `size` bytes.
+// can end: both probes accept their bytes and, for a string with a literal
+// that lies inside the buffer, the literal stands there. `size` when there
+// is none. `data` holds `size` bytes.
 std::ptrdiff_t FindRareEnd(const unsigned char* data, std::ptrdiff_t t, std::ptrdiff_t size, const RareBytePlan& plan);

@@ -11,21 +11,39 @@ constexpr std::ptrdiff_t kStopRun = -1;
 
 }  // namespace
 
+// Lists the hit from start to end. Returns the next alignment, or kStopRun.
+std::ptrdiff_t CKeyMatcher::ListSingleHit(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t start, std::ptrdiff_t end,
+                                          bool& listed) {
+    if (sink.PumpMessages()) return kStopRun;
+    if (!listed && !sink.AddPathFile(HitEntryMode::kVisible)) return kStopRun;
+    listed = true;
+    HitLine line = buffer.LineOf(start);
+    line.length = static_cast<int32_t>(end - start + 1);
+    if (!sink.AddLine(line, HitEntryMode::kVisible)) return kStopRun;
+    return end + 1;
+}
+
 // Compares the string ending at `end` and lists a hit. Returns the next
 // alignment, or kStopRun.
 std::ptrdiff_t CKeyMatcher::ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed) {
     const KeyCompareResult result = m_comparer->Compare(*m_singleForm, buffer, end);
     if (result.type == KeyCompareResult::kOffStart) return end + 1;
     if (result.type == KeyCompareResult::kMatch && CheckBoundaries(buffer, result.pos, end) == Verdict::kAccept) {
-        if (sink.PumpMessages()) return kStopRun;
-        if (!listed && !sink.AddPathFile(HitEntryMode::kVisible)) return kStopRun;
-        listed = true;
-        HitLine line = buffer.LineOf(result.pos);
-        line.length = static_cast<int32_t>(end - result.pos + 1);
-        if (!sink.AddLine(line, HitEntryMode::kVisible)) return kStopRun;
-        return end + 1;
+        return ListSingleHit(buffer, sink, result.pos, end, listed);
     }
     return NextAlignment(m_skip, buffer.Data(), result.pos, end);
+}
+
+// A string whose literal from start to end the rare-byte search
+// confirmed. The comparison would take every unit when start begins a
+// character (a byte after a non-lead byte of the string starts one too,
+// and one after a lead byte is its trail; a letter is no lead byte in
+// either case), and the boundary check tests that start: the boundaries
+// alone decide.
+std::ptrdiff_t CKeyMatcher::ExamineConfirmed(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t start,
+                                             std::ptrdiff_t end, bool& listed) {
+    if (CheckBoundaries(buffer, start, end) != Verdict::kAccept) return end + 1;
+    return ListSingleHit(buffer, sink, start, end, listed);
 }
 
 // One block with the skip table. Returns the alignment to carry into the
@@ -45,11 +63,15 @@ std::ptrdiff_t CKeyMatcher::ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink,
 std::ptrdiff_t CKeyMatcher::ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed) {
     const unsigned char* data = buffer.Data();
     const std::ptrdiff_t size = buffer.Size();
+    // The literal of the string (none when a unit takes other bytes) that the search confirms.
+    const auto length = static_cast<std::ptrdiff_t>(m_rare.literal.size());
     for (;;) {
         const std::ptrdiff_t end = FindRareEnd(data, t, size, m_rare);
         if (end >= size) return std::max(t, size);
         if (WaitsForNextBlock(buffer, end)) return end;
-        t = ExamineSingle(buffer, sink, end, listed);
+        const std::ptrdiff_t start = end + 1 - length;
+        t = length > 0 && start >= 0 ? ExamineConfirmed(buffer, sink, start, end, listed)
+                                     : ExamineSingle(buffer, sink, end, listed);
         if (t == kStopRun) return kStopRun;
     }
 }

@@ -142,11 +142,8 @@ std::unique_ptr<CWildcardCandidates> CWildcardCandidates::Plan(const KeyPrepared
 }
 
 bool CWildcardCandidates::SegmentEndsAt(CScanBuffer& buffer, std::ptrdiff_t end) const {
-    const std::string& literal = m_rare.literal;
-    const std::ptrdiff_t start = end + 1 - static_cast<std::ptrdiff_t>(literal.size());
-    if (!literal.empty() && start >= 0 && std::memcmp(buffer.Data() + start, literal.data(), literal.size()) != 0) {
-        return false;
-    }
+    const std::ptrdiff_t start = end + 1 - static_cast<std::ptrdiff_t>(m_rare.literal.size());
+    if (!m_rare.literal.empty() && start >= 0 && !LiteralStandsAt(buffer.Data() + start, m_rare)) return false;
     return m_comparer.Compare(m_segment, buffer, end).type == KeyCompareResult::kMatch;
 }
 

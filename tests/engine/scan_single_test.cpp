@@ -92,6 +92,30 @@ std::vector<SingleCase> Cases() {
         {"CaseWithoutWidthKeepsFullWidth", Sjis("ａ"), Sjis("Ａａa"), Japanese(true), {0, 2}},
         {"BackslashHitsYenSignWithWidthFolding", "\\", Sjis("￥") + "\\", Japanese(false, true), {0, 2}},
         {"LineBreakKeywordBytesAreLiteral", "a\\nb", "a\\nb a\nb", English(), {0}},
+        // A word whose bytes stand in the text starts a match only at a
+        // character: not as the trail byte of a lead byte, a run of lead
+        // bytes pairing up from the last byte that is none.
+        {"WordAfterLeadByteIsRejected", "ab", std::string("\x83") + "ab ab", Japanese(), {4}},
+        {"WordAfterLeadByteIsRejectedIgnoringCase", "ab", std::string("\x83") + "Ab aB", Japanese(true), {4}},
+        {"WordAfterLeadByteRunOfEvenLength", "ab", std::string("\x81\x81") + "ab \x81\x81\x81" + "ab", Japanese(), {2}},
+        {"WordAfterLeadByteRunIgnoringCase",
+         "ab",
+         std::string("\x81\x81") + "AB \x81\x81\x81" + "aB",
+         Japanese(true),
+         {2}},
+        {"WordAfterHalfWidthKatakana", "ab", std::string("\xB1") + "ab \xB1\x81" + "ab", Japanese(), {1}},
+        {"BackslashWordNotFoundInTrailByte", "\\n", Sjis("表") + "n \\n", Japanese(), {4}},
+        {"DoubleByteThenLetterOnlyAtACharacter",
+         Sjis("ア") + "b",
+         "\x83" + Sjis("ア") + "b" + Sjis("アア") + "b",
+         Japanese(),
+         {6}},
+        {"LetterThenDoubleByteIgnoringCase",
+         "a" + Sjis("ア"),
+         std::string("\x83") + "a" + Sjis("ア") + " A" + Sjis("ア"),
+         Japanese(true),
+         {5}},
+        {"IgnoreCaseKeepsDigitsExact", "a1b", "A2B A1B a1b", Japanese(true), {4, 8}},
     };
 }
 
