@@ -12,7 +12,8 @@
 // With more threads (CFindRunSettings::threads) the walk runs ahead on a
 // thread of its own (search/read_ahead.h). When the matcher can be had for
 // other threads, that thread and threads - 1 workers open and scan the files
-// (archives to be entered excepted), each recording its file's hits; this
+// (documents read as their text; archives to be entered excepted), each
+// recording its file's hits; this
 // thread takes the files in walk order and hands their hits to the result
 // store. Otherwise (one more thread at most) the opening of the files and
 // the reading of their first blocks are shared between the walking thread
@@ -41,6 +42,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "documents/document_text.h"
 #include "engine/decoding_block_reader.h"
@@ -133,6 +135,10 @@ public:
     // Returns 1 when the walk ran to its end, 0 when it stopped early.
     int Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill);
 
+    // Files of the last run whose scan was recorded ahead, by any thread,
+    // and handed on (for tests and measurements).
+    unsigned ScannedAhead() const { return m_scannedAhead; }
+
     int SearchArea(const CDString& path);
     // Walks the folder `path` and its subfolders, with the threads that
     // the settings ask for.
@@ -166,6 +172,9 @@ private:
     std::unique_ptr<CFindMatcher> MatcherForThread() override;
     void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
                    const std::function<bool()>& stopped) override;
+    // ScanAhead's scan of a plain file, read on from the open file and
+    // converted from its encoding.
+    void ScanDecodedAhead(CReadAheadFile& read, CAheadScanTools& tools);
     // The hits a thread recorded for the file being searched, handed to the
     // store as the scan here would have.
     int ReplayScan(const CDString& item, CReadAheadFile& read);
@@ -198,6 +207,12 @@ private:
     // A document (search/find_run_documents.cpp): its text is scanned, from
     // the cache or extracted now; one that cannot be read is logged.
     int ScanDocument(const CDString& item, EDocumentKind kind);
+    // The same on a scanning thread, for the document file `item` opened
+    // ahead: its text is scanned into read.hits, a failure to read it is
+    // recorded there. Returns what ScanFile returns.
+    int ScanDocumentAhead(const CDString& item, EDocumentKind kind, CReadAheadFile& read, CAheadScanTools& tools);
+    // " PATH" and "：文書ﾃｷｽﾄ抽出･ｴﾗｰ (REASON)", REASON in UTF-8.
+    void LogDocumentError(const CDString& path, std::string_view reason);
     void ConfigureDocuments();
     // Scans the file `source` reads, converted to CP932 from its encoding
     // (search/find_run_decoding.cpp).
@@ -234,6 +249,7 @@ private:
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
     unsigned m_enteredTypes = 0;  // EnteredArchiveTypes() of the run
+    unsigned m_scannedAhead = 0;
     CDArchiveItem m_item;
     CDFile m_itemFile;  // what the walker hands out: the found file or a member
     CDocumentReader m_documents;
