@@ -98,6 +98,9 @@ void CTextLines::Append(std::string_view text) {
         // Text as it is, a line break inside it a space.
         const std::size_t from = m_line.size();
         m_line += text;
+        if (std::memchr(text.data(), '\n', text.size()) == nullptr &&
+            std::memchr(text.data(), '\r', text.size()) == nullptr)
+            return;
         for (std::size_t i = from; i < m_line.size(); ++i)
             if (m_line[i] == '\r' || m_line[i] == '\n') m_line[i] = ' ';
         return;
@@ -153,6 +156,19 @@ std::string Utf8ToCp932Marked(std::string_view utf8) {
             write += end - at;
             at = end;
             continue;
+        }
+        // A well-formed three-byte sequence (kana, kanji, full-width forms:
+        // nearly every character of Japanese text) is decoded here.
+        if (lead >= 0xE0 && lead <= 0xEF && at + 2 < utf8.size()) {
+            const auto b1 = static_cast<unsigned char>(utf8[at + 1]);
+            const auto b2 = static_cast<unsigned char>(utf8[at + 2]);
+            const std::uint32_t codePoint = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && codePoint >= 0x800 &&
+                (codePoint < 0xD800 || codePoint >= 0xE000)) {
+                write = forms.Write(codePoint, utf8.substr(at, 3), write);
+                at += 3;
+                continue;
+            }
         }
         const std::size_t length = std::min(SequenceLength(lead), utf8.size() - at);
         const std::string_view sequence = utf8.substr(at, length);
