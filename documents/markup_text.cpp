@@ -4,8 +4,8 @@
 
 CMarkupTextHandler::CMarkupTextHandler(const CMarkupRules& rules, CTextLines& lines) : m_rules(rules), m_lines(lines) {
     const std::pair<const std::set<std::string, std::less<>>*, unsigned> sets[] = {
-        {&rules.text, kText}, {&rules.blocks, kBlock}, {&rules.cells, kCell},
-        {&rules.breaks, kBreak}, {&rules.tabs, kTab}, {&rules.skipped, kSkipped}};
+        {&rules.text, kText},    {&rules.blocks, kBlock}, {&rules.cells, kCell},
+        {&rules.breaks, kBreak}, {&rules.tabs, kTab},     {&rules.skipped, kSkipped}};
     for (const auto& [names, bit] : sets) {
         for (const std::string& name : *names) {
             auto known = std::find_if(m_names.begin(), m_names.end(), [&](const auto& n) { return n.first == name; });

@@ -76,9 +76,8 @@ int CFindRun::ReplayScan(const CDString& item, CReadAheadFile& read) {
     read.scanned = false;
     ++m_scannedAhead;
     m_context.encoding = read.encoding;
-    const CHitRecord::Failures failures{
-        [this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); },
-        [this, &item](std::string_view reason) { LogDocumentError(item, reason); }};
+    const CHitRecord::Failures failures{[this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); },
+                                        [this, &item](std::string_view reason) { LogDocumentError(item, reason); }};
     const bool going = read.hits.Replay(*this, failures);
     if (read.invalidBytes > 0) {
         LogInvalidBytes(m_store.Log(), m_context, read.encoding, read.invalidBytes);

@@ -61,9 +61,9 @@ private:
         HitEntryMode mode;
         bool flag;  // kLine: elided; kCommit: keep
         std::uint32_t lineNumber;
-        std::int64_t offset;  // kLine: the hit's offset; kReadError: the error
+        std::int64_t offset;                  // kLine: the hit's offset; kReadError: the error
         std::uint32_t textStart, textLength;  // kLine, kDocumentError: in m_texts
-        std::int32_t hitLength;  // kLine: the hit's length in bytes
+        std::int32_t hitLength;               // kLine: the hit's length in bytes
     };
 
     void Add(Kind kind, HitEntryMode mode = HitEntryMode::kVisible, bool flag = false);

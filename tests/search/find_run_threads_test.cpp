@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "documents/pdf_text.h"
 #include "engine/key_expression.h"
 #include "engine/key_matcher.h"
 #include "engine/metachar_table.h"
-#include "documents/pdf_text.h"
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
@@ -314,9 +314,8 @@ TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
     // Documents only: each one is scanned ahead, and the text of each one
     // that could be read is kept in the cache by the thread that read it.
     fs::remove_all(kept);
-    const RunOutcome ahead = Search("needle", "*.docx;*.pdf", 8, false, [&](ThreadedRun& run) {
-        run.settings.documentWorkDir = kept.string().c_str();
-    });
+    const RunOutcome ahead = Search("needle", "*.docx;*.pdf", 8, false,
+                                    [&](ThreadedRun& run) { run.settings.documentWorkDir = kept.string().c_str(); });
     EXPECT_EQ(ahead.searched, static_cast<unsigned>(documents));
     EXPECT_EQ(ahead.scannedAhead, ahead.searched);
     int entries = 0;
