@@ -11,7 +11,6 @@
 #include "results/find_log.h"
 #include "results/list_entry_store.h"
 #include "search/find_run.h"
-#include "search/search_shell.h"
 
 void CFindRun::ConfigureDocuments() {
     std::string folder;

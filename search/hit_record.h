@@ -6,10 +6,9 @@
 // can refuse, and it sees the calls when they are replayed. Its pump
 // answers the stop test and is recorded too, and so are a read error of the
 // file and the reason a document's text could not be read, each at its
-// place among the calls. Replay makes the same calls on
-// the real sink, in the same order, and stops where the sink refuses or
-// its pump asks to stop, exactly where a scan on that sink would have
-// ended.
+// place among the calls. Replay makes the same calls on the real sink, in
+// the same order, and stops where the sink refuses or its pump asks to
+// stop, exactly where a scan on that sink would have ended.
 #pragma once
 
 #include <cstddef>

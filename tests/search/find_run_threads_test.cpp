@@ -6,6 +6,7 @@
 // line limit and runs stopped in the middle.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
+#include "support/deep_tree.h"
 #include "support/document_fixtures.h"
 #include "support/file_bytes.h"
 #include "support/file_permissions.h"
@@ -243,6 +245,7 @@ TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
 TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
     WriteTree();
     int documents = 0;
+    int unreadable = 0;  // of them
     for (int doc = 0; doc < 12; ++doc) {
         std::vector<std::string> paragraphs;
         for (int line = 0; line < 6; ++line) {
@@ -256,13 +259,21 @@ TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
     Write("d1/broken.docx", "PK\x03\x04 not really, needle");
     Write("d3/locked.docx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1needle", 14));
     documents += 2;
+    unreadable += 2;
     if (PdfTextAvailable()) {
         Write("d2/pages.pdf", PdfBytes({"needle on page one", "page two, needle again"}));
         Write("d4/damaged.pdf", "%PDF-1.4 needle, and nothing else");
         documents += 2;
+        unreadable += 1;
     }
     WriteStoredZip(dir / "inner.docx", DocxMembers({"zipped", "a needle in a member paragraph"}));
     WriteStoredZip(Area() / "d5/box.zip", {{"inner.docx", ReadBytes(dir / "inner.docx")}});
+    // Deeper than a path may name: found and opened through folder
+    // handles, but the document readers take a path.
+    const std::string deep = MakeDeepFolders(Area(), std::string(120, 'd'), PATH_MAX + 200);
+    WriteDeepFile(Area(), deep + "far.docx", ReadBytes(dir / "inner.docx"));
+    ++documents;
+    ++unreadable;
 
     const fs::path kept = dir / "kept";
     struct Case {
@@ -296,6 +307,7 @@ TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
         EXPECT_NE(one.log.find("broken.docx"), std::string::npos) << one;
         if (whole) {
             EXPECT_NE(one.log.find("locked.docx"), std::string::npos) << one;
+            EXPECT_NE(one.log.find("far.docx"), std::string::npos) << one;
         }
         if (c.arc && whole) {
             EXPECT_TRUE(std::any_of(one.rows.begin(), one.rows.end(), [](const std::string& row) {
@@ -320,7 +332,7 @@ TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
     EXPECT_EQ(ahead.scannedAhead, ahead.searched);
     int entries = 0;
     for (const auto& entry : fs::directory_iterator(kept / "doctext")) entries += entry.path().extension() == ".txt";
-    EXPECT_EQ(entries, documents - (PdfTextAvailable() ? 3 : 2));
+    EXPECT_EQ(entries, documents - unreadable);
 }
 
 // A file removed while the run goes on is searched as it was read ahead,
