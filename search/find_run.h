@@ -14,10 +14,10 @@
 // other threads, that thread and threads - 1 workers open and scan the files
 // (documents read as their text; archives to be entered excepted), each
 // recording its file's hits; this thread takes the files in walk order and
-// hands their hits to the result store. Otherwise (one more thread at most) the opening of the files and
-// the reading of their first blocks are shared between the walking thread
-// and this one, which reads ahead whenever it has nothing to scan, and the
-// scan stays here. Either way the result store, the log, the counters and
+// hands their hits to the result store. Otherwise (one more thread at most)
+// the opening of the files and the reading of their first blocks are shared
+// between the walking thread and this one, which reads ahead whenever it
+// has nothing to scan, and the scan stays here. Either way the result store, the log, the counters and
 // the user interface stay on the thread that called Run, in the same
 // order as with one thread, so all give the same results and the same log.
 //
