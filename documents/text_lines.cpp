@@ -46,10 +46,14 @@ public:
         return out + 2;
     }
 
-private:
+    // The form of a character of the basic plane as far as it is known:
+    // kUnknown until Write has met it.
+    std::uint16_t Known(std::uint32_t codePoint) const { return m_forms[codePoint & 0xFFFF]; }
+
     static constexpr std::uint16_t kUnknown = 0;
     static constexpr std::uint16_t kNone = 0xFFFF;
 
+private:
     std::uint16_t Form(std::uint32_t codePoint, std::string_view utf8) {
         std::uint16_t& form = m_forms[codePoint];
         if (form != kUnknown) return form;
@@ -158,14 +162,19 @@ std::string Utf8ToCp932Marked(std::string_view utf8) {
             continue;
         }
         // A well-formed three-byte sequence (kana, kanji, full-width forms:
-        // nearly every character of Japanese text) is decoded here.
-        if (lead >= 0xE0 && lead <= 0xEF && at + 2 < utf8.size()) {
+        // nearly every character of Japanese text) whose form is known
+        // already is written here.
+        if ((lead & 0xF0) == 0xE0 && at + 2 < utf8.size()) {
             const auto b1 = static_cast<unsigned char>(utf8[at + 1]);
             const auto b2 = static_cast<unsigned char>(utf8[at + 2]);
             const std::uint32_t codePoint = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && codePoint >= 0x800 &&
-                (codePoint < 0xD800 || codePoint >= 0xE000)) {
-                write = forms.Write(codePoint, utf8.substr(at, 3), write);
+            const std::uint16_t form = forms.Known(codePoint);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && form > 0xFF && form != CCp932Forms::kNone &&
+                codePoint >= 0x800) {
+                // A known double-byte form (surrogates never have one).
+                write[0] = static_cast<char>(form >> 8);
+                write[1] = static_cast<char>(form & 0xFF);
+                write += 2;
                 at += 3;
                 continue;
             }
