@@ -333,6 +333,21 @@ TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
     int entries = 0;
     for (const auto& entry : fs::directory_iterator(kept / "doctext")) entries += entry.path().extension() == ".txt";
     EXPECT_EQ(entries, documents - unreadable);
+
+    // Stopped by the user at some pump: a prefix of what the full run lists.
+    const RunOutcome full = Search("needle", "*.docx;*.pdf", 1);
+    for (int threads : {1, 2, 8}) {
+        for (int stopAt : {3, 20}) {
+            const RunOutcome part =
+                Search("needle", "*.docx;*.pdf", threads, false, [&](ThreadedRun& run) { run.ui.stopAtPump = stopAt; });
+            EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
+            ASSERT_LE(part.rows.size(), full.rows.size());
+            EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
+                << threads << " threads, stopped at pump " << stopAt << "\n"
+                << part;
+            EXPECT_LT(part.searched, full.searched) << threads << " " << stopAt;
+        }
+    }
 }
 
 // A file removed while the run goes on is searched as it was read ahead,
