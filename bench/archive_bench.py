@@ -2,12 +2,14 @@
 """Archives with many members, timed against the same files unpacked.
 
     archive_bench.py --cli PELMOR_CLI [--sizes 5000,10000] [--runs 3]
-                     [--types zip,lzh,arj] [--scratch DIR]
+                     [--types zip,lzh,arj,7z,7z-solid] [--scratch DIR]
+                     [--count-opens]
 
 For each size N the script writes N small Shift-JIS (CP932) text files
 (0.3 to 3 KB, 100 to a folder) into a scratch folder, packs the whole tree
-with the real archivers (zip -q -r, lha a, arj a -r) into one archive per
-type, and times pelmor-cli searching
+with the real archivers (zip -q -r, lha a, arj a -r, 7zz a -ms=off and,
+for a solid 7z archive, 7zz a -ms=on) into one archive per type, and
+times pelmor-cli searching
 
   - the unpacked tree, and
   - a folder holding only the archive (its members extracted to a private
@@ -15,7 +17,11 @@ type, and times pelmor-cli searching
 
 with the same flags. Every size and type is run once untimed, then --runs
 times; the table gives the median wall-clock and CPU (user + system of the
-child) seconds, the ratio archive/unpacked and the cost per member. The
+child) seconds, the ratio archive/unpacked and the cost per member (flat
+from one size to the next when the time grows linearly with the members).
+With --count-opens one more untimed search of each archive runs under
+strace, and the table adds how often the archive file was opened (the same
+at every size when no member makes the archive be opened again). The
 files are made at run time; nothing is written into the repository.
 """
 
@@ -40,7 +46,14 @@ PACK = {
     "zip": lambda archive, names: ["zip", "-q", "-r", archive, "."],
     "lzh": lambda archive, names: ["lha", "aq", archive] + names,
     "arj": lambda archive, names: ["arj", "a", "-r", "-y", archive, "*"],
+    "7z": lambda archive, names: ["7zz", "a", "-bd", "-y", "-ms=off", archive] + top_folders(names),
+    "7z-solid": lambda archive, names: ["7zz", "a", "-bd", "-y", "-ms=on", archive] + top_folders(names),
 }
+EXTENSION = {"7z-solid": "7z"}
+
+
+def top_folders(names):
+    return sorted({name.split("/")[0] for name in names})
 
 
 def write_tree(root, count, seed):
@@ -73,8 +86,8 @@ def pack(kind, src, archive, names):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def search(cli, area, profile, work, out, extra):
-    cmd = [cli, "--subdirs", "--archives", "--profile", profile, "--encoding", "cp932",
+def search(cli, area, profile, work, out, extra, wrapper=()):
+    cmd = list(wrapper) + [cli, "--subdirs", "--archives", "--profile", profile, "--encoding", "cp932",
            "-t", "*.txt", "--work-dir", work] + extra + [KEYWORD, area]
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
@@ -110,18 +123,31 @@ def measure(cli, area, scratch, runs, extra=()):
     return statistics.median(walls), statistics.median(cpus), lines
 
 
+def archive_opens(cli, area, archive, scratch):
+    """How often one search of `area` opens `archive` (counted with strace)."""
+    trace = os.path.join(scratch, "opens.trace")
+    profile = os.path.join(scratch, "profile")
+    work = os.path.join(scratch, "work")
+    out = os.path.join(scratch, "out.txt")
+    search(cli, area, profile, work, out, [], ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace])
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        return sum(1 for line in f if '"%s"' % archive in line and "= -1" not in line)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--cli", required=True)
     parser.add_argument("--sizes", default="5000,10000")
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--types", default="zip,lzh,arj")
+    parser.add_argument("--types", default="zip,lzh,arj,7z,7z-solid")
     parser.add_argument("--scratch", default=None)
+    parser.add_argument("--count-opens", action="store_true")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     kinds = [k for k in args.types.split(",") if k]
     scratch = tempfile.mkdtemp(prefix="pelmor-archive-bench-", dir=args.scratch)
     rows = []
+    opens = {}
     try:
         for size in sizes:
             tree = os.path.join(scratch, "tree%d" % size)
@@ -135,8 +161,11 @@ def main():
             for kind in kinds:
                 area = os.path.join(scratch, "%s%d" % (kind, size))
                 os.makedirs(area)
-                pack(kind, tree, os.path.join(area, "many." + kind), names)
+                archive = os.path.join(area, "many." + EXTENSION.get(kind, kind))
+                pack(kind, tree, archive, names)
                 result = measure(os.path.abspath(args.cli), area, scratch, args.runs)
+                if args.count_opens:
+                    opens[(size, kind)] = archive_opens(os.path.abspath(args.cli), area, archive, scratch)
                 if result[2] != base[2]:
                     raise RuntimeError("%s of %d members: %d hit lines, unpacked %d"
                                        % (kind, size, result[2], base[2]))
@@ -146,13 +175,15 @@ def main():
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
+    opens_head = " archive opens |" if args.count_opens else ""
     print("| members | searched | wall s | CPU s | wall / unpacked | CPU / unpacked "
-          "| wall / unpacked 1 thread | us per member (wall) | hit lines |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "| wall / unpacked 1 thread | us per member (wall) | hit lines |" + opens_head)
+    print("|---|---|---|---|---|---|---|---|---|" + ("---|" if args.count_opens else ""))
     for size, kind, (wall, cpu, lines), (bwall, bcpu, _), (swall, _, _) in rows:
-        print("| %d | %s | %.3f | %.3f | %.2fx | %.2fx | %.2fx | %.0f | %d |"
+        opened = " %s |" % opens.get((size, kind), "-") if args.count_opens else ""
+        print("| %d | %s | %.3f | %.3f | %.2fx | %.2fx | %.2fx | %.0f | %d |%s"
               % (size, kind, wall, cpu, wall / bwall, cpu / bcpu, wall / swall,
-                 wall / size * 1e6, lines))
+                 wall / size * 1e6, lines, opened))
 
 
 if __name__ == "__main__":

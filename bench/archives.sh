@@ -6,7 +6,7 @@
 #
 # SIZES is a comma-separated list of member counts (default 5000,10000).
 # BENCH_RUNS sets the number of timed rounds (default 3), BENCH_TYPES the
-# archive types (default zip,lzh,arj). The table goes to standard output.
+# archive types (default zip,lzh,arj,7z,7z-solid). The table goes to standard output.
 set -uo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,4 +26,4 @@ fi
 
 printf '\n== measuring\n' >&2
 python3 "$repo/bench/archive_bench.py" --cli "$cli" --sizes "${1:-5000,10000}" \
-    --runs "${BENCH_RUNS:-3}" --types "${BENCH_TYPES:-zip,lzh,arj}"
+    --runs "${BENCH_RUNS:-3}" --types "${BENCH_TYPES:-zip,lzh,arj,7z,7z-solid}"

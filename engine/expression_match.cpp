@@ -23,6 +23,18 @@ bool CExpressionMatch::HasExclusion() const {
     return false;
 }
 
+bool CExpressionMatch::KeywordsNeedAString() {
+    for (CKeyPhrase* phrase : m_phrases) {
+        for (int pos = 0; pos < phrase->GetTokenCount(); ++pos) {
+            if (phrase->IsOperand(pos)) phrase->SetStateAt(pos, kKeyFalse);
+        }
+        const int value = phrase->Evaluate();
+        phrase->ResetStates();
+        if (value != kKeyFalse) return false;
+    }
+    return true;
+}
+
 void CExpressionMatch::ResetPhrases() {
     for (CKeyPhrase* phrase : m_phrases) {
         phrase->ResetStates();

@@ -42,6 +42,9 @@ public:
     // Every string of every keyword, in order (for preparing them).
     const std::vector<CKeyString*>& Strings() const { return m_strings; }
     bool HasExclusion() const;
+    // Whether every keyword is false with all its strings absent, so that
+    // nothing happens at a candidate where no string matches.
+    bool KeywordsNeedAString();
 
     // Every state back to '2', every cached result to 2, every mark to '2',
     // every position to the end. Then SelectNext gives the first string.

@@ -1,6 +1,7 @@
 // Expression mode: every string of every keyword at every candidate end,
 // hits listed pending, the file decided by the expression.
 #include "engine/expression_match.h"
+#include "engine/expression_probes.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
 #include "engine/key_expression.h"
@@ -34,7 +35,7 @@ private:
 class CExpressionScan {
 public:
     CExpressionScan(CKeyMatcher& matcher, CScanBuffer& buffer, IHitSink& sink)
-        : m_matcher(matcher), m_match(*matcher.m_match), m_buffer(buffer), m_sink(sink) {}
+        : m_matcher(matcher), m_match(*matcher.m_match), m_buffer(buffer), m_sink(sink), m_probes(matcher.m_probes) {}
 
     int Run(IBlockReader& file);
 
@@ -47,8 +48,19 @@ private:
     // next alignment.
     Outcome TryCandidate(std::ptrdiff_t end, std::ptrdiff_t& next);
     KeyCompareResult CompareString(std::ptrdiff_t end, int32_t k);
+    // The path and file entries go before the file's first pending line, or
+    // before its commit when it is kept without lines, so that a file that
+    // is not listed costs the store nothing.
+    bool ListFile() {
+        if (m_fileListed) return true;
+        m_fileListed = true;
+        return m_sink.AddPathFile(HitEntryMode::kPending);
+    }
     // The file is decided: 1 to go on, 0 when the store refused.
-    int Finish(bool keep) { return m_sink.CommitPending(keep) ? 1 : 0; }
+    int Finish(bool keep) {
+        if (keep && !ListFile()) return Abandon();
+        return m_sink.CommitPending(keep) ? 1 : 0;
+    }
     // The run ends: the file's pending entries go.
     int Abandon() {
         m_sink.CommitPending(false);
@@ -60,13 +72,14 @@ private:
     CScanBuffer& m_buffer;
     IHitSink& m_sink;
     CKeyString* m_string = nullptr;  // the string compared next
+    bool m_fileListed = false;       // the path and file entries are pending
     CPendingMark m_mark;
+    CProbeCursor m_probes;  // usable: the candidates by the strings' probes, else by the skip table
 };
 
 int CExpressionScan::Run(IBlockReader& file) {
     m_match.ResetForFile();
     m_string = m_match.SelectNext();
-    if (!m_sink.AddPathFile(HitEntryMode::kPending)) return 0;
     std::ptrdiff_t t = 0;
     for (;;) {
         if (m_sink.PumpMessages()) return Abandon();
@@ -87,8 +100,9 @@ int CExpressionScan::Run(IBlockReader& file) {
 CExpressionScan::Outcome CExpressionScan::ScanBlock(std::ptrdiff_t& t) {
     const unsigned char* data = m_buffer.Data();
     const std::ptrdiff_t size = m_buffer.Size();
+    m_probes.StartBlock();
     for (;;) {
-        t = SkipToCandidate(m_matcher.m_skip, data, t, size);
+        t = m_probes.Usable() ? m_probes.Next(data, t, size) : SkipToCandidate(m_matcher.m_skip, data, t, size);
         if (t >= size || m_matcher.WaitsForNextBlock(m_buffer, t)) return Outcome::kGoOn;
         const Outcome outcome = TryCandidate(t, t);
         if (outcome != Outcome::kGoOn) return outcome;
@@ -134,7 +148,7 @@ CExpressionScan::Outcome CExpressionScan::TryCandidate(std::ptrdiff_t end, std::
             const std::ptrdiff_t first = matched ? result.pos : end - kBefore + 1;
             HitLine line = m_buffer.LineOf(first);
             line.length = static_cast<int32_t>(end - first + 1);
-            if (!m_sink.AddLine(line, HitEntryMode::kPending)) return Outcome::kStop;
+            if (!ListFile() || !m_sink.AddLine(line, HitEntryMode::kPending)) return Outcome::kStop;
             m_mark.Set(end);
         }
         if (answer == CExpressionMatch::kSameKeyword) {

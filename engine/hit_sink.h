@@ -11,10 +11,12 @@
 //   single-string mode:  AddPathFile(visible) before the first hit, then
 //                        AddLine(visible) for each hit;
 //   expression mode:     CommitPending(false) (drop leftovers), then
-//                        AddPathFile(pending) at once, AddLine(pending) per
-//                        keyword hit, DropLastPending() to withdraw the last
-//                        pending line, and CommitPending(keep) when the
-//                        expression is decided for the file.
+//                        AddPathFile(pending) before the first pending line
+//                        (or before CommitPending(true) of a file kept
+//                        without lines), AddLine(pending) per keyword hit,
+//                        DropLastPending() to withdraw the last pending
+//                        line, and CommitPending(keep) when the expression
+//                        is decided for the file.
 // PumpMessages() is called before every block read and at every full match
 // of a string.
 #pragma once

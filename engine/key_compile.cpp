@@ -48,6 +48,8 @@ CKeyExpression::CKeyExpression(const CKeyExpression& other)
       m_strSaved(other.m_strSaved),
       m_nResult(other.m_nResult),
       m_nCurPos(other.m_nCurPos),
+      m_program(other.m_program),
+      m_bSyntaxError(other.m_bSyntaxError),
       m_chCur(other.m_chCur),
       m_nCursor(other.m_nCursor) {
     m_nodes.reserve(other.m_nodes.size());
@@ -65,6 +67,7 @@ void CKeyExpression::Clear() {
     m_nResult = kKeyUndecided;
     m_nodes.clear();
     m_nCurPos = 0;
+    DropProgram();
     m_chCur = '\0';
     m_nCursor = 0;
 }

@@ -33,7 +33,10 @@
 // 1 true, 2 undecided. Operand states only move from '2' to '0' or '1'
 // between resets, and the three-valued operators are monotone, so a decided
 // cached result stays valid until the states are reset. (SetStateAt drops
-// the cache anyway, so a changed state is always seen.)
+// the cache anyway, so a changed state is always seen.) The first Evaluate
+// after the tokens are complete parses them into a program
+// (engine/key_program.h); later ones run it over the states. Copies share
+// the program, which is never changed.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,7 @@
 
 #include "engine/key_expand.h"
 #include "engine/key_node.h"
+#include "engine/key_program.h"
 #include "text/dstring.h"
 
 class CKeywordRegistry;
@@ -168,10 +172,14 @@ protected:
     // Deep: every phrase and string is copied.
     CKeyExpression(const CKeyExpression& other);
 
-    // The grammar, in slot order; CKeyPhrase overrides all three.
-    virtual int ParseExpr();
-    virtual int ParsePrimary();
-    virtual int Combine3(int a, int b);
+    // The grammar, in slot order, emitting the program's steps; CKeyPhrase
+    // overrides all three. A syntax error throws CMacroException.
+    virtual void ParseExpr();
+    virtual void ParsePrimary();
+    virtual void EmitCombine3();
+    void Emit(CKeyProgram::Op op) { m_pBuilding->Push(op); }
+    // The operand at the look-ahead, then advances.
+    void EmitOperand();
 
     // Parser look-ahead over the state string ('\0' at the end).
     void StartParse();
@@ -194,7 +202,14 @@ private:
     // a string at level 2. Returns false when the phrase is invalid.
     bool FlushToken(int level, std::string_view token, const CMetaCharTable& meta);
     void AppendCode(char code);
+    // Parses the tokens into m_program, or notes the syntax error.
+    void BuildProgram();
+    // The tokens changed: the program is parsed again when needed.
+    void DropProgram();
 
-    char m_chCur = '\0';   // look-ahead character
-    size_t m_nCursor = 0;  // index after the look-ahead
+    std::shared_ptr<const CKeyProgram> m_program;  // null until parsed
+    bool m_bSyntaxError = false;                   // the tokens do not parse
+    CKeyProgram* m_pBuilding = nullptr;            // while BuildProgram parses
+    char m_chCur = '\0';                           // look-ahead character
+    size_t m_nCursor = 0;                          // index after the look-ahead
 };

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/expression_match.h"
+#include "engine/expression_probes.h"
 #include "engine/find_matcher_buffer.h"
 #include "engine/folding_units.h"
 #include "engine/key_escape.h"
@@ -98,6 +99,7 @@ bool CKeyMatcher::BuildStrings() {
     if (!m_expressionMode || SwitchToSingleString()) m_singleForm = forms.front();
     m_skip = BuildSkipTable(forms, m_options, *m_comparer);
     if (!m_expressionMode) m_rare = PlanRareByte(*m_singleForm, m_options, *m_comparer);
+    if (m_expressionMode && m_match->KeywordsNeedAString()) m_probes = PlanStringProbes(forms, m_options, *m_comparer);
     return true;
 }
 

@@ -73,7 +73,6 @@ private:
     std::ptrdiff_t ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
-    bool IsNoMatch(const unsigned char* data, std::ptrdiff_t end) const;
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
     // Boundary tests of a match from `first` to `last`: the character
     // boundary always, the word boundaries at the start and at the end
@@ -96,4 +95,7 @@ private:
     std::unique_ptr<CExpressionMatch> m_match;
     SkipTable m_skip{};
     RareBytePlan m_rare;  // single-string mode only
+    // Expression mode: each string's probes, empty when the skip table
+    // finds the candidates (engine/expression_probes.h).
+    std::vector<RareBytePlan> m_probes;
 };

@@ -158,3 +158,20 @@ std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from,
     }
     return -1;
 }
+
+std::ptrdiff_t FindRareEnd(const unsigned char* data, std::ptrdiff_t t, std::ptrdiff_t size, const RareBytePlan& plan) {
+    const std::ptrdiff_t distance = plan.distance;
+    const std::ptrdiff_t last = size - distance;  // the first probe's byte stands before this
+    const auto length = static_cast<std::ptrdiff_t>(plan.literal.size());
+    for (std::ptrdiff_t pos = std::max<std::ptrdiff_t>(t - distance, 0);;) {
+        const std::ptrdiff_t found = FindRareCandidate(data, pos, last, plan);
+        if (found < 0) return size;
+        const std::ptrdiff_t end = found + distance;
+        const std::ptrdiff_t start = end + 1 - length;
+        // A string that would start before the buffer is left to the comparison.
+        if (length == 0 || start < 0 || std::memcmp(data + start, plan.literal.data(), plan.literal.size()) == 0) {
+            return end;
+        }
+        pos = found + 1;
+    }
+}

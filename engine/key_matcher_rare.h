@@ -62,3 +62,9 @@ RareBytePlan PlanRareByte(const KeyPreparedForm& form, const KeyMatchOptions& op
 // data[last - 1 + gap] must be readable.
 std::ptrdiff_t FindRareCandidate(const unsigned char* data, std::ptrdiff_t from, std::ptrdiff_t last,
                                  const RareBytePlan& plan);
+
+// The first position e in [t, size) where a match of the planned string
+// can end: both probes accept their bytes and, for a case-sensitive string
+// that lies inside the buffer, its bytes are there. `size` when there is
+// none. `data` holds `size` bytes.
+std::ptrdiff_t FindRareEnd(const unsigned char* data, std::ptrdiff_t t, std::ptrdiff_t size, const RareBytePlan& plan);

@@ -1,6 +1,5 @@
 // Single-string mode: every hit of the one string is listed at once.
 #include <algorithm>
-#include <cstring>
 
 #include "engine/find_matcher_buffer.h"
 #include "engine/hit_sink.h"
@@ -42,34 +41,16 @@ std::ptrdiff_t CKeyMatcher::ScanBlockBySkip(CScanBuffer& buffer, IHitSink& sink,
     }
 }
 
-// A case-sensitive string whose bytes, ending at `end` inside the buffer,
-// differ from the text: no match ends there.
-bool CKeyMatcher::IsNoMatch(const unsigned char* data, std::ptrdiff_t end) const {
-    const std::string& literal = m_rare.literal;
-    const auto start = end + 1 - static_cast<std::ptrdiff_t>(literal.size());
-    return !literal.empty() && start >= 0 && std::memcmp(data + start, literal.data(), literal.size()) != 0;
-}
-
 // One block by the rare byte: every place of it is a candidate.
 std::ptrdiff_t CKeyMatcher::ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed) {
     const unsigned char* data = buffer.Data();
     const std::ptrdiff_t size = buffer.Size();
-    const std::ptrdiff_t distance = m_rare.distance;
-    const std::ptrdiff_t last = size - distance;  // the first probe's byte stands before this
-    std::ptrdiff_t pos = std::max<std::ptrdiff_t>(t - distance, 0);
     for (;;) {
-        const std::ptrdiff_t found = FindRareCandidate(data, pos, last, m_rare);
-        if (found < 0) return std::max(t, size);
-        const std::ptrdiff_t end = found + distance;
+        const std::ptrdiff_t end = FindRareEnd(data, t, size, m_rare);
+        if (end >= size) return std::max(t, size);
         if (WaitsForNextBlock(buffer, end)) return end;
-        if (IsNoMatch(data, end)) {
-            pos = found + 1;
-            t = std::max(t, end + 1);
-            continue;
-        }
         t = ExamineSingle(buffer, sink, end, listed);
         if (t == kStopRun) return kStopRun;
-        pos = std::max<std::ptrdiff_t>(t - distance, 0);
     }
 }
 

@@ -1,22 +1,34 @@
-// Evaluation by recursive descent over the state string, and the level 1
-// grammar (operators between keywords):
+// Evaluation, and the level 1 grammar (operators between keywords):
 //   expr    := primary { ('&' | '|' | '%') primary }   left to right, one precedence
 //   primary := '(' expr ')' | '!' primary | digit
+// The grammar is parsed once by recursive descent over the state string
+// into the program that every evaluation runs (engine/key_program.h).
 #include "engine/key_exception.h"
 #include "engine/key_expression.h"
-#include "engine/key_logic.h"
 
 int CKeyExpression::Evaluate() {
     if (m_nResult != kKeyUndecided) return m_nResult;
+    if (m_program == nullptr && !m_bSyntaxError) BuildProgram();
+    m_nResult = m_program != nullptr ? m_program->Run(m_strStates) : kKeyError;
+    return m_nResult;
+}
+
+void CKeyExpression::BuildProgram() {
+    auto program = std::make_shared<CKeyProgram>();
+    m_pBuilding = program.get();
     try {
         StartParse();
-        const int value = ParseExpr();
-        m_nResult = Peek() != '\0' ? kKeyError : value;
+        ParseExpr();
+        if (Peek() == '\0') m_program = std::move(program);
     } catch (const CMacroException&) {
-        // An exclusion that found its string has set the result to 0.
-        if (m_nResult != kKeyFalse) m_nResult = kKeyError;
     }
-    return m_nResult;
+    m_pBuilding = nullptr;
+    m_bSyntaxError = m_program == nullptr;
+}
+
+void CKeyExpression::DropProgram() {
+    m_program.reset();
+    m_bSyntaxError = false;
 }
 
 void CKeyExpression::StartParse() {
@@ -31,40 +43,47 @@ void CKeyExpression::Expect(char code) {
     Advance();
 }
 
-int CKeyExpression::ParseExpr() {
-    int value = ParsePrimary();
+void CKeyExpression::EmitOperand() {
+    m_pBuilding->Push(CKeyProgram::Op::kOperand, static_cast<int32_t>(m_nCursor - 1));
+    Advance();
+}
+
+void CKeyExpression::ParseExpr() {
+    ParsePrimary();
     for (;;) {
         const char code = Peek();
-        if (code != '&' && code != '|' && code != '%') return value;
+        if (code != '&' && code != '|' && code != '%') return;
         Advance();
-        const int right = ParsePrimary();
+        ParsePrimary();
         if (code == '&') {
-            value = KeyAnd(value, right);
+            Emit(CKeyProgram::Op::kAnd);
         } else if (code == '|') {
-            value = KeyOr(value, right);
+            Emit(CKeyProgram::Op::kOr);
         } else {
-            value = Combine3(value, right);
+            EmitCombine3();
         }
     }
 }
 
-int CKeyExpression::ParsePrimary() {
+void CKeyExpression::ParsePrimary() {
     const char code = Peek();
     if (code == '(') {
         Advance();
-        const int value = ParseExpr();
+        ParseExpr();
         Expect(')');
-        return value;
+        return;
     }
     if (code == '!') {
         Advance();
-        return KeyNot(ParsePrimary());
+        ParsePrimary();
+        Emit(CKeyProgram::Op::kNot);
+        return;
     }
     if (IsKeyStateChar(code)) {
-        Advance();
-        return code - '0';
+        EmitOperand();
+        return;
     }
     throw CMacroException(0);
 }
 
-int CKeyExpression::Combine3(int a, int b) { return KeyXor(a, b); }
+void CKeyExpression::EmitCombine3() { Emit(CKeyProgram::Op::kXor); }

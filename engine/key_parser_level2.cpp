@@ -2,11 +2,11 @@
 //   expr    := primary { '[' digit ']'          optional string, value ignored
 //                      | '[' expr ']'            block: AND
 //                      | '|' primary             OR
-//                      | '^' primary             Combine3
+//                      | '^' primary             exclusion after
 //                      | primary }               juxtaposition: AND
 //   primary := '[' expr ']' | '|' primary | '^' primary (exclusion) | digit
+// An exclusion whose string is found makes the keyword's value 0.
 #include "engine/key_exception.h"
-#include "engine/key_logic.h"
 #include "engine/key_phrase.h"
 
 int CKeyPhrase::CompileToken(std::string_view token, const CMetaCharTable& meta) {
@@ -16,63 +16,59 @@ int CKeyPhrase::CompileToken(std::string_view token, const CMetaCharTable& meta)
     return Evaluate();
 }
 
-int CKeyPhrase::ParseExpr() {
-    int value = ParsePrimary();
+void CKeyPhrase::ParseExpr() {
+    ParsePrimary();
     for (;;) {
         const char code = Peek();
-        if (code == '\0' || code == ']') return value;
+        if (code == '\0' || code == ']') return;
         if (code == '[') {
             Advance();
             if (IsKeyStateChar(Peek()) && PeekNext() == ']') {
                 Advance();
             } else {
-                value = KeyAnd(value, ParseExpr());
+                ParseExpr();
+                Emit(CKeyProgram::Op::kAnd);
             }
             Expect(']');
         } else if (code == '|') {
             Advance();
-            value = KeyOr(value, ParsePrimary());
+            ParsePrimary();
+            Emit(CKeyProgram::Op::kOr);
         } else if (code == '^') {
             Advance();
-            value = Combine3(value, ParsePrimary());
+            ParsePrimary();
+            EmitCombine3();
         } else {
-            value = KeyAnd(value, ParsePrimary());
+            ParsePrimary();
+            Emit(CKeyProgram::Op::kAnd);
         }
     }
 }
 
-int CKeyPhrase::ParsePrimary() {
+void CKeyPhrase::ParsePrimary() {
     const char code = Peek();
     if (code == '[') {
         Advance();
-        const int value = ParseExpr();
+        ParseExpr();
         Expect(']');
-        return value;
+        return;
     }
     if (code == '|') {
         Advance();
-        return ParsePrimary();
+        ParsePrimary();
+        return;
     }
     if (code == '^') {
         Advance();
-        return Exclude(ParsePrimary());
+        ParsePrimary();
+        Emit(CKeyProgram::Op::kExclude);
+        return;
     }
     if (IsKeyStateChar(code)) {
-        Advance();
-        return code - '0';
+        EmitOperand();
+        return;
     }
     throw CMacroException(0);
 }
 
-int CKeyPhrase::Combine3(int a, int b) {
-    if (b == kKeyTrue) return Exclude(b);
-    return b == kKeyUndecided ? kKeyUndecided : a;
-}
-
-int CKeyPhrase::Exclude(int value) {
-    if (value == kKeyTrue) {
-        m_nResult = kKeyFalse;
-        throw CMacroException(0);
-    }
-    return KeyNot(value);
-}
+void CKeyPhrase::EmitCombine3() { Emit(CKeyProgram::Op::kExcludeAfter); }

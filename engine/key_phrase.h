@@ -40,12 +40,7 @@ public:
 protected:
     CKeyPhrase(const CKeyPhrase&) = default;
 
-    int ParseExpr() override;
-    int ParsePrimary() override;
-    int Combine3(int a, int b) override;
-
-private:
-    // NOT v, or when v is 1: the result becomes 0 and CMacroException is
-    // thrown (the excluded string is present).
-    int Exclude(int value);
+    void ParseExpr() override;
+    void ParsePrimary() override;
+    void EmitCombine3() override;
 };

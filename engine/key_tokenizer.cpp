@@ -76,6 +76,7 @@ int CKeyExpression::Tokenize(int level, std::string_view word, const CMetaCharTa
 }
 
 bool CKeyExpression::FlushToken(int level, std::string_view token, const CMetaCharTable& meta) {
+    DropProgram();
     m_strStates += KeyStateChar(kKeyUndecided);
     if (level == 2) {
         m_nodes.push_back(CKeyNode::MakeString(token));
@@ -88,6 +89,7 @@ bool CKeyExpression::FlushToken(int level, std::string_view token, const CMetaCh
 }
 
 void CKeyExpression::AppendCode(char code) {
+    DropProgram();
     m_strStates += code;
     m_nodes.push_back(CKeyNode::MakeNone());
 }

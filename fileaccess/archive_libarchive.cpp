@@ -3,6 +3,7 @@
 #include "fileaccess/archive_libarchive_reader.h"
 #include "fileaccess/archive_names.h"
 #include "fileaccess/archive_output.h"
+#include "fileaccess/crc32.h"
 #include "platform/disk_path.h"
 
 #include <optional>
@@ -100,6 +101,8 @@ CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMem
                                                  std::optional<std::uint64_t> stated) {
     std::vector<char>& buffer = m_buffer;
     std::uint64_t written = 0;
+    const std::optional<std::uint32_t> statedCrc = m_reader->StatedCrc();
+    std::uint32_t crc = 0;
     for (;;) {
         if (m_library.ShouldAbort()) return Outcome(CDExtractStatus::kAborted, "extraction stopped");
         long got = m_reader->ReadData(buffer.data(), buffer.size());
@@ -107,12 +110,15 @@ CDExtractResult CDLibArchiveExtraction::CopyData(CDMemberSink& sink, const CDMem
         if (got == 0) break;
         written += static_cast<std::uint64_t>(got);
         if (!budget.Allows(written)) return Outcome(CDExtractStatus::kTooLarge, budget.OverrunText());
+        if (statedCrc) crc = UpdateCrc32(crc, buffer.data(), static_cast<std::size_t>(got));
         if (!sink.Write(buffer.data(), static_cast<size_t>(got)))
             return Outcome(CDExtractStatus::kFailed, sink.GetErrorText());
     }
     if (stated && written < *stated)
         return Outcome(CDExtractStatus::kFailed, "damaged member: its data ends after " + std::to_string(written) +
                                                      " of the " + std::to_string(*stated) + " bytes its header states");
+    if (statedCrc && crc != *statedCrc)
+        return Outcome(CDExtractStatus::kFailed, "damaged member: its data does not match the CRC its header states");
     return Outcome(CDExtractStatus::kOk, {});
 }
 

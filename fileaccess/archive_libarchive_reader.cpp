@@ -1,6 +1,7 @@
 #include "fileaccess/archive_libarchive_reader.h"
 
 #include "fileaccess/archive_names.h"
+#include "fileaccess/archive_rar_records.h"
 #include "fileaccess/archive_zip_records.h"
 #include "platform/cp932.h"
 #include "platform/disk_name.h"
@@ -145,6 +146,7 @@ CDLibArchiveReader::CDLibArchiveReader(CDArchiveType type, std::string diskPath,
     : m_type(type), m_strDiskPath(std::move(diskPath)), m_purpose(purpose) {
     ScopedUtf8Ctype utf8;
     if (m_type == kArchiveZip) m_zipRecords = ReadZipRecords(m_strDiskPath);
+    if (m_type == kArchiveRar) m_rarRecords = ReadRarRecords(m_strDiskPath);
     if (m_type == kArchiveZip && m_purpose == Purpose::kExtracting) {
         m_main = OpenOne(nullptr);
     } else if (m_type == kArchiveZip) {
@@ -238,9 +240,28 @@ int CDLibArchiveReader::Fail(std::string text) {
     return -1;
 }
 
+bool CDLibArchiveReader::HeadersEncrypted() const {
+    if (m_type < kArchive7z || m_nNextIndex != 0) return false;
+    return m_rarRecords.fHeadersEncrypted || archive_read_has_encrypted_entries(m_main) == 1;
+}
+
+bool CDLibArchiveReader::MemberEncrypted(struct archive_entry* entry) const {
+    if (m_type < kArchive7z) return false;
+    const CDRarFileRecord* record = m_rarRecords.File(m_nNextIndex);
+    return archive_entry_is_encrypted(entry) || (record != nullptr && record->fEncrypted);
+}
+
+std::string CDLibArchiveReader::DecodedName(struct archive_entry* decoded) const {
+    const CDRarFileRecord* record = m_rarRecords.File(m_nNextIndex);
+    if (record != nullptr && record->storedName) return *record->storedName;
+    const char* name = archive_entry_pathname(decoded);
+    if (name == nullptr) return "";
+    return IsValidUtf8(name) ? MemberNameFromUtf8(name) : name;
+}
+
 std::string CDLibArchiveReader::MemberName(struct archive_entry* raw, struct archive_entry* decoded) const {
     const char* decodedName = archive_entry_pathname(decoded);
-    if (raw == nullptr) return decodedName != nullptr ? MemberNameFromUtf8(decodedName) : "";
+    if (raw == nullptr) return DecodedName(decoded);
     const char* rawName = archive_entry_pathname(raw);
     if (rawName == nullptr) return decodedName != nullptr ? MemberNameFromUtf8(decodedName) : "";
     if (decodedName != nullptr && std::strcmp(rawName, decodedName) == 0) return MemberNameFromUtf8(rawName);
@@ -274,6 +295,7 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     if (result < ARCHIVE_WARN) {
         if (m_type == kArchiveLha && result == ARCHIVE_FATAL)
             return LeaveOutLhaMember(m_nReadFrom + consumedBefore, info);
+        if (HeadersEncrypted()) return Fail("encrypted archive: its member list cannot be read without the password");
         return Fail(m_main);
     }
     if (m_raw != nullptr) {
@@ -282,11 +304,10 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
         if (rawResult == ARCHIVE_EOF) return Fail("member lists disagree");
     }
     m_fInMember = true;
-    if (m_type >= kArchive7z && archive_entry_is_encrypted(decoded)) {
+    if (MemberEncrypted(decoded)) {
         info = CDArchiveMemberInfo{};
+        info.strFileName = NormalizeMemberName(DecodedName(decoded));
         info.nIndex = m_nNextIndex++;
-        const char* name = archive_entry_pathname(decoded);
-        info.strFileName = NormalizeMemberName(name != nullptr ? MemberNameFromUtf8(name) : std::string());
         m_strError = "encrypted member";
         return 2;
     }
@@ -299,6 +320,8 @@ int CDLibArchiveReader::Next(CDArchiveMemberInfo& info, bool& regularFile) {
     // stored bytes are taken as CP932, as the archiver that wrote them meant.
     if (name.empty() && m_type == kArchiveZip && ReadZipLocalName(m_strDiskPath, headerAt, name) && storedNames)
         m_strStoredName = name;
+    const CDRarFileRecord* record = m_rarRecords.File(m_nNextIndex);
+    m_statedCrc = record != nullptr ? record->crc : std::nullopt;
     info = CDArchiveMemberInfo{};
     info.nIndex = m_nNextIndex++;
     if (name.empty()) {

@@ -2,7 +2,11 @@
 // a single compressed file), CAB or RAR archive with libarchive and gives
 // each member's record with its CP932 name. The types after ZIP take the
 // names libarchive gives in UTF-8 (raw bytes that are not UTF-8 stay as
-// they are); an encrypted member of theirs is left out (result 2).
+// they are); an encrypted member of theirs is left out (result 2), and an
+// archive whose member list is encrypted too fails as such. What
+// libarchive gets wrong of RAR (encryption marks of RAR 5.0, RAR 4 names
+// kept as CP932 bytes) the reader takes from the headers itself
+// (archive_rar_records.h).
 //
 // Names: libarchive is driven in the C.UTF-8 locale (set for the calling
 // thread only, around every call). LHA headers are read with
@@ -20,11 +24,13 @@
 #pragma once
 
 #include "fileaccess/archive_member.h"
+#include "fileaccess/archive_rar_records.h"
 #include "fileaccess/archive_zip_records.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +63,9 @@ public:
     long ReadData(void* buffer, size_t size);
     // Whether the current member states its size (nOriginalSize).
     bool HasSize() const { return m_fSizeKnown; }
+    // The CRC-32 the current member's header states, when libarchive does
+    // not check it itself (RAR).
+    std::optional<std::uint32_t> StatedCrc() const { return m_statedCrc; }
     // Whether the listing named the current member `listed`.
     bool NameIs(const std::string& listed) const;
 
@@ -74,7 +83,17 @@ private:
     struct archive* OpenLhaAt(std::uint64_t offset, const char* options, Source& source);
     int Fail(struct archive* a);
     int Fail(std::string text);
+    // Whether libarchive gave up at the first header of a type after ZIP
+    // because the headers are encrypted.
+    bool HeadersEncrypted() const;
+    // Whether the member libarchive gave in `entry` is encrypted.
+    bool MemberEncrypted(struct archive_entry* entry) const;
     std::string MemberName(struct archive_entry* raw, struct archive_entry* decoded) const;
+    // The name of the current member of the types after ZIP: the stored
+    // bytes of a RAR 4 name where the RAR records hold them, else from the
+    // UTF-8 name libarchive gives (kept as it is when it is not UTF-8: the
+    // raw bytes of a tar name).
+    std::string DecodedName(struct archive_entry* decoded) const;
     // After libarchive gave up at the LHA header at file offset
     // `headerAt`: 2 when it was the name, -1 when the archive is damaged
     // there.
@@ -93,6 +112,7 @@ private:
     std::unique_ptr<Source> m_source;  // LHA: what m_main reads
     std::uint64_t m_nReadFrom = 0;     // LHA: file offset where m_main started
     CDZipRecords m_zipRecords;         // ZIP: what libarchive does not tell
+    CDRarRecords m_rarRecords;         // RAR: the same
     bool m_fInMember = false;          // a header was read; its data may follow
     bool m_fSizeKnown = false;         // the current member states its size
     bool m_fEnded = false;             // the end of the archive was reached
@@ -100,4 +120,6 @@ private:
     std::string m_strOpenError;
     std::size_t m_nNextIndex = 0;
     std::string m_strError;
+    // RAR: the CRC-32 of the current member's data, as its header states.
+    std::optional<std::uint32_t> m_statedCrc;
 };

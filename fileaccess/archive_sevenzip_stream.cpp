@@ -1,32 +1,13 @@
 #include "fileaccess/archive_sevenzip_stream.h"
 
+#include "fileaccess/crc32.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::size_t kBlock = 64 * 1024;
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The running CRC-32 (kept inverted) after `data`.
-std::uint32_t UpdateCrc(std::uint32_t crc, const char* data, std::size_t size) {
-    const std::array<std::uint32_t, 256>& table = CrcTable();
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
 
 }  // namespace
 
@@ -75,7 +56,7 @@ CDStreamStatus CDSevenZipStream::Pass(const CDSevenZipEntry& entry, CDMemberSink
                                       const CDArchiveLibrary& library) {
     std::vector<char>& buffer = m_buffer;
     std::uint64_t left = entry.info.nOriginalSize;
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = 0;
     m_nReceived = 0;
     while (left > 0) {
         if (library.ShouldAbort()) return CDStreamStatus::kAborted;
@@ -83,11 +64,11 @@ CDStreamStatus CDSevenZipStream::Pass(const CDSevenZipEntry& entry, CDMemberSink
         if (got <= 0) return CDStreamStatus::kShort;
         left -= static_cast<std::uint64_t>(got);
         m_nReceived += static_cast<std::uint64_t>(got);
-        crc = UpdateCrc(crc, buffer.data(), static_cast<std::size_t>(got));
+        crc = UpdateCrc32(crc, buffer.data(), static_cast<std::size_t>(got));
         if (output != nullptr && !output->Write(buffer.data(), static_cast<std::size_t>(got)))
             return CDStreamStatus::kWriteFailed;
     }
-    if (entry.crc && ~crc != *entry.crc) return CDStreamStatus::kMismatch;
+    if (entry.crc && crc != *entry.crc) return CDStreamStatus::kMismatch;
     return CDStreamStatus::kOk;
 }
 

@@ -1,11 +1,10 @@
 #include "fileaccess/archive_zip_records.h"
 
-#include <fcntl.h>
+#include "fileaccess/read_only_file.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -26,40 +25,6 @@ std::uint32_t Get16(const std::string& bytes, std::size_t at) {
 std::uint32_t Get32(const std::string& bytes, std::size_t at) {
     return Get16(bytes, at) | (Get16(bytes, at + 2) << 16);
 }
-
-// An open file, closed at the end of its scope.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& diskPath)
-        : m_fd(open(diskPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~ReadOnlyFile() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // The size of a regular file; -1 for anything else.
-    off_t Size() const {
-        struct stat st {};
-        return m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
-    }
-
-    // `count` bytes from `offset`; false when fewer are there.
-    bool ReadAt(std::uint64_t offset, std::size_t count, std::string& bytes) const {
-        bytes.assign(count, '\0');
-        std::size_t done = 0;
-        while (done < count) {
-            ssize_t got = pread(m_fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return false;
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-
-private:
-    int m_fd;
-};
 
 // The offset of the end record in `tail` (the file's last bytes), or npos.
 std::size_t FindEndRecord(const std::string& tail) {
@@ -95,7 +60,7 @@ bool CDZipRecords::IsSpecialFile(std::uint64_t offset) const {
 
 CDZipRecords ReadZipRecords(const std::string& diskPath) {
     CDZipRecords records;
-    ReadOnlyFile file(diskPath);
+    CDReadOnlyFile file(diskPath);
     const off_t size = file.Size();
     if (size < static_cast<off_t>(kEndSize)) return records;
     const std::uint64_t tailStart =
@@ -127,7 +92,7 @@ CDZipRecords ReadZipRecords(const std::string& diskPath) {
 }
 
 bool ReadZipLocalName(const std::string& diskPath, std::uint64_t offset, std::string& name) {
-    ReadOnlyFile file(diskPath);
+    CDReadOnlyFile file(diskPath);
     std::string header;
     if (file.Size() < 0 || !file.ReadAt(offset, kLocalSize, header) || Get32(header, 0) != kLocalSignature)
         return false;

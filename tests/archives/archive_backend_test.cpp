@@ -2,6 +2,7 @@
 // by the tests themselves.
 #include "fileaccess/archive_cleanup.h"
 #include "fileaccess/archive_library.h"
+#include "platform/cp932.h"
 #include "support/archive_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +54,7 @@ struct BackendCase {
     ArchiveWriter write;
     // What a member whose data goes on past its stated size is told.
     const char* overrunText;
+    bool utf8Names = false;  // the format stores names in UTF-8 (the cases give CP932)
 };
 
 std::ostream& operator<<(std::ostream& out, const BackendCase& c) { return out << c.label; }
@@ -67,8 +69,11 @@ protected:
         fs::create_directory(m_dir / "outside");
     }
 
-    fs::path Write(const std::vector<FixtureMember>& members) {
+    fs::path Write(std::vector<FixtureMember> members) {
         fs::path archive = m_dir / (std::string("a.") + GetParam().extension);
+        if (GetParam().utf8Names) {
+            for (FixtureMember& m : members) EXPECT_TRUE(platform::Cp932ToUtf8(std::string(m.name), m.name));
+        }
         GetParam().write(archive, members);
         return archive;
     }
@@ -412,11 +417,14 @@ TEST_P(ArchiveBackend, MembersForMemoryMeetTheMemberLimitButNeedNoFreeSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ArchiveBackend,
-    ::testing::Values(BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha, "grew past its stated size of 1000 bytes"},
-                      BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip, "grew past its stated size of 1000 bytes"},
-                      // 7zz stops at the stated size itself;
-                      // the data then fails its CRC.
-                      BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj, "does not match the member's CRC"}),
+    ::testing::Values(
+        BackendCase{"Lha", kArchiveLha, "lzh", WriteStoredLha, "grew past its stated size of 1000 bytes"},
+        BackendCase{"Zip", kArchiveZip, "zip", WriteStoredZip, "grew past its stated size of 1000 bytes"},
+        BackendCase{"Rar4", kArchiveRar, "rar", WriteStoredRar, "grew past its stated size of 1000 bytes"},
+        BackendCase{"Rar5", kArchiveRar, "rar", WriteStoredRar5, "grew past its stated size of 1000 bytes", true},
+        // 7zz stops at the stated size itself;
+        // the data then fails its CRC.
+        BackendCase{"Arj", kArchiveArj, "arj", WriteStoredArj, "does not match the member's CRC"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

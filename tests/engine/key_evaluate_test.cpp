@@ -2,6 +2,7 @@
 // operand states in, value out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/key_expression.h"
@@ -99,6 +100,11 @@ TEST(KeyEvaluate, PhraseBlocksDecideTheKeyword) {
         {"M^J", "12", 2},
         {"M[J[K]]", "110", 1},
         {"M[J[K]]", "101", 0},
+        // A found excluded string fails the keyword even where an
+        // alternative already holds, on either side of it.
+        {"M|[^J]", "11", 0},
+        {"[^J]|M", "11", 0},
+        {"M|[^J]", "10", 1},
     };
     const CMetaCharTable meta;
     for (const EvalCase& c : cases) {
@@ -110,6 +116,55 @@ TEST(KeyEvaluate, PhraseBlocksDecideTheKeyword) {
         SetOperandStates(*phrase, c.states);
         EXPECT_EQ(phrase->Evaluate(), c.value);
     }
+}
+
+TEST(KeyEvaluate, DeeplyNestedGroupsEvaluateLikeFlatOnes) {
+    // Forty keywords, each OR waiting for the group on its right.
+    std::string text = "k0";
+    for (int i = 1; i < 40; ++i) text += " || (k" + std::to_string(i);
+    text += std::string(39, ')');
+    const CMetaCharTable meta;
+    CKeyExpression expression;
+    ASSERT_TRUE(expression.Compile(text, meta, KeyEntryLookup{}).Ok());
+    const struct {
+        std::string states;
+        int value;
+    } cases[] = {
+        {std::string(40, '0'), kKeyFalse},
+        {std::string(39, '0') + "1", kKeyTrue},
+        {std::string(20, '0') + "2" + std::string(19, '0'), kKeyUndecided},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.states);
+        SetOperandStates(expression, c.states);
+        EXPECT_EQ(expression.Evaluate(), c.value);
+    }
+}
+
+TEST(KeyEvaluate, CopiesEvaluateTheirOwnStates) {
+    const CMetaCharTable meta;
+    CKeyExpression expression;
+    ASSERT_TRUE(expression.Compile("A && !B", meta, KeyEntryLookup{}).Ok());
+    const std::unique_ptr<CKeyExpression> copy = expression.Copy();
+    SetOperandStates(*copy, "10");
+    EXPECT_EQ(copy->Evaluate(), kKeyTrue);
+    EXPECT_EQ(expression.Evaluate(), kKeyUndecided);
+    SetOperandStates(expression, "11");
+    EXPECT_EQ(expression.Evaluate(), kKeyFalse);
+    EXPECT_EQ(copy->Evaluate(), kKeyTrue);
+}
+
+TEST(KeyEvaluate, TokensAddedAfterAnEvaluationCount) {
+    const CMetaCharTable meta;
+    CKeyExpression expression;
+    ASSERT_EQ(expression.Tokenize(1, "A", meta), kKeyUndecided);
+    expression.FinishTokens();
+    EXPECT_EQ(expression.Evaluate(), kKeyUndecided);
+    ASSERT_EQ(expression.Tokenize(1, "||", meta), kKeyUndecided);
+    ASSERT_EQ(expression.Tokenize(1, "!B", meta), kKeyUndecided);
+    expression.FinishTokens();
+    SetOperandStates(expression, "00");
+    EXPECT_EQ(expression.Evaluate(), kKeyTrue);  // A || !B
 }
 
 TEST(KeyEvaluate, ResultIsCachedUntilStatesChangeOrReset) {

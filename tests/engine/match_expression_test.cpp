@@ -27,6 +27,12 @@ KeyMatchOptions IgnoringLineBreaks() {
     return options;
 }
 
+KeyMatchOptions KanaFolding() {
+    KeyMatchOptions options = Japanese();
+    options.foldKana = true;
+    return options;
+}
+
 KeyMatchOptions WordSearching() {
     KeyMatchOptions options = English();
     options.wordSearch = true;
@@ -85,6 +91,22 @@ std::vector<ExpressionCase> Cases() {
         {"EscapedWildcardIsLiteral", "a\\*c", "abc a*c", true, {4}},
         // Hits at one candidate end.
         {"OverlappingKeywordsGiveOneLineEachLastKeywordFirst", "ab || b", "ab", true, {1, 0}},
+        // Each string is looked for by its own bytes: the ends of two strings
+        // interleave, a look-alike of one string's rarest bytes is no hit.
+        {"StringsFoundByTheirOwnBytes", "abc || xyz", "xbc abc xyz ayz", true, {4, 8}},
+        {"ShorterStringEndsFirstInsideLongerOne", "abcd || bc", "abcd", true, {1, 0}},
+        {"ProbeByteInATrailByteIsNoHit", "A || x", Sjis("ア") + "A", true, {2}},
+        {"IgnoreCaseForEachString", "DEB || Cat", "deb xcAT", true, {0, 5}, Japanese(true)},
+        {"KanaFoldingForEachString",
+         Sjis("データ || 検索"),
+         Sjis("でーた データ 検索"),
+         true,
+         {0, 7, 14},
+         KanaFolding()},
+        // A keyword that holds with none of its strings found (nothing but an
+        // exclusion) is tried at every place where the skip table stops, not
+        // only where one of its strings ends: it hits after the y of zy.
+        {"KeywordTrueWithoutItsStringsIsTriedWhereTheSkipTableStops", "q || [^xy]", "zy xy", true, {2}},
         {"WordSearchPerKeyword", "cat || dog", "concat dog", true, {7}, WordSearching()},
         // Word boundaries hold for the keyword's match, not between its strings.
         {"WordSearchJoinedStrings", "M[J]K", "MJK MK", true, {0, 4}, WordSearching()},

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,21 @@ protected:
         EXPECT_TRUE(matcher->Build());
         EXPECT_EQ(RunSearch(condition, matcher.get()), 1);
         return LineRows();
+    }
+
+    // The log lines that name something below the folder (what was left
+    // out and why), relative to it, sorted.
+    std::vector<std::string> NamingLogLines() const {
+        const std::string root = " " + dir.Path().string() + "/";
+        std::vector<std::string> lines;
+        std::istringstream log(Log());
+        for (std::string line; std::getline(log, line);) {
+            if (line.rfind(root, 0) != 0) continue;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line.substr(root.size()));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
     }
 
     CDArchiveManager manager;

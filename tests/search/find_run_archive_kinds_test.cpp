@@ -1,7 +1,9 @@
 // The archive kinds read through libarchive besides LHA and ZIP, end to end:
-// archives made by the real programs (and RAR written by hand), searched
-// with the members named by their chain; nested with ZIP and LHA; a damaged
-// archive and an encrypted member logged while the search goes on.
+// archives made by the real programs (and RAR 4 and 5 written by hand),
+// searched with the members named by their chain; nested with ZIP and LHA;
+// a damaged archive, encrypted members and encrypted headers logged while
+// the search goes on.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +68,34 @@ TEST_F(FindRunArchiveKindsTest, EachKindGivesItsMembersByTheirPath) {
     EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/x.rar;docs/a.txt(2):abc hit"}));
 }
 
+// No free program writes RAR: stored archives written by hand. RAR 4 keeps
+// names as CP932 bytes with '\\', RAR 5 as UTF-8 with '/'.
+TEST_F(FindRunArchiveKindsTest, HandWrittenRarGivesCp932TextAndNamesInFolders) {
+    using Writer = void (*)(const fs::path&, const std::vector<FixtureMember>&);
+    struct Kind {
+        const char* name;
+        Writer write;
+        std::string nested;    // "資料/検索.txt" as the kind stores it
+        std::string topLevel;  // "表示.txt" as stored
+    };
+    const std::vector<Kind> kinds = {
+        {"r4.rar", WriteStoredRar, Cp932("資料\\検索.txt"), Cp932("表示.txt")},
+        {"r5.rar", WriteStoredRar5, "資料/検索.txt", "表示.txt"},
+    };
+    const std::string text = Cp932("一行目\n全文検索の行\n");
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        k.write(dir / "area" / k.name, {{k.nested, text}, {k.topLevel, Cp932("検索\n")}});
+        const std::string chain = std::string("area/") + k.name + ";";
+        EXPECT_EQ(Search("検索", "*.txt"), (std::vector<std::string>{chain + Cp932("資料/検索.txt(2):全文検索の行"),
+                                                                     chain + Cp932("表示.txt(1):検索")}));
+        EXPECT_EQ(NamingLogLines(), std::vector<std::string>{});
+        EXPECT_EQ(ReopenedMembers(manager), (std::vector<std::string>{text, Cp932("検索\n")}));
+        EXPECT_TRUE(fs::exists(dir / "work" / k.name / "資料" / "検索.txt"));
+        fs::remove(dir / "area" / k.name);
+    }
+}
+
 TEST_F(FindRunArchiveKindsTest, SolidArchiveGivesEveryMemberInStoredOrder) {
     for (const char* name : {"docs/b.txt", "docs/c.txt", "docs/d.txt"})
         dir.WriteFile(std::string("src/") + name, "abc\n");
@@ -83,9 +113,15 @@ TEST_F(FindRunArchiveKindsTest, KindsNestInAnyOrderWithZipAndLha) {
     WriteStoredZip(dir / "src" / "z.zip", {{"b.txt", "abc in zip\n"}});
     RunArchiver(dir / "src", {"tar", "-cJf", "w.tar.xz", "z.zip"});
     fs::rename(dir / "src" / "w.tar.xz", dir / "area" / "w.tar.xz");
-    EXPECT_EQ(Search("abc", "*.txt"), (std::vector<std::string>{"area/outer.lzh;t.tgz;docs/a.txt(2):abc hit",
-                                                                "area/outer.zip;in/inner.7z;docs/a.txt(2):abc hit",
-                                                                "area/w.tar.xz;z.zip;b.txt(1):abc in zip"}));
+    WriteStoredRar5(dir / "area" / "r5.rar", {{"in/z.zip", Bytes(dir / "src" / "z.zip")}});
+    WriteStoredRar5(dir / "src" / "inner.rar", {{"docs/a.txt", "abc in rar\n"}});
+    WriteStoredZip(dir / "area" / "zr.zip", {{"inner.rar", Bytes(dir / "src" / "inner.rar")}});
+    std::vector<std::string> rows = Search("abc", "*.txt");
+    std::sort(rows.begin(), rows.end());  // the walk takes the files in directory order
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "area/outer.lzh;t.tgz;docs/a.txt(2):abc hit",
+                        "area/outer.zip;in/inner.7z;docs/a.txt(2):abc hit", "area/r5.rar;in/z.zip;b.txt(1):abc in zip",
+                        "area/w.tar.xz;z.zip;b.txt(1):abc in zip", "area/zr.zip;inner.rar;docs/a.txt(1):abc in rar"}));
 }
 
 TEST_F(FindRunArchiveKindsTest, DamageAndEncryptionAreLoggedAndTheSearchGoesOn) {
@@ -101,6 +137,34 @@ TEST_F(FindRunArchiveKindsTest, DamageAndEncryptionAreLoggedAndTheSearchGoesOn) 
     EXPECT_NE(log.find("locked.7z"), std::string::npos) << log;
     EXPECT_NE(log.find("encrypted member"), std::string::npos) << log;
     EXPECT_NE(log.find("cut.tar.gz"), std::string::npos) << log;
+}
+
+// libarchive flags an encrypted RAR 4 member itself; it reads a RAR 5
+// member with the file encryption record as if it were plain, so the
+// fixtures leave the marked data plain: a hit from it would show that it
+// was searched. Encrypted headers leave nothing to list.
+TEST_F(FindRunArchiveKindsTest, EncryptedRarMembersAndHeadersAreLoggedOnceAndSkipped) {
+    std::vector<FixtureMember> members = {
+        {"a.txt", "abc first\n"}, {"secret.txt", "abc secret\n"}, {"c.txt", "abc last\n"}};
+    members[1].encrypted = true;
+    WriteStoredRar(dir / "area" / "m4.rar", members);
+    WriteStoredRar5(dir / "area" / "m5.rar", members);
+    WriteHeaderEncryptedRar(dir / "area" / "h4.rar", false);
+    WriteHeaderEncryptedRar(dir / "area" / "h5.rar", true);
+    RunArchiver(dir / "src", {"7zz", "a", "-bd", "-y", "-pSECRET", "-mhe=on", "h.7z", "docs"});
+    fs::rename(dir / "src" / "h.7z", dir / "area" / "h.7z");
+    dir.WriteFile("area/zz.txt", "abc after\n");
+
+    std::vector<std::string> rows = Search("abc", "*.txt");
+    std::sort(rows.begin(), rows.end());  // the walk takes the files in directory order
+    EXPECT_EQ(rows, (std::vector<std::string>{"area/m4.rar;a.txt(1):abc first", "area/m4.rar;c.txt(1):abc last",
+                                              "area/m5.rar;a.txt(1):abc first", "area/m5.rar;c.txt(1):abc last",
+                                              "area/zz.txt(1):abc after"}));
+    const std::string archive = ": encrypted archive: its member list cannot be read without the password";
+    EXPECT_EQ(NamingLogLines(),
+              (std::vector<std::string>{"area/h.7z" + archive, "area/h4.rar" + archive, "area/h5.rar" + archive,
+                                        "area/m4.rar;secret.txt: left out, encrypted member",
+                                        "area/m5.rar;secret.txt: left out, encrypted member"}));
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(FindRunArchiveTest, ShiftJisMemberNamesStayCp932InTheChain) {
     struct Case {
         const char* archive;
         Writer write;
-    } cases[] = {{"s.lzh", WriteStoredLha}, {"s.zip", WriteStoredZip}, {"s.arj", WriteStoredArj}};
+    } cases[] = {
+        {"s.lzh", WriteStoredLha}, {"s.zip", WriteStoredZip}, {"s.arj", WriteStoredArj}, {"s.tar", WriteStoredTar}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
         fs::remove_all(dir / "area");
@@ -514,6 +515,40 @@ TEST_F(FindRunArchiveTest, AMemberRemovedAfterTheSearchIsExtractedAgainWhenItsRe
               1);
     EXPECT_EQ(target.GetPath().ToStdString(), last);
     EXPECT_EQ(dir.ReadFile("work/inner.zip/docs/a.txt"), "abc deep\n");
+}
+
+// tar keeps a name as the bytes it was given: UTF-8 is shown as CP932, raw
+// CP932 as it is, and bytes that are neither keep their bytes in the row
+// and get a "%XX" form on disk. Opening the result extracts each again.
+TEST_F(FindRunArchiveTest, TarMemberNamesOfAnyBytesAreShownAndExtractedAgainOnOpening) {
+    struct Case {
+        std::string stored;
+        std::string shown;   // in the row, CP932
+        const char* onDisk;  // the extracted file below the work folder
+    } cases[] = {
+        {"\x93\xfa\x96\x7b.txt", "\x93\xfa\x96\x7b.txt", "t.tar/日本.txt"},
+        {"\x95\x5c\x8e\xa6.txt", "\x95\x5c\x8e\xa6.txt", "t.tar/表示.txt"},
+        {"日本語/a.txt", "\x93\xfa\x96\x7b\x8c\xea/a.txt", "t.tar/日本語/a.txt"},
+        {"bad\x81\x20.txt", "bad\x81\x20.txt", "t.tar/bad%81 .txt"},
+        {"lat\xe9.txt", "lat\xe9.txt", "t.tar/lat%E9.txt"},
+    };
+    std::vector<FixtureMember> members;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        const std::string text = "abc " + std::to_string(members.size());
+        members.push_back({c.stored, text + "\n"});
+        expected.push_back("area/t.tar;" + c.shown + "(1):" + text);
+    }
+    WriteStoredTar(dir / "area" / "t.tar", members);
+
+    EXPECT_EQ(Search(Condition("abc", "*.txt")), 1);
+    EXPECT_EQ(LineRows(), expected);
+    EXPECT_EQ(Log().find("t.tar;"), std::string::npos) << Log();
+
+    std::vector<std::string> data;
+    for (const FixtureMember& m : members) data.push_back(m.data);
+    EXPECT_EQ(ReopenedMembers(*manager), data);
+    for (const Case& c : cases) EXPECT_TRUE(fs::exists(dir / "work" / c.onDisk)) << c.onDisk;
 }
 
 TEST_F(FindRunArchiveTest, AnArchiveHoldingArchivesOfItsOwnNameIsWalkedLevelByLevel) {

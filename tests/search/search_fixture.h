@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fileaccess/archive_manager.h"
+#include "platform/disk_path.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/list_entry_view.h"
 #include "search/find_run.h"
 #include "search/search_shell.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "text/dstring.h"
 
@@ -101,6 +104,26 @@ public:
     }
 
     std::string Log() const { return store.Log().Text().ToStdString(); }
+
+    // Each member's file entry below "area" extracted again, as opening its
+    // result does after the search: the bytes of the file it gives, or
+    // "(not extracted)".
+    std::vector<std::string> ReopenedMembers(CDArchiveManager& manager) const {
+        std::vector<std::string> contents;
+        const CListEntryArray& entries = store.Entries();
+        for (uint32_t i = 0; i < entries.GetCount(); ++i) {
+            const int kind = entries.GetEntryKind(i);
+            if (kind == 0 || kind == 5) continue;
+            CDFile target;
+            CDTokenList extracted(entries[i].m_text.c_str(), ';');
+            const int done =
+                manager.ReExtract(target, Area("area"), CDTokenList(entries[i].m_file.GetPath(), ';'), extracted, true);
+            std::string disk;
+            const bool found = done == 1 && platform::ToDiskPath(target.GetPath().View(), disk);
+            contents.push_back(found ? ReadBytes(disk) : "(not extracted)");
+        }
+        return contents;
+    }
 
     TempDir dir;
     ScriptedUi ui;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -204,6 +205,39 @@ std::string Block(const std::string& rest) {
     return block + rest;
 }
 
+// A RAR 5.0 variable-length integer: 7 bits a byte, low bits first.
+std::string Vint(std::uint64_t value) {
+    std::string out;
+    do {
+        const auto low = static_cast<char>(value & 0x7F);
+        value >>= 7;
+        out += static_cast<char>(low | (value != 0 ? 0x80 : 0));
+    } while (value != 0);
+    return out;
+}
+
+// A RAR 5.0 header: the CRC-32 of its size and `body`, the size, `body`
+// (from the header type on).
+std::string Rar5Header(const std::string& body) {
+    const std::string sized = Vint(body.size()) + body;
+    std::string header;
+    Put32(header, Crc32(sized));
+    return header + sized;
+}
+
+// The file encryption record of a RAR 5.0 file header's extra area.
+std::string Rar5EncryptionRecord() {
+    std::string record;
+    record += '\x01';                // record type: file encryption
+    record += '\x00';                // AES-256
+    record += '\x01';                // a password check value follows
+    record += '\x0F';                // 2^15 key rounds
+    record += std::string(16, 'S');  // salt
+    record += std::string(16, 'I');  // initialisation vector
+    record += std::string(12, 'C');  // check value
+    return Vint(record.size()) + record;
+}
+
 }  // namespace
 
 void WriteStoredRar(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
@@ -218,7 +252,7 @@ void WriteStoredRar(const std::filesystem::path& file, const std::vector<Fixture
     for (const FixtureMember& m : members) {
         std::string head;
         head += '\x74';
-        Put16(head, 0x8000);  // data follows the header
+        Put16(head, 0x8000 | (m.encrypted ? 0x04 : 0));  // data follows the header; encrypted
         Put16(head, static_cast<std::uint32_t>(32 + m.name.size()));
         Put32(head, static_cast<std::uint32_t>(m.data.size()));  // packed size
         Put32(head, m.StatedSize());                             // unpacked size
@@ -238,4 +272,88 @@ void WriteStoredRar(const std::filesystem::path& file, const std::vector<Fixture
     Put16(end, 7);
     rar += Block(end);
     Save(file, rar);
+}
+
+void WriteStoredRar5(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
+    std::string rar("Rar!\x1A\x07\x01\x00", 8);
+    rar += Rar5Header(std::string("\x01\x00\x00", 3));  // main header: no flags, not solid
+    for (const FixtureMember& m : members) {
+        const std::string extra = m.encrypted ? Rar5EncryptionRecord() : std::string();
+        std::string body;
+        body += '\x02';                                                // file header
+        body += static_cast<char>(0x02 | (extra.empty() ? 0 : 0x01));  // data area, extra area
+        if (!extra.empty()) body += Vint(extra.size());
+        body += Vint(m.data.size());
+        body += '\x06';  // file flags: Unix time and CRC-32 present
+        body += Vint(m.StatedSize());
+        body += Vint(0x20);  // archive attribute
+        Put32(body,
+              static_cast<std::uint32_t>(LocalTime(1980 + (m.dosDate >> 9), (m.dosDate >> 5) & 0x0F, m.dosDate & 0x1F,
+                                                   m.dosTime >> 11, (m.dosTime >> 5) & 0x3F, (m.dosTime & 0x1F) * 2)));
+        Put32(body, Crc32(m.data));
+        body += '\x00';  // version 0, method 0: stored
+        body += '\x00';  // made on Windows
+        body += Vint(m.name.size());
+        body += m.name + extra;
+        rar += Rar5Header(body) + m.data;
+    }
+    rar += Rar5Header(std::string("\x05\x00\x00", 3));  // end of archive
+    Save(file, rar);
+}
+
+void WriteHeaderEncryptedRar(const std::filesystem::path& file, bool rar5) {
+    std::string rar;
+    if (rar5) {
+        rar.assign("Rar!\x1A\x07\x01\x00", 8);
+        std::string body;
+        body += '\x04';                // archive encryption header
+        body += '\x00';                // header flags
+        body += '\x00';                // AES-256
+        body += '\x01';                // a password check value follows
+        body += '\x0F';                // 2^15 key rounds
+        body += std::string(16, 'S');  // salt
+        body += std::string(12, 'C');  // check value
+        rar += Rar5Header(body);
+    } else {
+        rar.assign("Rar!\x1A\x07\x00", 7);
+        std::string main;
+        main += '\x73';
+        Put16(main, 0x0080);  // headers encrypted
+        Put16(main, 13);
+        Put16(main, 0);
+        Put32(main, 0);
+        rar += Block(main);
+    }
+    rar += std::string(96, '\xA5');
+    Save(file, rar);
+}
+
+void WriteStoredTar(const std::filesystem::path& file, const std::vector<FixtureMember>& members) {
+    std::string tar;
+    for (const FixtureMember& m : members) {
+        if (m.name.size() > 100) throw std::runtime_error("tar fixture name over 100 bytes: " + m.name);
+        std::string header(512, '\0');
+        auto put = [&header](std::size_t at, const std::string& text) { header.replace(at, text.size(), text); };
+        auto octal = [](std::uint64_t value, int digits) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%0*llo", digits, static_cast<unsigned long long>(value));
+            return std::string(text);
+        };
+        put(0, m.name);
+        put(100, octal(0644, 7));
+        put(108, octal(0, 7));  // uid
+        put(116, octal(0, 7));  // gid
+        put(124, octal(m.data.size(), 11));
+        put(136, octal(static_cast<std::uint64_t>(LocalTime(1997, 8, 19, 10, 0, 0)), 11));
+        put(148, std::string(8, ' '));  // the checksum counts itself as blanks
+        header[156] = '0';              // a regular file
+        put(257, std::string("ustar\0", 6));
+        put(263, "00");
+        unsigned sum = 0;
+        for (unsigned char b : header) sum += b;
+        put(148, octal(sum, 6) + std::string("\0 ", 2));
+        tar += header + m.data + std::string((512 - m.data.size() % 512) % 512, '\0');
+    }
+    tar += std::string(1024, '\0');
+    Save(file, tar);
 }

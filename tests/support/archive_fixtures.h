@@ -19,6 +19,7 @@ struct FixtureMember {
     bool utf8Flag = false;                              // ZIP only
     bool symlink = false;                               // ZIP only: data is the target
     std::uint32_t unixKind = 0;                         // ZIP only: a file kind (S_IFIFO...) made on Unix
+    bool encrypted = false;                             // RAR only: marked as encrypted (the data stays plain)
     // The uncompressed size the headers state, when it is not the data's
     // (a member whose data grows past its stated size).
     std::optional<std::uint32_t> statedSize = std::nullopt;
@@ -34,6 +35,15 @@ void WriteStoredArj(const std::filesystem::path& file, const std::vector<Fixture
 // The format of RAR 2.9 to 4, made on Windows, method "stored" (no free
 // program writes RAR); names as given, '\' between folders as RAR has them.
 void WriteStoredRar(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+// The RAR 5.0 format, method 0 (stored), names as given ('/' between
+// folders). An encrypted member carries the file encryption record.
+void WriteStoredRar5(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
+// A RAR 4 (`rar5` false) or RAR 5.0 archive whose headers are encrypted:
+// the marks of that, then bytes that stand for the encrypted rest.
+void WriteHeaderEncryptedRar(const std::filesystem::path& file, bool rar5);
+// A ustar archive dated 1997-08-19 10:00; names as given (raw bytes, at
+// most 100).
+void WriteStoredTar(const std::filesystem::path& file, const std::vector<FixtureMember>& members);
 
 // Runs `argv` (argv[0] looked up on PATH) in `dir`; throws with a clear
 // message when the program is missing or fails, so a test never passes
