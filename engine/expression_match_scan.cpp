@@ -98,11 +98,10 @@ int CExpressionScan::Run(IBlockReader& file) {
 }
 
 CExpressionScan::Outcome CExpressionScan::ScanBlock(std::ptrdiff_t& t) {
-    const unsigned char* data = m_buffer.Data();
     const std::ptrdiff_t size = m_buffer.Size();
     m_probes.StartBlock();
     for (;;) {
-        t = m_probes.Usable() ? m_probes.Next(data, t, size) : SkipToCandidate(m_matcher.m_skip, data, t, size);
+        t = m_probes.Usable() ? m_probes.Next(m_buffer.Data(), t, size) : m_matcher.NextCandidate(m_buffer, t);
         if (t >= size || m_matcher.WaitsForNextBlock(m_buffer, t)) return Outcome::kGoOn;
         const Outcome outcome = TryCandidate(t, t);
         if (outcome != Outcome::kGoOn) return outcome;

@@ -100,6 +100,9 @@ bool CKeyMatcher::BuildStrings() {
     m_skip = BuildSkipTable(forms, m_options, *m_comparer);
     if (!m_expressionMode) m_rare = PlanRareByte(*m_singleForm, m_options, *m_comparer);
     if (m_expressionMode && m_match->KeywordsNeedAString()) m_probes = PlanStringProbes(forms, m_options, *m_comparer);
+    if (m_expressionMode && forms.size() == 1 && !m_expression->ContainsCode('!') && !m_match->HasExclusion()) {
+        m_wildcard = CWildcardCandidates::Plan(*forms.front(), m_options, *m_comparer, m_skip);
+    }
     return true;
 }
 
@@ -141,6 +144,11 @@ CKeyMatcher::Verdict CKeyMatcher::CheckBoundaries(CScanBuffer& buffer, std::ptrd
     }
     if (wordEnd && InSameWord(data[last], data[last + 1], japanese)) return Verdict::kReject;
     return Verdict::kAccept;
+}
+
+std::ptrdiff_t CKeyMatcher::NextCandidate(CScanBuffer& buffer, std::ptrdiff_t t) {
+    if (m_wildcard) return m_wildcard->Next(buffer, t);
+    return SkipToCandidate(m_skip, buffer.Data(), t, buffer.Size());
 }
 
 bool CKeyMatcher::WaitsForNextBlock(const CScanBuffer& buffer, std::ptrdiff_t candidate) const {

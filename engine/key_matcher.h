@@ -11,8 +11,10 @@
 //    gives the order); hits are listed pending and the expression decides
 //    at the end of the file whether they stay.
 //
-// Candidates are found with a skip table (engine/key_matcher_skip.h) and
-// the strings are compared backwards from them (engine/key_matcher_compare.h).
+// Candidates are found with a skip table (engine/key_matcher_skip.h), for
+// an expression that is one wildcard string within the windows after one of
+// its literal segments (engine/key_matcher_wildcard.h), and the strings are
+// compared backwards from them (engine/key_matcher_compare.h).
 // A match must
 //  - with Japanese text, start on a character boundary: a keyword byte must
 //    not be found in the trail byte of a double-byte character (the "A" in
@@ -34,6 +36,7 @@
 #include "engine/key_matcher_options.h"
 #include "engine/key_matcher_rare.h"
 #include "engine/key_matcher_skip.h"
+#include "engine/key_matcher_wildcard.h"
 
 class CKeyExpression;
 class CMetaCharTable;
@@ -74,6 +77,8 @@ private:
     std::ptrdiff_t ScanBlockByRareByte(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t t, bool& listed);
     std::ptrdiff_t ExamineSingle(CScanBuffer& buffer, IHitSink& sink, std::ptrdiff_t end, bool& listed);
     int ScanExpression(IBlockReader& file, CScanBuffer& buffer, IHitSink& sink);
+    // Expression mode: the next place from t at which a match may end.
+    std::ptrdiff_t NextCandidate(CScanBuffer& buffer, std::ptrdiff_t t);
     // Boundary tests of a match from `first` to `last`: the character
     // boundary always, the word boundaries at the start and at the end
     // where asked.
@@ -98,4 +103,6 @@ private:
     // Expression mode: each string's probes, empty when the skip table
     // finds the candidates (engine/expression_probes.h).
     std::vector<RareBytePlan> m_probes;
+    // Expression mode, when the expression is one wildcard string.
+    std::unique_ptr<CWildcardCandidates> m_wildcard;
 };

@@ -12,7 +12,7 @@ bool CRecordingSink::AddPathFile(HitEntryMode mode) {
     if (mode == HitEntryMode::kVisible) {
         fileListed = true;
     } else {
-        m_pending.push_back({true, {}});
+        m_pending.push_back({true, {}, 0});
     }
     return true;
 }
@@ -20,11 +20,12 @@ bool CRecordingSink::AddPathFile(HitEntryMode mode) {
 bool CRecordingSink::AddLine(const HitLine& line, HitEntryMode mode) {
     RecordedLine recorded{line.offset, line.lineNumber, (line.elided ? "\x81\x63" : "") + std::string(line.text)};
     if (mode == HitEntryMode::kPending) {
-        m_pending.push_back({false, recorded});
+        m_pending.push_back({false, recorded, line.length});
         return true;
     }
     if (static_cast<int>(lines.size()) >= refuseAfterLines) return false;
     lines.push_back(recorded);
+    lengths.push_back(line.length);
     return true;
 }
 
@@ -40,6 +41,7 @@ bool CRecordingSink::CommitPending(bool keep) {
                 fileListed = true;
             } else {
                 lines.push_back(entry.line);
+                lengths.push_back(entry.length);
             }
         }
     }
@@ -51,6 +53,12 @@ std::vector<int64_t> ScanOutcome::Offsets() const {
     std::vector<int64_t> offsets;
     for (const RecordedLine& line : lines) offsets.push_back(line.offset);
     return offsets;
+}
+
+std::vector<std::pair<int64_t, int32_t>> ScanOutcome::Spans() const {
+    std::vector<std::pair<int64_t, int32_t>> spans;
+    for (std::size_t i = 0; i < lines.size(); ++i) spans.emplace_back(lines[i].offset, lengths[i]);
+    return spans;
 }
 
 namespace {
@@ -81,6 +89,7 @@ ScanOutcome Scan(const ScanSetup& setup, std::string_view text, std::size_t read
     }
     outcome.listed = sink.fileListed;
     outcome.lines = sink.lines;
+    outcome.lengths = sink.lengths;
     outcome.drops = sink.drops;
     return outcome;
 }

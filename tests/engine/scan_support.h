@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/find_matcher.h"
@@ -42,6 +43,7 @@ public:
 
     bool fileListed = false;          // a file entry became final
     std::vector<RecordedLine> lines;  // final line entries, in order
+    std::vector<int32_t> lengths;     // the hit's bytes of each of them
     int drops = 0;                    // DropLastPending calls
     int refuseAfterLines = 1 << 30;   // AddLine refuses once this many are final
     long m_stopAfterPumps = 1L << 40;
@@ -50,6 +52,7 @@ private:
     struct Pending {
         bool isFile;
         RecordedLine line;
+        int32_t length;
     };
     std::vector<Pending> m_pending;
     long m_pumps = 0;
@@ -66,9 +69,12 @@ struct ScanOutcome {
     int result = -1;      // what ScanFile returned
     bool listed = false;  // the file entry is final
     std::vector<RecordedLine> lines;
+    std::vector<int32_t> lengths;  // the hit's bytes, one per line entry
     int drops = 0;
 
     std::vector<int64_t> Offsets() const;
+    // Each hit as its offset and length (what the highlighting uses).
+    std::vector<std::pair<int64_t, int32_t>> Spans() const;
 };
 
 // Builds a matcher for the setup (compiling the keyword with the Standard
