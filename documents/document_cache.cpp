@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuffix = ".txt";
+
+// A temporary entry ("ENTRY.txt.XXXXXX") this old was left by a writer that
+// never finished (its process ended).
+constexpr auto kStaleTemporary = std::chrono::hours(1);
+
+bool IsStaleTemporary(const fs::directory_entry& entry, fs::file_time_type now) {
+    std::error_code ignored;
+    return entry.path().filename().string().find(std::string(kSuffix) + ".") != std::string::npos &&
+           entry.is_regular_file(ignored) && now - entry.last_write_time(ignored) > kStaleTemporary;
+}
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -131,7 +142,8 @@ std::uint64_t CDocumentTextCache::FolderBytes() const {
 // Removes entries, least recently used first, until the folder holds at
 // most nine tenths of the limit (so that the next few stores do not each
 // list the folder again), never `kept` (the entry just stored: the file
-// system's times are coarse, so others may share its time). Under the lock.
+// system's times are coarse, so others may share its time); stale
+// temporaries go too. Under the lock.
 void CDocumentTextCache::Trim(const std::string& kept) {
     struct Entry {
         fs::file_time_type used;
@@ -141,8 +153,10 @@ void CDocumentTextCache::Trim(const std::string& kept) {
     std::vector<Entry> entries;
     std::uint64_t total = 0;
     std::error_code error;
+    const fs::file_time_type now = fs::file_time_type::clock::now();
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, error)) {
         std::error_code ignored;
+        if (IsStaleTemporary(entry, now)) fs::remove(entry.path(), ignored);
         if (entry.path().extension() != kSuffix || !entry.is_regular_file(ignored)) continue;
         entries.push_back({entry.last_write_time(ignored), entry.file_size(ignored), entry.path()});
         total += entries.back().size;

@@ -94,6 +94,29 @@ TEST(DocumentCacheTest, TheLimitRemovesTheEntriesUsedLongestAgoFirst) {
     EXPECT_FALSE(cache.Find("/d/other", stamp, found));
 }
 
+// A temporary entry left by a writer that never finished goes when the
+// folder is next cleaned and it is over an hour old; a newer one is being
+// written by someone and stays.
+TEST(DocumentCacheTest, CleaningRemovesStaleTemporaries) {
+    TempDir dir;
+    fs::create_directories(dir / "cache");
+    const fs::path stale = dir / "cache" / "00000000000000aa.txt.Q1w2E3";
+    const fs::path fresh = dir / "cache" / "00000000000000bb.txt.R4t5Y6";
+    WriteBytes(stale, "3 3 /d/gone\nhalf");
+    WriteBytes(fresh, "3 3 /d/new\nhalf");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    CDocumentTextCache cache;
+    cache.Configure((dir / "cache").string(), 3000);
+    const CDocumentStamp stamp{1, 1};
+    cache.Store("/d/one", stamp, std::string(1500, 'a'));
+    EXPECT_TRUE(fs::exists(stale)) << "removed before the folder was over its limit";
+    cache.Store("/d/two", stamp, std::string(1500, 'b'));  // over the limit: cleaned
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    std::string found;
+    EXPECT_TRUE(cache.Find("/d/two", stamp, found));
+}
+
 // Threads store into one cache (its count of the folder's bytes stays
 // right, so the folder stays within the limit); then two caches of the same
 // folder (as another search or the preview would) write the same entries
