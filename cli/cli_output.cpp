@@ -9,17 +9,70 @@
 #include "cli_terminal.h"
 #include "platform/cp932.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Written out without waiting for the end of a file beyond this size.
 constexpr size_t kBufferLimit = 64 * 1024;
+
+// Control bytes but tab, and DEL, are never trail bytes in CP932.
+bool IsOutputControl(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return (b < 0x20 && b != '\t') || b == 0x7F;
+}
+
+// Makes the control bytes of the n bytes at `text` '?': sixteen bytes at a
+// time where SSE2 is available (the last sixteen taken again, as making a
+// byte '?' twice changes nothing), as lines rarely hold any.
+void ReplaceControls(char* text, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i del = _mm_set1_epi8(0x7F);
+        const __m128i mark = _mm_set1_epi8('?');
+        for (;; i += 16) {
+            i = std::min(i, n - 16);
+            auto* at = reinterpret_cast<__m128i*>(text + i);
+            const __m128i bytes = _mm_loadu_si128(at);
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);  // 0x00..0x1F
+            const __m128i control =
+                _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), low), _mm_cmpeq_epi8(bytes, del));
+            if (_mm_movemask_epi8(control) != 0) {
+                _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(control, bytes), _mm_and_si128(control, mark)));
+            }
+            if (i + 16 == n) {
+                return;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (IsOutputControl(text[i])) {
+            text[i] = '?';
+        }
+    }
+}
+
+// Appends `cp932` to `out` with its control bytes made '?'.
+void AppendControlsReplaced(std::string& out, std::string_view cp932) {
+    const std::size_t at = out.size();
+    out += cp932;
+    ReplaceControls(out.data() + at, cp932.size());
+}
 
 }  // namespace
 
 COutputStream::COutputStream(int fd, CliOptions::Encoding encoding)
     : m_fd(fd), m_encoding(encoding), m_terminal(isatty(fd) == 1) {}
 
-void COutputStream::WriteLine(std::string_view cp932) {
+void COutputStream::WriteLine(std::string_view cp932) { WriteLine(cp932, {}, {}); }
+
+void COutputStream::WriteLine(std::string_view head, std::string_view middle, std::string_view tail) {
     ++m_lines;
     if (m_state != EState::kOk) {
         return;
@@ -29,14 +82,9 @@ void COutputStream::WriteLine(std::string_view cp932) {
     if (&line == &m_line) {
         line.clear();
     }
-    const size_t first = line.size();
-    line += cp932;
-    for (size_t i = first; i < line.size(); ++i) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        if ((b < 0x20 && b != '\t') || b == 0x7F) {
-            line[i] = '?';  // never a trail byte in CP932
-        }
-    }
+    const std::size_t at = line.size();
+    line.append(head).append(middle).append(tail);
+    ReplaceControls(line.data() + at, line.size() - at);
     line += '\n';
     if (&line == &m_line) {
         AppendUtf8(m_line);
@@ -66,16 +114,11 @@ void COutputStream::WriteLine(std::string_view cp932, const std::vector<OutputEs
 }
 
 void COutputStream::AppendCleaned(std::string_view cp932) {
-    m_line.assign(cp932);
-    for (char& c : m_line) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && b != '\t') || b == 0x7F) {
-            c = '?';
-        }
-    }
     if (m_encoding == CliOptions::Encoding::Cp932) {
-        m_buffer += m_line;
+        AppendControlsReplaced(m_buffer, cp932);
     } else {
+        m_line.clear();
+        AppendControlsReplaced(m_line, cp932);
         AppendUtf8(m_line);
     }
 }

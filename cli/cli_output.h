@@ -38,6 +38,9 @@ public:
     // One output line from CP932 bytes; control bytes (line breaks of a
     // file or member name included) become '?'.
     void WriteLine(std::string_view cp932);
+    // One output line of three pieces, as WriteLine of them joined (a row:
+    // the path, the position, the text), without joining them first.
+    void WriteLine(std::string_view head, std::string_view middle, std::string_view tail);
     // The same with escape sequences (colours) put in, ascending by `at`;
     // they are written as they are.
     void WriteLine(std::string_view cp932, const std::vector<OutputEscape>& escapes);

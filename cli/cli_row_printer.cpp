@@ -1,6 +1,6 @@
 #include "cli_row_printer.h"
 
-#include <charconv>
+#include <cstring>
 
 #include "cli_output.h"
 #include "results/list_entry_array.h"
@@ -13,6 +13,7 @@ CRowPrinter::CRowPrinter(COutputStream& out, int dispNum, bool everyRow, bool no
 void CRowPrinter::Reset() {
     m_held = kNone;
     m_namedFile = kNone;
+    m_offered = nullptr;
 }
 
 uint32_t CRowPrinter::PathOf(const CListEntryArray& entries, uint32_t index) {
@@ -28,30 +29,43 @@ uint32_t CRowPrinter::FileOf(const CListEntryArray& entries, uint32_t index) {
     return static_cast<uint32_t>(file);
 }
 
-bool CRowPrinter::Owns(const CListEntryArray& entries, uint32_t owner, uint32_t index) const {
-    switch (RowLevel(entries, index)) {
+uint32_t CRowPrinter::FileOfLine(const CListEntryArray& entries, uint32_t index) const {
+    // A line right after its file, or after another line of that file,
+    // belongs to it too.
+    if (m_offered == &entries && index == m_lastOffered + 1 && m_lastOfferedFile != kNone) {
+        return m_lastOfferedFile;
+    }
+    return FileOf(entries, index);
+}
+
+bool CRowPrinter::Owns(const CListEntryArray& entries, uint32_t owner, ERowLevel level, uint32_t file) {
+    switch (level) {
     case ERowLevel::Path:
         return false;
     case ERowLevel::File:
-        return PathOf(entries, index) == owner;
-    case ERowLevel::Line: {
-        const uint32_t file = FileOf(entries, index);
+        return PathOf(entries, file) == owner;
+    case ERowLevel::Line:
         return file != kNone && (file == owner || PathOf(entries, file) == owner);
-    }
     }
     return false;
 }
 
 void CRowPrinter::Offer(const CListEntryArray& entries, uint32_t index) {
+    const ERowLevel level = RowLevel(entries, index);
+    const uint32_t file = level == ERowLevel::Line ? FileOfLine(entries, index) : index;
+    m_offered = &entries;
+    m_lastOffered = index;
+    m_lastOfferedFile = level == ERowLevel::Path ? kNone : file;
     if (m_held != kNone) {
-        if (m_everyRow || !Owns(entries, m_held, index)) {
+        if (m_everyRow || !Owns(entries, m_held, level, file)) {
             Print(entries, m_held);
         }
         m_held = kNone;
     }
-    const ERowLevel level = RowLevel(entries, index);
     const bool mayHaveRows = level == ERowLevel::Path || (level == ERowLevel::File && !m_noKeyword);
-    if (m_everyRow || !mayHaveRows) {
+    if (level == ERowLevel::Line) {
+        PrintLine(entries, index, file);
+    } else if (m_everyRow || !mayHaveRows) {
         Print(entries, index);
     } else {
         m_held = index;
@@ -79,33 +93,29 @@ const std::string& CRowPrinter::FullName(const CListEntryArray& entries, uint32_
 }
 
 void CRowPrinter::Print(const CListEntryArray& entries, uint32_t index) {
-    const CListEntry& entry = entries[index];
     switch (RowLevel(entries, index)) {
     case ERowLevel::Path:
-        m_out.WriteLine(entry.m_file.GetPath().View());
+        m_out.WriteLine(entries[index].m_file.GetPath().View());
         break;
     case ERowLevel::File:
         m_out.WriteLine(FullName(entries, index));
         break;
-    case ERowLevel::Line: {
-        const uint32_t file = FileOf(entries, index);
-        if (file == kNone) {
-            return;  // a line before any file (a damaged tag file) names nothing
-        }
-        m_text = FullName(entries, file);
-        m_text += '(';
-        char number[16];
-        const auto [end, ec] =
-            m_dispNum == kPositionLine
-                ? std::to_chars(number, number + sizeof number, entry.m_nOpenOrLine)
-                : std::to_chars(number, number + sizeof number, static_cast<uint32_t>(entry.m_nRankOrPos), 16);
-        for (char* c = number; c < end; ++c) {
-            m_text += static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
-        }
-        m_text += "):";
-        m_text += entry.m_text.View();
-        m_out.WriteLine(m_text);
+    case ERowLevel::Line:
+        PrintLine(entries, index, FileOf(entries, index));
         break;
     }
+}
+
+void CRowPrinter::PrintLine(const CListEntryArray& entries, uint32_t index, uint32_t file) {
+    if (file == kNone) {
+        return;  // a line before any file (a damaged tag file) names nothing
     }
+    // "(" position "):" between the file's full name and the text.
+    const CListEntry& entry = entries[index];
+    char digits[kPositionTextMax];
+    const std::string_view number = FormatPosition(entry, m_dispNum, digits);
+    char position[kPositionTextMax + 3] = "(";
+    std::memcpy(position + 1, number.data(), number.size());
+    std::memcpy(position + 1 + number.size(), "):", 2);
+    m_out.WriteLine(FullName(entries, file), std::string_view(position, number.size() + 3), entry.m_text.View());
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "results/row_view.h"
+
 class CListEntryArray;
 class COutputStream;
 
@@ -42,8 +44,15 @@ private:
     // The file entry of line `index`: kNone when a path entry comes between
     // the nearest file before it and the line, or there is none.
     static uint32_t FileOf(const CListEntryArray& entries, uint32_t index);
-    bool Owns(const CListEntryArray& entries, uint32_t owner, uint32_t index) const;
+    // FileOf for the line being offered, from the row offered before it
+    // where that is the entry before.
+    uint32_t FileOfLine(const CListEntryArray& entries, uint32_t index) const;
+    // Whether the row of `level` whose file is `file` (a file row: itself)
+    // belongs to the held row `owner`.
+    static bool Owns(const CListEntryArray& entries, uint32_t owner, ERowLevel level, uint32_t file);
     void Print(const CListEntryArray& entries, uint32_t index);
+    // Line `index` of file entry `file` (kNone: nothing is printed).
+    void PrintLine(const CListEntryArray& entries, uint32_t index, uint32_t file);
     // "directory + name" of a file entry.
     const std::string& FullName(const CListEntryArray& entries, uint32_t file);
 
@@ -54,5 +63,9 @@ private:
     uint32_t m_held = kNone;
     uint32_t m_namedFile = kNone;  // the file whose full name m_name holds
     std::string m_name;
-    std::string m_text;
+    // The row offered last, in `m_offered`, and its file entry (itself for
+    // a file, kNone for a path).
+    const CListEntryArray* m_offered = nullptr;
+    uint32_t m_lastOffered = kNone;
+    uint32_t m_lastOfferedFile = kNone;
 };

@@ -42,6 +42,7 @@ public:
     int MessageBox(const CDString& text, unsigned style, bool logged) override;
     void MessageBeep() override {}
     void SetStatusText(const char* text, int pane) override;
+    bool ShowsStatus() const override { return false; }
     // A stop signal stops the search.
     void ProcessEvents() override;
 

@@ -2,9 +2,11 @@
 
 #include "text/dstring.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +35,24 @@ const std::vector<std::string_view>& Extensions(int type) {
     return split[static_cast<std::size_t>(type)];
 }
 
+// The length of the longest known extension.
+constexpr std::size_t LongestExtension() {
+    std::size_t longest = 0;
+    for (const char* all : kExtensions) {
+        std::size_t length = 0;
+        for (const char* c = all;; ++c) {
+            if (*c == ';' || *c == '\0') {
+                longest = std::max(longest, length);
+                length = 0;
+                if (*c == '\0') break;
+            } else {
+                ++length;
+            }
+        }
+    }
+    return longest;
+}
+
 }  // namespace
 
 const char* ArchiveTypeExtension(int type) {
@@ -47,11 +67,25 @@ const char* ArchiveTypeExtension(int type) {
 const char* ArchiveTypeExtensions(int type) { return type >= 0 && type < kArchiveTypeCount ? kExtensions[type] : ""; }
 
 int GetTypeOfExt(const char* extension) {
-    std::string lower = LowerCaseName(extension != nullptr ? extension : "");
-    for (int type = 0; type < kArchiveTypeCount; ++type) {
-        for (std::string_view known : Extensions(type))
-            if (lower == known) return type;
-    }
+    // Every known extension is short ASCII, so a longer one is none of them
+    // and only ASCII letters need lowering (a double-byte letter lowered is
+    // still no ASCII).
+    constexpr std::size_t kLongest = LongestExtension();
+    const std::string_view given = extension != nullptr ? std::string_view(extension) : std::string_view();
+    if (given.size() > kLongest) return kArchiveTypeCount;
+    char bytes[kLongest];
+    for (std::size_t i = 0; i < given.size(); ++i)
+        bytes[i] = given[i] >= 'A' && given[i] <= 'Z' ? static_cast<char>(given[i] - 'A' + 'a') : given[i];
+    const std::string_view lower(bytes, given.size());
+    // Every extension with its type in one list, made once.
+    static const std::vector<std::pair<std::string_view, int>> known = [] {
+        std::vector<std::pair<std::string_view, int>> all;
+        for (int type = 0; type < kArchiveTypeCount; ++type)
+            for (std::string_view extension : Extensions(type)) all.emplace_back(extension, type);
+        return all;
+    }();
+    for (const auto& [extension, type] : known)
+        if (lower == extension) return type;
     return kArchiveTypeCount;
 }
 

@@ -1,5 +1,7 @@
 #include "fileaccess/dfile.h"
 
+#include <cstring>
+
 #include "platform/cp932.h"
 #include "platform/dir_enum.h"
 #include "platform/disk_name.h"
@@ -88,6 +90,22 @@ CharPos FindNameStart(std::string_view path) {
     return {};
 }
 
+// The byte where the file name of `path` starts, as FindNameStart finds it,
+// without counting characters. Without a ';' that is just after the last
+// '/' that starts a character: '/' is never a trail byte, but a malformed
+// lead byte before one takes it as its trail, as the character loop does.
+uint32_t FindNameStartByte(std::string_view path) {
+    if (path.find(';') != std::string_view::npos) return FindNameStart(path).byte;
+    for (std::size_t end = path.size(); end > 0;) {
+        const auto* slash = static_cast<const char*>(memrchr(path.data(), '/', end));
+        if (slash == nullptr) break;
+        const auto at = static_cast<std::size_t>(slash - path.data());
+        if (platform::StartsCharacterAt(path, 0, at)) return static_cast<uint32_t>(at + 1);
+        end = at;
+    }
+    return 0;
+}
+
 }  // namespace
 
 CDFile& CDFile::operator=(const CDFile& other) {
@@ -100,7 +118,9 @@ CDFile& CDFile::operator=(const CDFile& other) {
 
 int CDFile::GetNameStart() const { return FindNameStart(m_path.View()).index; }
 
-CDString CDFile::GetDriveDir() const { return CDString(m_path.View().substr(0, FindNameStart(m_path.View()).byte)); }
+bool CDFile::HasDirectoryPart() const { return FindNameStartByte(m_path.View()) > 0; }
+
+CDString CDFile::GetDriveDir() const { return CDString(m_path.View().substr(0, FindNameStartByte(m_path.View()))); }
 
 CDString CDFile::GetDriveDirNoSlash() const {
     CDString dir = GetDriveDir();
@@ -108,7 +128,7 @@ CDString CDFile::GetDriveDirNoSlash() const {
     return dir;
 }
 
-CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStart(m_path.View()).byte)); }
+CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStartByte(m_path.View()))); }
 
 const char* CDFile::GetExtension() const {
     // One pass by character for the last '.' of its own.
@@ -122,7 +142,9 @@ const char* CDFile::GetExtension() const {
     return extension;
 }
 
-int CDFile::HasFileName() const { return (!m_path.IsEmpty() && m_path.EndsWith("/") != 0) ? 1 : 0; }
+// '/' is never a trail byte, so the last byte tells whether the last
+// character is one.
+int CDFile::HasFileName() const { return (!m_path.IsEmpty() && m_path.View().back() != '/') ? 1 : 0; }
 
 void CDFile::SetDir(const char* dir) {
     CDString path(dir);

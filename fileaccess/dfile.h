@@ -65,6 +65,9 @@ public:
     // Points into the path just after its last '.', or to an empty text.
     const char* GetExtension() const;
     int GetNameStart() const;
+    // Whether the name starts after the first character (GetNameStart() >
+    // 0), found without counting characters.
+    bool HasDirectoryPart() const;
     // 1 when the path is not empty and does not end with '/'.
     int HasFileName() const;
 

@@ -1,5 +1,7 @@
 #include "fileaccess/finder.h"
 
+#include <cstring>
+
 #include "fileaccess/document_kind.h"
 #include "platform/cp932.h"
 #include "platform/file_attributes.h"
@@ -273,13 +275,17 @@ bool CDFinder::PassesKinds(const CDFindData& e) const {
 
 bool CDFinder::IsProgramFile(const char* name) {
     // The extension follows the last '.' that is a character of its own
-    // (scanning by character, so a trail byte is never taken for one).
+    // (looked for from the end, so a trail byte is never taken for one).
     const std::string_view text(name);
     std::size_t extension = std::string_view::npos;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size();
-        if (!pair && text[pos] == '.') extension = pos + 1;
-        pos += pair ? 2 : 1;
+    for (std::size_t end = text.size(); end > 0;) {
+        const auto* dot = static_cast<const char*>(memrchr(text.data(), '.', end));
+        if (dot == nullptr) break;
+        end = static_cast<std::size_t>(dot - text.data());
+        if (platform::StartsCharacterAt(text, 0, end)) {
+            extension = end + 1;
+            break;
+        }
     }
     if (extension == std::string_view::npos) return false;
     // Its first three bytes, single-byte letters upper-cased. A lead byte

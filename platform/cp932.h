@@ -11,6 +11,16 @@ namespace platform {
 // A lead byte starts a double-byte character: 0x81-0x9F and 0xE0-0xFC.
 constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// Whether byte `pos` of `text` starts a character, given that byte `start`
+// (at most pos) does, reading as a scan from `start` would: the bytes that
+// may be lead bytes just before pos pair up after the last byte that cannot
+// be one, which always ends a character. Looks back only that far.
+constexpr bool StartsCharacterAt(std::string_view text, std::size_t start, std::size_t pos) {
+    std::size_t leads = 0;
+    while (pos - leads > start && IsLeadByte(static_cast<unsigned char>(text[pos - leads - 1]))) ++leads;
+    return leads % 2 == 0;
+}
+
 // Each converter replaces `out` and returns false when some input sequence
 // has no form in the target encoding; `out` then holds everything converted
 // up to the failing sequence.

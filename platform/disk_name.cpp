@@ -1,5 +1,8 @@
 #include "platform/disk_name.h"
 
+#include <cstddef>
+#include <functional>
+
 #include "platform/cp932.h"
 
 namespace platform {
@@ -34,6 +37,39 @@ bool IsValidUtf8(std::string_view text) {
 bool IsValidCp932(std::string_view text) {
     std::string utf8;
     return Cp932ToUtf8(text, utf8);
+}
+
+// The UTF-8 forms of the last names read from disk, by their CP932 form:
+// a search lists a folder and then opens its files by those names, so the
+// conversion back is mostly one already made (and checked) by the listing.
+// Per thread, a slot per hash of the CP932 form, the newer name taking it.
+class NameMemo {
+public:
+    void Keep(std::string_view cp932, std::string_view disk) {
+        Slot& slot = m_slots[SlotOf(cp932)];
+        slot.cp932.assign(cp932);
+        slot.disk.assign(disk);
+    }
+    bool Find(std::string_view cp932, std::string& disk) const {
+        const Slot& slot = m_slots[SlotOf(cp932)];
+        if (slot.cp932.empty() || slot.cp932 != cp932) return false;
+        disk = slot.disk;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    struct Slot {
+        std::string cp932;
+        std::string disk;
+    };
+    static std::size_t SlotOf(std::string_view cp932) { return std::hash<std::string_view>{}(cp932) % kSlots; }
+    Slot m_slots[kSlots];
+};
+
+NameMemo& Memo() {
+    thread_local NameMemo memo;
+    return memo;
 }
 
 // The exact CP932 form of one piece of UTF-8, or false.
@@ -75,10 +111,17 @@ bool IsAsciiText(std::string_view text) {
     return any < 0x80;
 }
 
-bool ToDiskName(std::string_view cp932, std::string& disk) { return Cp932ToUtf8(cp932, disk); }
+bool ToDiskName(std::string_view cp932, std::string& disk) {
+    if (!IsAsciiText(cp932) && Memo().Find(cp932, disk)) return true;
+    return Cp932ToUtf8(cp932, disk);
+}
 
 bool FromDiskName(std::string_view disk, std::string& cp932) {
-    if (ExactCp932(disk, cp932)) return true;
+    if (ExactCp932(disk, cp932)) {
+        // Its UTF-8 form is known to be `disk`: ToDiskName finds it again.
+        if (!IsAsciiText(disk)) Memo().Keep(cp932, disk);
+        return true;
+    }
     cp932.clear();
     bool exact = true;
     std::string part;

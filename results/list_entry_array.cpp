@@ -81,7 +81,7 @@ bool CListEntryArray::IsFileEntry(uint32_t i) const { return m_slots[i].m_file.H
 bool CListEntryArray::IsPathEntry(uint32_t i) const {
     const CDFileExp& file = m_slots[i].m_file;
     // The name start is looked for only in names ending in '/'.
-    return !file.HasFileName() && file.GetNameStart() > 0;
+    return !file.HasFileName() && file.HasDirectoryPart();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "results/list_entry_format.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "text/japanese_encoding.h"
@@ -20,15 +20,10 @@ CDString FullName(const CListEntryArray& entries, int fileIndex) {
 
 bool IsFileKind(int kind) { return kind != kEntryNone && kind != kEntryLine && kind != kEntryPath; }
 
-// The line number in decimal or the byte offset in upper-case hexadecimal.
 void AppendPosition(const CListEntry& line, int dispNum, CDString& out) {
-    if (dispNum == kPositionLine) {
-        out.AppendULong(line.m_nOpenOrLine, 10);
-        return;
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(line.m_nRankOrPos));
-    out += hex;
+    char position[kPositionTextMax];
+    const std::string_view text = FormatPosition(line, dispNum, position);
+    out.AppendBytes(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 // The name of file entry `file` and the directory of its path entry.
@@ -41,6 +36,19 @@ void NameColumns(const CListEntryArray& entries, int file, CColumnTexts& out) {
 }
 
 }  // namespace
+
+std::string_view FormatPosition(const CListEntry& line, int dispNum, char (&out)[kPositionTextMax]) {
+    const bool decimal = dispNum == kPositionLine;
+    const auto [end, error] =
+        decimal ? std::to_chars(out, out + kPositionTextMax, line.m_nOpenOrLine)
+                : std::to_chars(out, out + kPositionTextMax, static_cast<uint32_t>(line.m_nRankOrPos), 16);
+    if (!decimal) {
+        for (char* c = out; c < end; ++c) {
+            *c = *c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        }
+    }
+    return {out, static_cast<std::size_t>(end - out)};
+}
 
 bool FormatFileRow(const CListEntryArray& entries, uint32_t index, CDString& out) {
     if (!IsFileKind(entries.GetEntryKind(index))) {

@@ -8,13 +8,23 @@
 // byte offset in upper-case hexadecimal (kPositionOffset).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "results/list_entry_array.h"
 #include "text/dstring.h"
 
 // The values of the setting OptDispNum.
 enum : int { kPositionLine = 1, kPositionOffset = 2 };
+
+// Room for the longest position text (ten decimal digits).
+inline constexpr std::size_t kPositionTextMax = 10;
+
+// The position of line entry `line` in `out`: its line number in decimal
+// (kPositionLine) or its hit's offset in upper-case hexadecimal. Returns the
+// text, which lives in `out`.
+std::string_view FormatPosition(const CListEntry& line, int dispNum, char (&out)[kPositionTextMax]);
 
 // For a file entry: its path entry's directory followed by its name.
 // Returns false for any other entry.

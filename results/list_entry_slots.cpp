@@ -17,6 +17,9 @@ bool CListEntrySlots::Grow(uint32_t room) {
         ::operator delete(segment);
         return false;
     }
+    if (m_segments.size() == 1) {
+        m_firstSize = room;
+    }
     m_capacity = room;
     return true;
 }
@@ -39,11 +42,12 @@ void CListEntrySlots::Clear() {
     std::vector<CListEntry*>().swap(m_segments);
     std::vector<uint32_t>().swap(m_first);
     m_capacity = 0;
+    m_firstSize = 0;
     m_constructed = 0;
     m_last = 0;
 }
 
-CListEntry* CListEntrySlots::Slot(uint32_t i) const {
+CListEntry* CListEntrySlots::SlotBeyondFirst(uint32_t i) const {
     const bool inLast =
         m_last < m_first.size() && i >= m_first[m_last] && (m_last + 1 == m_first.size() || i < m_first[m_last + 1]);
     if (!inLast) {

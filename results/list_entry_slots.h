@@ -38,12 +38,16 @@ public:
     const CListEntry& operator[](uint32_t i) const { return *Slot(i); }
 
 private:
-    // Slot i (below the capacity), found from the segment last looked in.
-    CListEntry* Slot(uint32_t i) const;
+    // Slot i (below the capacity): in the first segment at once (a stream
+    // of results that forgets its entries never leaves it), else found from
+    // the segment last looked in.
+    CListEntry* Slot(uint32_t i) const { return i < m_firstSize ? m_segments.front() + i : SlotBeyondFirst(i); }
+    CListEntry* SlotBeyondFirst(uint32_t i) const;
 
     std::vector<CListEntry*> m_segments;
     std::vector<uint32_t> m_first;  // the index of each segment's first slot
     uint32_t m_capacity = 0;
+    uint32_t m_firstSize = 0;  // the slots of the first segment
     uint32_t m_constructed = 0;
     // The segment of the last look-up: entries are mostly visited in order.
     mutable size_t m_last = 0;

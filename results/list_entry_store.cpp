@@ -1,6 +1,11 @@
 #include "results/list_entry_store.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp932.h"
 #include "results/find_log_report.h"
@@ -96,40 +101,64 @@ bool CListEntryStore::AddLine(const CListFileContext& file, const HitLine& hit, 
     return AppendPending();
 }
 
+namespace {
+
+// A control byte of a line text as a line entry keeps it: a tab becomes a
+// blank, any other control byte '.'.
+char ShownLineByte(char byte) {
+    const auto c = static_cast<unsigned char>(byte);
+    return c >= 0x20 ? byte : (c == '\t' ? ' ' : '.');
+}
+
+bool EndsLineText(char byte) { return byte == '\0' || byte == '\r' || byte == '\n'; }
+
+// The first byte below 0x20 at or after `from`, or the size: sixteen bytes
+// at a time where SSE2 is available, as most lines hold none.
+std::size_t FindControlByte(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    for (; text.size() - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const int controls = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+        if (controls != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(controls)));
+        }
+    }
+#endif
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) {
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
 void CListEntryStore::SetScratchLineText(std::string_view line, bool elided) {
     // At most kLineTextMax bytes up to the line end; a double-byte character
     // is kept only whole. A text taken from shortly before a hit far into
     // its line follows an ellipsis. Control bytes become '.' and a tab a
-    // blank; trail bytes are never below 0x40, so the replacement is safe
-    // byte by byte.
+    // blank; a byte after a lead byte is its trail whatever it is. The runs
+    // between control bytes are copied whole.
     char text[kLineTextMax];
     uint32_t n = 0;
     if (elided) {
         text[n++] = kEllipsis[0];
         text[n++] = kEllipsis[1];
     }
-    const uint32_t first = n;
-    const size_t limit = std::min<size_t>(kLineTextMax, first + line.size());
-    for (size_t i = 0; n < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == '\0' || c == '\r' || c == '\n') {
+    const std::string_view take = line.substr(0, kLineTextMax - n);
+    for (std::size_t from = 0;;) {
+        const std::size_t control = FindControlByte(take, from);
+        const bool startsCharacter = platform::StartsCharacterAt(take, from, control);
+        // At the end of the text, a lead byte cut off from its trail goes.
+        const std::size_t end = control == take.size() && !startsCharacter ? control - 1 : control;
+        std::memcpy(text + n, take.data() + from, end - from);
+        n += static_cast<uint32_t>(end - from);
+        if (control == take.size() || (startsCharacter && EndsLineText(take[control]))) {
             break;
         }
-        if (platform::IsLeadByte(c)) {
-            if (n + 2 > limit) {
-                break;
-            }
-            text[n++] = line[i++];
-            text[n++] = line[i];
-            continue;
-        }
-        text[n++] = static_cast<char>(c);
-    }
-    for (uint32_t k = first; k < n; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        if (c < 0x20) {
-            text[k] = c == '\t' ? ' ' : '.';
-        }
+        text[n++] = ShownLineByte(take[control]);
+        from = control + 1;
     }
     m_curEntry.m_text.Assign(text, n);
 }

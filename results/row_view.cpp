@@ -17,7 +17,7 @@ ERowLevel RowLevel(const CListEntryArray& entries, uint32_t index) {
     if (file.GetPath().IsEmpty()) {
         return ERowLevel::Line;
     }
-    if (!file.HasFileName() && file.GetNameStart() > 0) {
+    if (!file.HasFileName() && file.HasDirectoryPart()) {
         return ERowLevel::Path;
     }
     return ERowLevel::File;

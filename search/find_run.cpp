@@ -296,16 +296,8 @@ int CFindRun::SearchItem(const CDString& item, const CDFindData& entry, bool des
 
 int CFindRun::SearchOne(const CDString& item) {
     TakeItem(item);
-    if (m_item.fMember) {
-        const CDString chain(LowerCaseName(m_item.displayChain.Text().View()));
-        m_shell.SetStatusText(chain, kPaneText);
-    } else {
-        m_shell.SetStatusText(item, kPaneText);
-    }
     m_store.CountSearchedFile();
-    char searched[16];
-    std::snprintf(searched, sizeof searched, "%6u", m_store.FilesSearched());
-    m_shell.SetStatusText(searched, kPaneSearched);
+    ShowProgress(item);
     try {
         if (m_condition.NoKeyword()) {
             return m_store.AddPathFile(m_context, HitEntryMode::kVisible) ? 1 : 0;
@@ -315,6 +307,22 @@ int CFindRun::SearchOne(const CDString& item) {
     } catch (const CDStringException&) {
     }
     return MemoryFailure();
+}
+
+void CFindRun::ShowProgress(const CDString& item) {
+    if (!m_shell.ShowsStatus()) {
+        m_shell.SetStatusText(item, kPaneText);  // tells that the run moved on
+        return;
+    }
+    if (m_item.fMember) {
+        const CDString chain(LowerCaseName(m_item.displayChain.Text().View()));
+        m_shell.SetStatusText(chain, kPaneText);
+    } else {
+        m_shell.SetStatusText(item, kPaneText);
+    }
+    char searched[16];
+    std::snprintf(searched, sizeof searched, "%6u", m_store.FilesSearched());
+    m_shell.SetStatusText(searched, kPaneSearched);
 }
 
 // Memory ran out while a file was listed or searched: its pending entries

@@ -202,6 +202,9 @@ private:
     const CDFindData& ArchiveMemberFindData() const;
     // Counts the file, then lists or scans it.
     int SearchOne(const CDString& item);
+    // The item being searched and the count of files searched, in the
+    // status panes the shell shows.
+    void ShowProgress(const CDString& item);
     int ScanItem(const CDString& item);
     // A document (search/find_run_documents.cpp): its text is scanned, from
     // the cache or extracted now; one that cannot be read is logged.

@@ -32,6 +32,10 @@ public:
     virtual void MessageBeep() = 0;
     // A null text clears panes 1 to 5.
     virtual void SetStatusText(const char* text, int pane) = 0;
+    // False when no status pane is shown (the command line): the run then
+    // formats no progress text for them, and only the text pane's calls
+    // tell that it moved on.
+    virtual bool ShowsStatus() const { return true; }
     // Takes pending user-interface events; a stop request (Esc, the stop
     // command, an interrupt) calls CSearchShell::StopSearch.
     virtual void ProcessEvents() = 0;
@@ -67,6 +71,7 @@ public:
     int RunText(const CDString& text, unsigned style, bool beep);
 
     void SetStatusText(const char* text, int pane) { m_ui.SetStatusText(text, pane); }
+    bool ShowsStatus() const { return m_ui.ShowsStatus(); }
     void Beep() { m_ui.MessageBeep(); }
 
     // True when the run must stop: lets the user interface take its

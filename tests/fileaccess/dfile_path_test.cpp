@@ -33,11 +33,16 @@ TEST(DFilePath, SplitsByCharacterNotByByte) {
         {";/a/b", 4, ";/a/", ";/a", "b", "", 1, 2},  // ';' at 0 is no chain
         // A ';' after a lead byte is its trail byte, so no chain either.
         {"/a\x81;b/c.d", 5, "/a\x81;b/", "/a\x81;b", "c.d", "d", 1, 2},
+        // A '/' after a lead byte is its trail byte too; after two lead
+        // bytes (one character) it is a separator.
+        {"/d/\x81/x", 3, "/d/", "/d", "\x81/x", "", 1, 2},
+        {"/\x81\x81/x", 3, "/\x81\x81/", "/\x81\x81", "x", "", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         CDFile file(c.path);
         EXPECT_EQ(file.GetNameStart(), c.nameStart);
+        EXPECT_EQ(file.HasDirectoryPart(), c.nameStart > 0);
         EXPECT_EQ(file.GetDriveDir(), c.driveDir);
         EXPECT_EQ(file.GetDir(), c.driveDir);
         EXPECT_EQ(file.GetDrive(), "");

@@ -193,6 +193,7 @@ TEST(FinderKinds, ProgramFilesByExtensionStart) {
         // Scanned by character: a '.' after a lead byte is its trail byte,
         // and a trail byte that looks like a letter is not one.
         {"x\x81.exe", false},
+        {"a.exe\x81.txt", true},  // the last dot is a trail byte: the one before counts
         {"\x83\x65.exe", true},
         {"a.\x83\x65xe", false},
         {"a.\x83\x45XE", false},

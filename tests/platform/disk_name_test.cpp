@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(DiskName, JapaneseNameConvertsBothWaysExactly) {
@@ -12,6 +14,25 @@ TEST(DiskName, JapaneseNameConvertsBothWaysExactly) {
     std::string back;
     ASSERT_TRUE(platform::FromDiskName(disk, back));
     EXPECT_EQ(back, cp932);
+}
+
+// A listing remembers the UTF-8 forms of the names it read for opening
+// them again: more names than it keeps, so that some share a place, and
+// names never listed still convert as they are.
+TEST(DiskName, NamesListedAndNotListedConvertBackToTheirOwnForms) {
+    constexpr int kNames = 3000;
+    for (int i = 0; i < kNames; ++i) {
+        std::string cp932;
+        ASSERT_TRUE(platform::FromDiskName("\xE8\xA1\xA8" + std::to_string(i) + ".txt", cp932));
+        ASSERT_EQ(cp932, "\x95\x5C" + std::to_string(i) + ".txt");
+    }
+    for (int i = 0; i < kNames; ++i) {
+        std::string disk;
+        ASSERT_TRUE(platform::ToDiskName("\x95\x5C" + std::to_string(i) + ".txt", disk));
+        EXPECT_EQ(disk, "\xE8\xA1\xA8" + std::to_string(i) + ".txt");
+        ASSERT_TRUE(platform::ToDiskName("\x8E\xA6" + std::to_string(i), disk));  // 示, never listed
+        EXPECT_EQ(disk, "\xE7\xA4\xBA" + std::to_string(i));
+    }
 }
 
 TEST(DiskName, NamesWithoutExactCp932FormGiveDisplayForms) {

@@ -81,6 +81,18 @@ TEST_F(ListEntryStoreTest, LineTextIsCutAndControlBytesReplaced) {
          "z",
          "\x95\x5C"
          "z"},
+        {"control byte after a lead byte is its trail, cleaned",
+         "\x88\r"
+         "after\tz",
+         "\x88."
+         "after z"},
+        {"even run of lead bytes ends before the carriage return", std::string(20, 'x') + "\x88\x88\x88\x88\rrest",
+         std::string(20, 'x') + "\x88\x88\x88\x88"},
+        {"odd run of lead bytes takes the carriage return as trail", std::string(20, 'x') + "\x88\x88\x88\rrest",
+         std::string(20, 'x') + "\x88\x88\x88.rest"},
+        {"lead byte cut off at the end of a short line", "ab\x88", "ab"},
+        {"control bytes far into the line", std::string(40, 'y') + "\x01" + std::string(40, 'z') + "\r",
+         std::string(40, 'y') + "." + std::string(40, 'z')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +121,7 @@ TEST_F(ListEntryStoreTest, ElidedLineTextFollowsAnEllipsisWithinTheSameLimit) {
          "a\tb\x01"
          "c\rrest",
          ellipsis + "a b.c"},
+        {"NUL ends the text", std::string(30, 'x') + std::string("ab\0cd", 5), ellipsis + std::string(30, 'x') + "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
