@@ -207,6 +207,9 @@ unsigned CFindRun::EnteredArchiveTypes() const {
 }
 
 bool CFindRun::IsEnteredArchive(const CDFile& file, unsigned enteredTypes) {
+    if (enteredTypes == 0) {
+        return false;  // archives off: no name to look at
+    }
     const int type = GetTypeOfExt(file.GetExtension());
     return IsArchiveType(type) && (enteredTypes & (1u << type)) != 0;
 }

@@ -11,15 +11,18 @@
 //
 // With more threads (CFindRunSettings::threads) the walk runs ahead on a
 // thread of its own (search/read_ahead.h). When the matcher can be had for
-// other threads, that thread and threads - 1 workers open and scan the files
+// other threads, that thread and threads - 2 workers open and scan the files
 // (documents read as their text; archives to be entered excepted), each
-// recording its file's hits; this thread takes the files in walk order and
-// hands their hits to the result store. Otherwise (one more thread at most)
-// the opening of the files and the reading of their first blocks are shared
-// between the walking thread and this one, which reads ahead whenever it
-// has nothing to scan, and the scan stays here. Either way the result store, the log, the counters and
-// the user interface stay on the thread that called Run, in the same
-// order as with one thread, so all give the same results and the same log.
+// recording its file's hits, and list folders ahead for the walk
+// (search/parallel_walk.h); this thread takes the files in walk order and
+// hands their hits to the result store, and scans too while its next file
+// is not ready. Otherwise (one more thread at most) the opening of the files
+// and the reading of their first blocks are shared between the walking
+// thread and this one, which reads ahead whenever it has nothing to scan,
+// and the scan stays here. Either way the result store, the log, the
+// counters and the user interface stay on the thread that called Run, in
+// the same order as with one thread, so all give the same results and the
+// same log.
 //
 // Nothing that cannot be read is skipped without a word: a folder that
 // cannot be listed, a file that cannot be opened or read and a name

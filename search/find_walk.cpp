@@ -32,9 +32,21 @@ void CFindWalk::Setup(const CDFindCond& conditions, const CDTokenList& patterns,
 }
 
 int CFindWalk::Walk(const CDString& area) {
+    m_subfolder = nullptr;
+    return WalkGuarded(area, true);
+}
+
+int CFindWalk::ListFolder(const CDString& path, bool top, const SubfolderSink& subfolder) {
+    m_subfolder = &subfolder;
+    const int result = WalkGuarded(path, top);
+    m_subfolder = nullptr;
+    return result;
+}
+
+int CFindWalk::WalkGuarded(const CDString& path, bool top) {
     m_stopped = false;
     try {
-        return WalkDirectory(area, true);
+        return WalkDirectory(path, top);
     } catch (const std::bad_alloc&) {
     } catch (const CDStringException&) {
     }
@@ -119,6 +131,12 @@ int CFindWalk::WalkSubdirectories(const CDString& path) {
         }
         CDString sub = path + entry.name.c_str();
         sub += '/';
+        if (m_subfolder != nullptr) {
+            if (!(*m_subfolder)(sub)) {
+                return 0;
+            }
+            continue;
+        }
         CDFinder::SearchState saved = m_finder.SaveState();
         const int result = WalkDirectory(sub, false);
         m_finder.RestoreState(std::move(saved));

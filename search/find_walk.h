@@ -23,6 +23,7 @@
 // gives one, its reason.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -71,7 +72,17 @@ public:
     // sink stopped it or memory ran out (the sink then had kMemoryFailure).
     int Walk(const CDString& area);
 
+    // Where the walk would enter a subfolder (its path ending with '/'):
+    // false stops the listing.
+    using SubfolderSink = std::function<bool(const CDString& path)>;
+    // The steps of the folder `path` alone, as Walk gives them, but each
+    // subfolder is handed to `subfolder` instead of being walked (the
+    // parallel walk, search/parallel_walk.h). Results as Walk's.
+    int ListFolder(const CDString& path, bool top, const SubfolderSink& subfolder);
+
 private:
+    // Walks from `path` on, the memory failure caught and reported.
+    int WalkGuarded(const CDString& path, bool top);
     int WalkDirectory(const CDString& path, bool top);
     int WalkFiles(const CDString& path);
     int WalkPatterns(const CDString& path);
@@ -98,4 +109,6 @@ private:
     CWalkStep m_step;
     // A log step was refused: the walk stops at its next check.
     bool m_stopped = false;
+    // ListFolder's: takes the subfolders instead of the walk.
+    const SubfolderSink* m_subfolder = nullptr;
 };

@@ -15,24 +15,31 @@ namespace {
 // thread lets the user interface run at this interval.
 constexpr std::chrono::milliseconds kPumpInterval{5};
 
-// With a scanner, the ring holds this many slots per scanning thread, so
-// that a large file does not hold the others up at once.
-constexpr unsigned kSlotsPerScanner = 4;
+// With a scanner, the ring holds this many slots per scanning thread (at
+// most kMaxSlots), so that a file that takes long (or a thread the system
+// holds up) does not hold the others up: they scan on while the search
+// thread waits for it.
+constexpr unsigned kSlotsPerScanner = 256;
+constexpr unsigned kMaxSlots = 4096;
 
 // Hit records scanned ahead and waiting for the search thread take at most
 // about this many bytes before the other threads wait; a record larger than
-// kKeptRecordBytes gives its room back when its slot is released.
+// kKeptRecordBytes (or than its share of the budget, in a large ring) gives
+// its room back when its slot is released.
 constexpr std::size_t kRecordBudget = std::size_t{2} << 20;
 constexpr std::size_t kKeptRecordBytes = std::size_t{64} << 10;
 
-// A thread that finds nothing to claim looks again this many times, giving
-// its processor away in between, then sleeps, twice as long each time it
-// still finds nothing, from the shortest to the longest poll interval:
-// most files take less time than waking a sleeping thread would, and an
-// idle thread costs little.
-constexpr int kSpins = 64;
-constexpr int kPollMicroseconds = 50;
-constexpr int kPollMicrosecondsMax = 1600;
+// A thread with nothing to do looks again for this long, giving its
+// processor away in between, before it sleeps on its condition: most files
+// take less time than waking a sleeping thread does, and on a busy machine
+// a woken thread may wait for a processor. The search thread, which hands
+// every file on, looks longest.
+constexpr std::chrono::microseconds kWorkerSpin{100};
+constexpr std::chrono::microseconds kSearchSpin{1000};
+
+// A sleeping worker is woken when at least this many published slots wait
+// to be claimed.
+constexpr unsigned kWakeWorkerSlots = 2;
 
 }  // namespace
 
@@ -44,22 +51,25 @@ int SearchThreadCount(int wanted) {
 }
 
 CReadAhead::CReadAhead(std::size_t capacity, ReadFilter filter)
-    : m_capacity(capacity),
-      m_filter(std::move(filter)),
-      m_walk(*this),
-      m_slots(std::make_unique<Slot[]>(m_slotCount)) {}
+    : m_capacity(capacity), m_filter(std::move(filter)), m_walk(*this) {
+    // Folders to list keep a worker awake as slots to claim do.
+    m_walk.SetFoldersWaiting([this] { WakeWorkerFor(kWakeWorkerSlots); });
+}
 
 // The reading thread (the batch the ring frees before it wakes) and the
-// ring are sized for the scanning threads.
+// ring are sized for the scanning threads. The search thread and the
+// reading thread both scan, so `threads` busy threads need threads - 2
+// workers beside them.
 void CReadAhead::SetScanner(IAheadScanner* scanner, int threads) {
     m_scanner = scanner;
     m_stopped = [this] { return m_stop.load(std::memory_order_relaxed); };
-    const unsigned scanners = static_cast<unsigned>(std::max(threads, 1));
-    m_slotCount = std::max<unsigned>(kSlots, kSlotsPerScanner * scanners);
+    const unsigned scanners = static_cast<unsigned>(std::max(threads, 2));
+    m_slotCount = std::clamp<unsigned>(kSlotsPerScanner * scanners, kSlots, kMaxSlots);
+    // The room the records keep stays within the budget, however many slots.
+    m_keptRecordBytes = std::min(kKeptRecordBytes, kRecordBudget / m_slotCount);
     m_batch = m_slotCount / 2;
-    m_slots = std::make_unique<Slot[]>(m_slotCount);
     m_workerReaders.clear();
-    for (unsigned i = 1; i < scanners; ++i) {
+    for (unsigned i = 2; i < scanners; ++i) {
         m_workerReaders.push_back(std::make_unique<Reader>());
     }
 }
@@ -92,6 +102,7 @@ private:
 }  // namespace
 
 void CReadAhead::Start(const CDString& area) {
+    m_slots = std::make_unique<Slot[]>(m_slotCount);
     const CSignalsBlocked blocked;  // the new threads inherit the mask
     m_thread = std::thread(&CReadAhead::Run, this, area);
     try {
@@ -103,26 +114,59 @@ void CReadAhead::Start(const CDString& area) {
     }
 }
 
-// A worker: claims steps until the run stops.
+// A worker: claims steps until the run stops, and sleeps while there is
+// nothing to claim.
 void CReadAhead::Work(Reader& reader) {
-    int spins = 0;
+    try {
+        reader.lister = m_walk.MakeLister();
+    } catch (const std::bad_alloc&) {
+        // This worker only scans.
+    }
+    const auto awake = [this] { return m_stop.load() || WorkerHasWork(); };
     while (!m_stop.load(std::memory_order_relaxed)) {
-        if (ClaimNext(reader)) {
-            spins = 0;
-        } else {
-            Idle(spins);
+        if (ClaimNext(reader) || (reader.lister && m_walk.ListAhead(*reader.lister))) {
+            continue;
         }
+        m_spinningWorkers.fetch_add(1);
+        const bool found = SpinUntil(awake, kWorkerSpin);
+        m_spinningWorkers.fetch_sub(1);
+        if (found) {
+            continue;
+        }
+        std::unique_lock lock(m_work.mutex);
+        m_idleWorkers.fetch_add(1);
+        m_work.condition.wait(lock, awake);
+        m_idleWorkers.fetch_sub(1);
     }
 }
 
-void CReadAhead::Idle(int& spins) {
-    if (++spins < kSpins) {
+bool CReadAhead::SpinUntil(const std::function<bool()>& done, std::chrono::microseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    for (int round = 0;; ++round) {
+        if (done()) {
+            return true;
+        }
+        // The clock is read every few rounds only.
+        if (round % 16 == 15 && std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
         std::this_thread::yield();
-        return;
     }
-    const int doublings = std::min(spins - kSpins, 5);
-    const int sleep = std::min(kPollMicroseconds << doublings, kPollMicrosecondsMax);
-    std::this_thread::sleep_for(std::chrono::microseconds(sleep));
+}
+
+// A sleeping worker is woken for a new slot only when no other one is
+// spinning for it; the worker that claims it wakes the next one while
+// slots are left, so that the reading thread pays for few wake-ups.
+void CReadAhead::WakeWorkerFor(unsigned claimable) {
+    if (claimable >= kWakeWorkerSlots && m_spinningWorkers.load() == 0 && m_idleWorkers.load() > 0 &&
+        m_recordBytes.load(std::memory_order_relaxed) <= kRecordBudget) {
+        m_work.Wake();
+    }
+}
+
+bool CReadAhead::WorkerHasWork() const {
+    return (m_claimed.load() != m_published.load() && m_recordBytes.load() <= kRecordBudget) ||
+           m_walk.HasFolderToList();
 }
 
 void CReadAhead::Run(CDString area) {
@@ -162,6 +206,11 @@ bool CReadAhead::TakeStep(CWalkStep& step) {
     return true;
 }
 
+// With workers, the search thread scans only the slot it needs next, when
+// nobody has taken it: handing the files on in order is what the others
+// wait for.
+bool CReadAhead::SearchMayClaim(unsigned step) const { return m_workers.empty() || m_claimed.load() == step; }
+
 bool CReadAhead::ClaimNext(Reader& reader) {
     if (&reader != &m_searchReader && m_recordBytes.load(std::memory_order_relaxed) > kRecordBudget) {
         return false;
@@ -172,6 +221,9 @@ bool CReadAhead::ClaimNext(Reader& reader) {
             return false;
         }
     } while (!m_claimed.compare_exchange_weak(step, step + 1));
+    if (&reader != &m_searchReader) {
+        WakeWorkerFor(m_published.load() - (step + 1));
+    }
     Slot& slot = SlotOf(step);
     if (slot.toRead) {
         ReadFile(slot, reader);
@@ -179,7 +231,10 @@ bool CReadAhead::ClaimNext(Reader& reader) {
         slot.recordBytes = slot.read.hits.HeldBytes();
         m_recordBytes.fetch_add(slot.recordBytes, std::memory_order_relaxed);
     }
-    slot.ready.store(true, std::memory_order_release);
+    slot.ready.store(true);
+    if (m_searchWaiting.load() && step == m_released.load(std::memory_order_relaxed)) {
+        m_search.Wake();
+    }
     return true;
 }
 
@@ -256,9 +311,13 @@ CReadAhead::Slot* CReadAhead::FreeSlot() {
         if (ClaimNext(m_walkReader)) {
             continue;  // reading ahead while there is no room to walk
         }
-        std::unique_lock lock(m_mutex);
+        if (SpinUntil([this, published] { return m_stop.load() || published - m_released.load() < m_slotCount; },
+                      kWorkerSpin)) {
+            continue;
+        }
+        std::unique_lock lock(m_free.mutex);
         m_readerWaiting.store(true);
-        m_freeCondition.wait(lock, [this, published] {
+        m_free.condition.wait(lock, [this, published] {
             return m_stop.load() || published - m_released.load() <= m_slotCount - m_batch;
         });
         m_readerWaiting.store(false);
@@ -269,21 +328,35 @@ CReadAhead::Slot* CReadAhead::FreeSlot() {
     return &SlotOf(published);
 }
 
+// The new step wakes the search thread when it waits for it (or, without
+// workers, for any step to claim), else a sleeping worker.
 void CReadAhead::Publish() {
     Slot& slot = SlotOf(m_published.load(std::memory_order_relaxed));
     slot.ready.store(false, std::memory_order_relaxed);
     // Makes the slot's contents visible with the count.
-    m_published.fetch_add(1, std::memory_order_release);
+    const unsigned published = m_published.fetch_add(1) + 1;
+    // With workers, the search thread is woken only for its own slot; a
+    // single slot waits for a second one before a worker is woken: a
+    // wake-up costs the walk about as much as a small file costs a scan.
+    if (m_searchWaiting.load() && (m_workers.empty() || published - 1 == m_released.load())) {
+        m_search.Wake();
+    } else {
+        WakeWorkerFor(published - m_claimed.load());
+    }
 }
 
-void CReadAhead::Wake(std::condition_variable& condition) {
-    std::lock_guard lock(m_mutex);
-    condition.notify_one();
+// The lock, taken and given back, orders the wake-up after the waiter's
+// test; the waiter then wakes without meeting the lock taken.
+void CReadAhead::WaitPoint::Wake(bool all) {
+    { const std::lock_guard lock(mutex); }
+    if (all) {
+        condition.notify_all();
+    } else {
+        condition.notify_one();
+    }
 }
 
-bool CReadAhead::IsReady(unsigned step) const {
-    return step != m_published.load(std::memory_order_acquire) && SlotOf(step).ready.load(std::memory_order_acquire);
-}
+bool CReadAhead::IsReady(unsigned step) const { return step != m_published.load() && SlotOf(step).ready.load(); }
 
 CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
     const unsigned step = m_released.load(std::memory_order_relaxed);
@@ -297,16 +370,25 @@ CReadAhead::Slot* CReadAhead::Next(const std::function<bool()>& stopped) {
 }
 
 CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool()>& stopped) {
-    int spins = 0;
     auto pumped = std::chrono::steady_clock::now();
     while (!IsReady(step)) {
-        if (ClaimNext(m_searchReader)) {
+        if (SearchMayClaim(step) && ClaimNext(m_searchReader)) {
             continue;
         }
-        // Another thread is reading this slot, or walking to it.
-        Idle(spins);
+        // Another thread is reading this slot, or walking to it: wait until
+        // it is ready, a step can be claimed or the pump is due.
+        const auto awake = [this, step] {
+            return IsReady(step) || (m_claimed.load() != m_published.load() && SearchMayClaim(step));
+        };
+        const auto due = pumped + kPumpInterval;
+        if (!SpinUntil(awake, kSearchSpin)) {
+            std::unique_lock lock(m_search.mutex);
+            m_searchWaiting.store(true);
+            m_search.condition.wait_until(lock, due, awake);
+            m_searchWaiting.store(false);
+        }
         const auto now = std::chrono::steady_clock::now();
-        if (now - pumped >= kPumpInterval) {
+        if (now >= due) {
             pumped = now;
             if (stopped()) {
                 return nullptr;
@@ -319,21 +401,28 @@ CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool(
 void CReadAhead::Release(Slot* slot) {
     slot->read.file.Close();
     slot->read.tried = false;
-    m_recordBytes.fetch_sub(slot->recordBytes, std::memory_order_relaxed);
+    // Workers that stopped at the budget are woken once half of it is free
+    // again, one of them (it wakes the next): not at every slot.
+    const std::size_t held = m_recordBytes.fetch_sub(slot->recordBytes);
+    if (held > kRecordBudget / 2 && held - slot->recordBytes <= kRecordBudget / 2 && m_idleWorkers.load() > 0) {
+        m_work.Wake();
+    }
     slot->recordBytes = 0;
-    if (slot->read.hits.HeldBytes() > kKeptRecordBytes) {
+    if (slot->read.hits.HeldBytes() > m_keptRecordBytes) {
         slot->read.hits.FreeRoom();
     }
     const unsigned released = m_released.load(std::memory_order_relaxed) + 1;
-    m_released.store(released, std::memory_order_release);
+    m_released.store(released);
     if (m_readerWaiting.load() && m_published.load() - released <= m_slotCount - m_batch) {
-        Wake(m_freeCondition);
+        m_free.Wake();
     }
 }
 
 void CReadAhead::Stop() {
     m_stop.store(true);
-    Wake(m_freeCondition);
+    m_walk.Abandon();
+    m_free.Wake();
+    m_work.Wake(true);
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -341,7 +430,7 @@ void CReadAhead::Stop() {
         worker.join();
     }
     m_workers.clear();
-    for (unsigned i = 0; i < m_slotCount; ++i) {
+    for (unsigned i = 0; m_slots && i < m_slotCount; ++i) {
         m_slots[i].read.file.Close();
     }
 }

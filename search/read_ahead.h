@@ -37,14 +37,19 @@
 // With a scanner (SetScanner) the claimed work is the whole file: the
 // thread that claims a slot opens the file, scans it with its own scan
 // buffer and records its hits in the slot (search/hit_record.h); worker
-// threads beside the reading thread claim slots too, so that one thread
-// per core scans. The search thread scans too whenever the slot it needs
-// next is not ready, asking the user interface's pump at every block and
-// hit as a search on one thread does, and hands the recorded hits on in
-// walk order. Stop() ends every thread within one block of its scan.
+// threads beside the reading thread claim slots too, so that as many
+// threads are busy as were asked for, the reading and the search thread
+// counted. The search thread scans too whenever the slot it needs next is
+// not ready, asking the user interface's pump at every block and hit as a
+// search on one thread does, and hands the recorded hits on in walk order.
+// A worker with nothing to scan lists folders for the walk
+// (search/parallel_walk.h), whose steps still reach the ring in walk order
+// from the reading thread. Stop() ends every thread within one block of
+// its scan or one folder of its listing.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +67,7 @@
 #include "search/find_walk.h"
 #include "search/folder_opener.h"
 #include "search/hit_record.h"
+#include "search/parallel_walk.h"
 #include "text/japanese_encoding.h"
 
 // What the reading thread did for a file step.
@@ -146,8 +152,9 @@ public:
     CReadAhead(const CReadAhead&) = delete;
     CReadAhead& operator=(const CReadAhead&) = delete;
 
-    // Files are scanned ahead by `scanner` on `threads` threads (the
-    // reading thread and threads - 1 workers). Before Start.
+    // Files are scanned ahead by `scanner` on `threads` threads: the
+    // search thread, the reading thread and threads - 2 workers (none
+    // below 3). Before Start.
     void SetScanner(IAheadScanner* scanner, int threads);
 
     // The walk's set-up, as CFindWalk::Setup.
@@ -182,6 +189,9 @@ private:
         // What its scans ask whether the run stopped (null: whether Stop was
         // called).
         const std::function<bool()>* stopped = nullptr;
+        // A worker's: lists folders for the walk when there is nothing to
+        // scan.
+        std::unique_ptr<CParallelWalk::Lister> lister;
     };
 
     bool TakeStep(CWalkStep& step) override;
@@ -199,11 +209,16 @@ private:
     // needs (the read of its file) with `reader`; false when every
     // published slot is claimed.
     bool ClaimNext(Reader& reader);
-    // Wakes a waiting thread (under the mutex, so the wake-up cannot fall
-    // between its test and its wait).
-    void Wake(std::condition_variable& condition);
-    // A thread found nothing to claim (`spins` times in a row).
-    static void Idle(int& spins);
+    // Whether the search thread, waiting for slot `step`, claims one.
+    bool SearchMayClaim(unsigned step) const;
+    // A worker has a published slot to claim and room for its record, or
+    // a folder to list.
+    bool WorkerHasWork() const;
+    // Looks at `done` for a short while; true as soon as it answers true.
+    static bool SpinUntil(const std::function<bool()>& done, std::chrono::microseconds time);
+    // Wakes a sleeping worker for `claimable` published slots, unless one
+    // is spinning for them.
+    void WakeWorkerFor(unsigned claimable);
     void ReadFile(Slot& slot, Reader& reader);
     // With a scanner: the open file scanned whole into the slot.
     void ScanFile(Slot& slot, Reader& reader);
@@ -213,7 +228,7 @@ private:
 
     const std::size_t m_capacity;
     ReadFilter m_filter;
-    CFindWalk m_walk;
+    CParallelWalk m_walk;
     Reader m_walkReader;     // the reading thread's
     Reader m_searchReader;   // the search thread's
     unsigned m_listing = 0;  // the walk's folder steps so far
@@ -223,6 +238,7 @@ private:
     // kRecordBudget only the search thread scans on, so that the records
     // waiting for a slow search thread (the window) stay bounded.
     std::atomic<std::size_t> m_recordBytes{0};
+    std::size_t m_keptRecordBytes = 0;  // a released slot's record keeps at most this room
     IAheadScanner* m_scanner = nullptr;
     std::function<bool()> m_stopped;  // what scans ask
     std::vector<std::unique_ptr<Reader>> m_workerReaders;
@@ -235,16 +251,30 @@ private:
     // slot after the last published one and then publishes it; either
     // thread claims published slots in order (m_claimed) and marks them
     // ready; the search thread takes ready slots in order and releases
-    // them. The counters and the ready marks are all that passes per step;
-    // a thread with nothing to claim polls them (Idle), and only the
-    // reading thread, waiting for room, sleeps on the condition.
+    // them. The counters and the ready marks are all that passes per step.
+    // A thread with nothing to do sleeps on its condition and says so
+    // first (m_readerWaiting, m_idleWorkers, m_searchWaiting), so that the
+    // thread that changes what it waits for wakes it, and only then: the
+    // reading thread waits for room, a worker for a slot to claim, the
+    // search thread for its slot or a slot to claim (and its pump).
     std::atomic<unsigned> m_published{0};
     std::atomic<unsigned> m_claimed{0};
     std::atomic<unsigned> m_released{0};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_readerWaiting{false};
-    std::mutex m_mutex;
-    std::condition_variable m_freeCondition;  // the reading thread waits for room
+    std::atomic<int> m_idleWorkers{0};      // sleeping
+    std::atomic<int> m_spinningWorkers{0};  // looking before they sleep
+    std::atomic<bool> m_searchWaiting{false};
+    struct WaitPoint {
+        std::mutex mutex;
+        std::condition_variable condition;
+        // Wakes a waiting thread, or all; never between a waiter's test and
+        // its wait.
+        void Wake(bool all = false);
+    };
+    WaitPoint m_free;    // the reading thread waits for room
+    WaitPoint m_work;    // workers wait for a slot to claim or a folder to list
+    WaitPoint m_search;  // the search thread waits in Next
     std::thread m_thread;
 };
 

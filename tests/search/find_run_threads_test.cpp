@@ -186,6 +186,75 @@ TEST_F(FindRunThreadsTest, MoreThreadsGiveTheOneThreadResultsLogAndCounters) {
     }
 }
 
+// The folders listed ahead by other threads: a deep chain of folders and
+// many small ones (empty, one file, a subfolder), with hits at every depth;
+// the full run, runs ended by the line limit, and a listing.
+TEST_F(FindRunThreadsTest, DeepTreesAndManySmallFoldersGiveTheOneThreadResults) {
+    WriteTree();
+    std::string deep = "deep";
+    for (int level = 0; level < 30; ++level) {
+        deep += "/l" + std::to_string(level);
+        Write(deep + "/f.txt", level % 4 ? "nothing\r\n" : "needle deep\r\n");
+    }
+    for (int folder = 0; folder < 80; ++folder) {
+        const std::string name = "many/m" + std::to_string(folder);
+        fs::create_directories(Area() / name);
+        if (folder % 3) Write(name + "/a.txt", folder % 2 ? "needle\r\n" : "none\r\n");
+        if (folder % 9 == 0) Write(name + "/sub/b.txt", "needle below\r\n");
+    }
+    struct Case {
+        const char* keyword;
+        std::uint32_t maxLines;
+        int result;  // of the one-thread run
+    } cases[] = {{"needle", 5000, 1}, {"needle", 7, 0}, {"needle", 60, 0}, {"", 5000, 1}};
+    for (const Case& c : cases) {
+        const auto search = [&](int threads) {
+            return Search(c.keyword, "*.*", threads, false, [&](ThreadedRun& run) { run.maxLines = c.maxLines; });
+        };
+        const RunOutcome one = search(1);
+        EXPECT_EQ(one.result, c.result) << c.keyword << " " << c.maxLines;
+        EXPECT_GT(one.searched, c.result ? 100u : 0u) << c.keyword << " " << c.maxLines;
+        for (int threads : kThreadCounts) {
+            EXPECT_EQ(search(threads), one) << c.keyword << " " << c.maxLines << " " << threads;
+        }
+    }
+}
+
+// A folder moved away while the run goes on: whatever the threads listed
+// or opened before, the run gives what the one-thread run gives when the
+// folder goes at one of its pumps (or never).
+TEST_F(FindRunThreadsTest, AFolderMovedAwayDuringTheRunGivesAOneThreadResult) {
+    WriteTree();
+    Write("d3/victim/v1.txt", "needle in the victim\r\n");
+    Write("d3/victim/v2.txt", "needle again\r\n");
+    const fs::path victim = Area() / "d3/victim";
+    const fs::path away = dir / "away";
+    int pumps = 0;  // of the last run
+    const auto moveAt = [&](int threads, int atPump) {
+        const RunOutcome outcome = Search("needle", "*.txt", threads, false, [&](ThreadedRun& run) {
+            run.ui.onPump = [&, atPump](int pump) {
+                pumps = pump;
+                if (pump == atPump) fs::rename(victim, away);
+            };
+        });
+        if (fs::exists(away)) fs::rename(away, victim);
+        return outcome;
+    };
+    std::vector<RunOutcome> possible{moveAt(1, 0)};
+    for (int pump = 1, all = pumps; pump <= all; ++pump) {
+        possible.push_back(moveAt(1, pump));
+    }
+    const auto logged = [](const RunOutcome& o) { return o.log.find("victim") != std::string::npos; };
+    ASSERT_TRUE(std::any_of(possible.begin(), possible.end(), logged)) << "the folder never went missing";
+    for (int threads : {2, 4, 8}) {
+        for (int round = 0; round < 3; ++round) {
+            const RunOutcome more = moveAt(threads, 1);
+            EXPECT_NE(std::find(possible.begin(), possible.end(), more), possible.end())
+                << threads << " threads: " << more;
+        }
+    }
+}
+
 // Files with so many hits that their records, scanned ahead, pass the
 // budget the other threads wait at until the search thread takes them.
 TEST_F(FindRunThreadsTest, RecordsWaitingPastTheirBudgetGiveTheOneThreadResults) {
