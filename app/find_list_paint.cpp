@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <string>
+#include <utility>
 
 #include "app/find_list.h"
 #include "app/list_images.h"
@@ -50,6 +51,20 @@ const CDString& TextOf(const CColumnTexts& texts, EColumn column, const CDString
     return texts.text;
 }
 
+// A row as the list lays it out: its columns and their texts.
+struct RowCells {
+    CColumnLayout layout;
+    CColumnTexts texts;
+    CDString count;
+
+    const CDString& Text(const CColumn& column) const { return TextOf(texts, column.what, count); }
+};
+
+RowCells CellsOf(const CListEntryArray& entries, uint32_t entry, const COptions& options, CDString count) {
+    return {RowColumns(DisplayTypeOf(options), LevelOfKind(entries.GetEntryKind(entry))),
+            GetColumnTexts(entries, entry, options.OptDispNum, options.fDispDoc != 0), std::move(count)};
+}
+
 }  // namespace
 
 CDString CFindList::CountText(uint32_t entry) const {
@@ -67,11 +82,9 @@ QStringList CFindList::RowTexts(int row) const {
     if (entry >= entries.GetCount()) {
         return out;
     }
-    const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
-    const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
-    const CDString count = CountText(entry);
-    for (const CColumn& column : layout.columns) {
-        out << ToQString(TextOf(texts, column.what, count));
+    const RowCells cells = CellsOf(entries, entry, m_options, CountText(entry));
+    for (const CColumn& column : cells.layout.columns) {
+        out << ToQString(cells.Text(column));
     }
     return out;
 }
@@ -86,12 +99,10 @@ int CFindList::FitColumnWidth(int COptions::*key) const {
         if (entry >= entries.GetCount()) {
             continue;
         }
-        const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
-        const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
-        const CDString count = CountText(entry);
-        for (const CColumn& column : layout.columns) {
+        const RowCells cells = CellsOf(entries, entry, m_options, CountText(entry));
+        for (const CColumn& column : cells.layout.columns) {
             if (column.width == key) {
-                widest = std::max(widest, metrics.horizontalAdvance(ToQString(TextOf(texts, column.what, count))));
+                widest = std::max(widest, metrics.horizontalAdvance(ToQString(cells.Text(column))));
             }
         }
     }
@@ -124,24 +135,22 @@ void CFindList::PaintRow(QPainter& painter, int row, const QRect& rect) {
     }
     const QColor text = selected ? palette().color(QPalette::HighlightedText) : m_crText;
 
-    const CColumnLayout layout = RowColumns(DisplayTypeOf(m_options), LevelOfKind(entries.GetEntryKind(entry)));
-    const int imageLeft = rect.left() + m_options.*layout.firstWidth - kImageInset;
+    const RowCells cells = CellsOf(entries, entry, m_options, CountText(entry));
+    const int imageLeft = rect.left() + m_options.*cells.layout.firstWidth - kImageInset;
     painter.drawPixmap(imageLeft, rect.top() + (m_nItemHeight - CListImages::kSize) / 2,
                        m_images->Image(entries.GetImageIndex(entry)));
 
-    const CColumnTexts texts = GetColumnTexts(entries, entry, m_options.OptDispNum, m_options.fDispDoc != 0);
-    const CDString count = CountText(entry);
     int previousRight = imageLeft + CListImages::kSize;
-    for (const CColumn& column : layout.columns) {
+    for (const CColumn& column : cells.layout.columns) {
         const bool rest = column.width == nullptr;
         const int right = rest ? rect.right() + 1 : previousRight + m_options.*column.width;
         const QRect cell(QPoint(previousRight + kColumnGap, rect.top()), QPoint(right - 1, rect.bottom()));
         if (rest && column.what == EColumn::Text && m_hitFinder) {
-            PaintHitText(painter, cell, texts.text, text);
+            PaintHitText(painter, cell, cells.texts.text, text);
             previousRight = right;
             continue;
         }
-        PaintColumn(painter, cell, ToQString(TextOf(texts, column.what, count)), column.rightAligned, rest, text);
+        PaintColumn(painter, cell, ToQString(cells.Text(column)), column.rightAligned, rest, text);
         previousRight = right;
     }
 

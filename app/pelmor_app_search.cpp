@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/pelmor_app.h"
 #include "app/pelmor_doc.h"
+#include "app/pelmor_view.h"
 #include "app/profile_settings.h"
 #include "fileaccess/archive_manager.h"
 #include "fileaccess/dir_helpers.h"
@@ -64,6 +65,7 @@ void CPelMorApp::EndSearch() {
     m_shell.StopSearch();
     m_ui.FlushStatusTexts();
     List().CatchUp();
+    m_view->SearchRan();
     if (m_frame->isMinimized() && m_settings->m_options.fIcon) {
         m_frame->showNormal();
     }

@@ -13,9 +13,7 @@
 #include "app/list_colours.h"
 #include "app/list_font.h"
 #include "app/preview_pane.h"
-#include "documents/document_text.h"
 #include "opening/preview_lines.h"
-#include "platform/disk_path.h"
 #include "results/list_entry_store.h"
 #include "settings/options.h"
 
@@ -67,17 +65,9 @@ void CPelmorView::UpdatePreview() {
     PreviewRequest request;
     request.around = static_cast<unsigned>(std::max(0, m_options.iPreviewLines));
     request.finder = m_list->HitFinder();
-    request.archives = m_archives;
-    // The text of a document comes from the cache the search fills.
-    CDocumentReader documents;
-    std::string workFolder;
-    if (!m_options.strFTWorkPath.IsEmpty() && platform::ToDiskPath(m_options.strFTWorkPath.View(), workFolder)) {
-        documents.Configure(workFolder, static_cast<std::uint64_t>(std::max(0, m_options.iDocCacheMb)) << 20);
-    } else {
-        documents.Configure({}, 0);
-    }
-    request.documents = &documents;
-    request.ui.wait = [](bool on) {
+    request.access.archives = m_archives;
+    request.access.documents = &m_documents.For(m_options);
+    request.access.ui.wait = [](bool on) {
         if (on) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         } else {

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include "opening/preview_documents.h"
+
 class CDArchiveManager;
 class CFindList;
 class CPreviewPane;
@@ -49,6 +51,8 @@ public:
     void SetArchives(CDArchiveManager* archives) { m_archives = archives; }
     // Shows the selected row's document in the pane (when it is shown).
     void UpdatePreview();
+    // A search ran: the text cache it filled is read afresh.
+    void SearchRan() { m_documents.SearchRan(); }
 
 private:
     void ShowPreview(bool shown);
@@ -59,5 +63,6 @@ private:
     QSplitter* m_splitter = nullptr;
     CPreviewPane* m_preview = nullptr;
     CDArchiveManager* m_archives = nullptr;
+    CPreviewDocuments m_documents;
     QFont m_font;
 };

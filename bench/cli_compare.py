@@ -4,18 +4,19 @@
 Usage: cli_compare.py CLI OUT_DIR
 
 Writes a small deterministic tree (generated Shift-JIS text files, a few
-hand-made files, ZIP/LHA/ARJ archives, one nested) below
-/tmp/pelmor-cli-compare/data, runs CLI once per scenario with a fresh copy
-of a prepared profile folder, and writes for each scenario into OUT_DIR:
-stdout, stderr, the exit status, the resulting PELMOR.INI and the files
-that --output and --save wrote. Compare two records with `diff -r`:
+hand-made files, ZIP/LHA/ARJ archives, one nested) below a temporary
+folder of its own (removed after), runs CLI once per scenario with a fresh
+copy of a prepared profile folder, and writes for each scenario into
+OUT_DIR: stdout, stderr, the exit status, the resulting PELMOR.INI and the
+files that --output and --save wrote. Compare two records with `diff -r`:
 
     bench/cli_compare.py before/pelmor-cli /tmp/before
     bench/cli_compare.py after/pelmor-cli /tmp/after
     diff -r /tmp/before /tmp/after && echo identical
 
-The data lives at one fixed place, so the paths printed are the same in
-both records.
+In the records the temporary folder's path reads $ROOT, so the paths
+printed are the same in both records (the folder's name has the same
+length every time, so widths and tag files compare too).
 """
 
 import os
@@ -23,12 +24,14 @@ import random
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_corpus as G  # noqa: E402
 
-ROOT = "/tmp/pelmor-cli-compare"
+# Made when the script starts, removed by main when it ends.
+ROOT = tempfile.mkdtemp(prefix="pelmor-cli-compare-")
 DATA = os.path.join(ROOT, "data")
 CORPUS = os.path.join(DATA, "corpus")
 FIXED_TIME = 946_728_000  # 2000-01-01 12:00 UTC
@@ -189,12 +192,31 @@ def record(cli, out_dir, name, steps, template):
             shutil.copy(os.path.join(profile, name), os.path.join(out, "profile." + name))
 
 
+def hide_root(out_dir):
+    """Replaces the temporary folder's path by $ROOT in every recorded file."""
+    root = ROOT.encode()
+    for top, _, files in os.walk(out_dir):
+        for name in files:
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            if root in data:
+                with open(path, "wb") as f:
+                    f.write(data.replace(root, b"$ROOT"))
+
+
 def main():
+    try:
+        record_all()
+    finally:
+        shutil.rmtree(ROOT, ignore_errors=True)
+
+
+def record_all():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
     cli = os.path.abspath(sys.argv[1])
     out_dir = os.path.abspath(sys.argv[2])
-    shutil.rmtree(DATA, ignore_errors=True)
     shutil.rmtree(out_dir, ignore_errors=True)
     generated_tree()
     fixtures()
@@ -204,6 +226,7 @@ def main():
         record(cli, out_dir, name, [argv], template)
     for name, steps in CHAINED:
         record(cli, out_dir, name, steps, template)
+    hide_root(out_dir)
     print("recorded %d scenarios in %s" % (len(SCENARIOS) + len(CHAINED), out_dir))
 
 

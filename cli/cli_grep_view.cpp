@@ -6,10 +6,9 @@
 #include "cli_output.h"
 #include "documents/document_text.h"
 #include "engine/hit_spans.h"
-#include "opening/document_path.h"
+#include "opening/entry_line_source.h"
 #include "opening/text_line_window.h"
 #include "platform/cp932.h"
-#include "platform/disk_path.h"
 #include "results/list_entry_format.h"
 #include "results/list_entry_store.h"
 #include "results/row_view.h"
@@ -129,29 +128,18 @@ void CGrepView::PrintPathAlone() {
 
 void CGrepView::PrintWithContext() {
     CListEntryArray& entries = m_store->Entries();
-    const CDString document = GetDocumentPath(entries, m_file, kDocumentForEditor, nullptr, CReExtractUi());
-    const EDocumentKind documentKind = DocumentKindOfName(document.View());
-    CFileLineSource file;
-    std::string documentText;
-    std::string disk;
-    std::string error;
-    bool readable = !document.IsEmpty();
-    if (documentKind == EDocumentKind::kNone) {
-        readable = readable && file.Open(document.View());
-        if (readable) m_encoding = LineEncoding(file, entries[m_file].m_file.GetTextEncoding());
-    } else {
-        m_encoding = text::EJapaneseEncoding::kCp932;  // extracted text is CP932
-        readable = readable && platform::ToDiskPath(document.View(), disk) &&
-                   Documents().ReadFile(documentKind, disk, documentText, error);
-    }
-    CMemoryLineSource extracted(documentText);
-    ILineSource& source = documentKind == EDocumentKind::kNone ? static_cast<ILineSource&>(file) : extracted;
+    CEntryLineSource lines;
+    EntryLineAccess access;
+    access.documents = &Documents();
+    const bool readable = lines.Open(entries, m_file, access);
+    m_encoding = lines.Encoding();
+    ILineSource& source = lines.Source();
     m_lastPrinted = 0;
     std::size_t next = 0;
     while (next < m_lines.size()) {
         const std::size_t before = next;
         const CListEntry& hit = entries[m_lines[next]];
-        if (readable) PrintAround(source, hit.m_nRankOrPos, hit.m_nOpenOrLine, next);
+        if (readable) PrintAround(source, static_cast<uint32_t>(hit.m_nRankOrPos), hit.m_nOpenOrLine, next);
         if (next == before) {  // unreadable, or the document changed since the search
             PrintSeparatorBefore(hit.m_nOpenOrLine);
             PrintHitLine(m_lines[next++]);

@@ -45,7 +45,7 @@ std::int64_t CMemoryLineSource::ReadAt(std::int64_t offset, void* dest, std::siz
     if (offset < 0) return -1;
     const auto from = std::min(static_cast<std::size_t>(offset), m_bytes.size());
     const std::size_t count = std::min(size, m_bytes.size() - from);
-    std::memcpy(dest, m_bytes.data() + from, count);
+    if (count > 0) std::memcpy(dest, m_bytes.data() + from, count);  // an empty view may hold no pointer
     return static_cast<std::int64_t>(count);
 }
 

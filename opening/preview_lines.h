@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "engine/hit_spans.h"
-#include "opening/document_path.h"
+#include "opening/entry_line_source.h"
 #include "text/dstring.h"
 
-class CDArchiveManager;
-class CDocumentReader;
 class CListEntryArray;
 
 struct PreviewLine {
@@ -44,11 +42,9 @@ struct PreviewContent {
 inline constexpr std::size_t kPreviewLineMax = 1024;
 
 struct PreviewRequest {
-    unsigned around = 10;                  // lines before and after the hit line
-    CHitSpanFinder* finder = nullptr;      // null: no hit is marked
-    CDArchiveManager* archives = nullptr;  // null: a member is not extracted again
-    CDocumentReader* documents = nullptr;  // its text cache; null: a document is read without one
-    CReExtractUi ui;
+    unsigned around = 10;              // lines before and after the hit line
+    CHitSpanFinder* finder = nullptr;  // null: no hit is marked
+    EntryLineAccess access;            // how the document is had
 };
 
 PreviewContent ReadPreview(CListEntryArray& entries, uint32_t index, const PreviewRequest& request);

@@ -45,14 +45,22 @@ const uint16_t* EucJpTable() {
     return table.data();
 }
 
-// Writes a CP932 code (below 0x100 a single byte) and returns its length;
-// two bytes are stored either way, within the room Decode has.
-std::size_t PutCode(uint16_t code, unsigned char* out) {
-    const bool pair = code > 0xFF;
-    const unsigned char bytes[2] = {static_cast<unsigned char>(pair ? code >> 8 : code),
-                                    static_cast<unsigned char>(code)};
-    std::memcpy(out, bytes, 2);
-    return pair ? 2 : 1;
+// Writes a code of UnicodeToCp932 (below 0x100 a single byte; 0: the
+// placeholder, counted in `unmapped`) and returns its length.
+std::size_t PutCode(uint16_t code, unsigned char* out, uint64_t& unmapped) {
+    if (code == 0) [[unlikely]] {
+        ++unmapped;
+        out[0] = kPlaceholderLead;
+        out[1] = kPlaceholderTrail;
+        return 2;
+    }
+    if (code < 0x100) {
+        out[0] = static_cast<unsigned char>(code);
+        return 1;
+    }
+    const uint16_t bytes = __builtin_bswap16(code);  // lead byte first (little-endian), as one store
+    std::memcpy(out, &bytes, 2);
+    return 2;
 }
 
 // Copies the ASCII bytes at the start of in[0, size) to `out`, 16 at a
@@ -84,21 +92,7 @@ const uint16_t* CCp932Decoder::Table() {
     return m_table;
 }
 
-std::size_t CCp932Decoder::Put(uint16_t code, unsigned char* out) {
-    if (code == 0) {
-        ++m_unmapped;
-        out[0] = kPlaceholderLead;
-        out[1] = kPlaceholderTrail;
-        return 2;
-    }
-    if (code < 0x100) {
-        out[0] = static_cast<unsigned char>(code);
-        return 1;
-    }
-    out[0] = static_cast<unsigned char>(code >> 8);
-    out[1] = static_cast<unsigned char>(code);
-    return 2;
-}
+std::size_t CCp932Decoder::Put(uint16_t code, unsigned char* out) { return PutCode(code, out, m_unmapped); }
 
 std::size_t CCp932Decoder::Invalid(unsigned char* out) {
     ++m_invalid;
@@ -209,13 +203,7 @@ CCp932Decoder::Result CCp932Decoder::DecodeUtf8Run(const unsigned char* in, std:
         for (uint32_t word; i + 4 <= size; i += 3) {
             std::memcpy(&word, in + i, 4);
             if ((word & 0xC0C0F0) != 0x8080E0 || (kCheckedLeads >> (word & 0x0F) & 1) != 0) break;
-            const uint16_t code = table[(word & 0x0F) << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F)];
-            if (code == 0) {
-                ++unmapped;
-                o += PutCode(kPlaceholderLead << 8 | kPlaceholderTrail, out + o);
-            } else {
-                o += PutCode(code, out + o);
-            }
+            o += PutCode(table[(word & 0x0F) << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F)], out + o, unmapped);
         }
         if (i != runStart) continue;
         std::size_t written = 0;

@@ -89,7 +89,7 @@ TEST_F(PreviewLinesTest, AMemberSearchedFromMemoryIsExtractedToBeShown) {
     WriteStoredZip(dir / "area" / "docs.zip", {{"m.txt", "first\nsecond cat\nthird\n"}});
     CDArchiveManager manager;
     manager.CreateHandlers((dir / "work").string().c_str());
-    request.archives = &manager;
+    request.access.archives = &manager;
     const PreviewContent content = Read({File("docs.zip;m.txt"), Line(2, 6, "second cat")}, 2);
     ASSERT_EQ(content.state, PreviewContent::EState::kShown);
     EXPECT_EQ(Shown(content), (std::vector<std::string>{"1:first", "*2:second [cat]", "3:third"}));
