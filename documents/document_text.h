@@ -45,6 +45,8 @@ public:
     // The CP932 text of a document held in memory.
     bool ReadBytes(EDocumentKind kind, std::string_view bytes, std::string& text, std::string& error);
 
+    CDocumentTextCache& Cache() { return *m_cache; }
+
 private:
     // The stop hook that also notes that it answered true.
     std::function<bool()> StopHook();
