@@ -133,13 +133,15 @@ void CDProcess::CollectErrors() {
     if (m_strErrors.size() < kMaxErrorText) m_strErrors.append(buffer, static_cast<size_t>(got));
 }
 
-long CDProcess::Read(char* buffer, size_t size) {
+long CDProcess::Read(char* buffer, size_t size, int waitMs) {
     while (m_outFd >= 0) {
         struct pollfd fds[2] = {{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
-        if (poll(fds, m_errFd >= 0 ? 2 : 1, -1) < 0) {
+        const int ready = poll(fds, m_errFd >= 0 ? 2 : 1, waitMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
+        if (ready == 0) return kNothingYet;
         if (m_errFd >= 0 && fds[1].revents != 0) CollectErrors();
         if (fds[0].revents == 0) continue;
         ssize_t got = read(m_outFd, buffer, size);
@@ -171,16 +173,18 @@ int CDProcess::Finish(bool kill) {
     return waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                           const CDProcessSink& sink) {
+CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const CDProcessSink& sink,
+                           const CDProcessWait& waiting) {
     CDProcessResult result;
     CDProcess process;
     if (!process.Start(program, args)) return result;
     result.fStarted = true;
     char buffer[64 * 1024];
+    const int waitMs = waiting ? 100 : -1;
     long got = 0;
-    while ((got = process.Read(buffer, sizeof buffer)) > 0) {
-        if (!sink(buffer, static_cast<size_t>(got))) {
+    while ((got = process.Read(buffer, sizeof buffer, waitMs)) != 0 && got != -1) {
+        const bool goOn = got == CDProcess::kNothingYet ? waiting() : sink(buffer, static_cast<size_t>(got));
+        if (!goOn) {
             result.fStopped = true;
             break;
         }

@@ -24,8 +24,11 @@ public:
     // when the program cannot be started.
     bool Start(const std::string& program, const std::vector<std::string>& args);
     // Reads standard output into `buffer`: the bytes read, 0 at its end,
-    // -1 on a read error. Blocks until the program writes or ends.
-    long Read(char* buffer, size_t size);
+    // -1 on a read error. Blocks until the program writes or ends, or, with
+    // `waitMs` 0 or more, at most that long: kNothingYet when it wrote
+    // nothing meanwhile.
+    static constexpr long kNothingYet = -2;
+    long Read(char* buffer, size_t size, int waitMs = -1);
     // Waits for the program to end, killing it first when `kill` is set or
     // when its output was not read to the end: its exit code, or -1 when
     // it did not exit normally.
@@ -56,8 +59,13 @@ struct CDProcessResult {
 // Receives standard output; returning false stops the program.
 using CDProcessSink = std::function<bool(const char* data, size_t size)>;
 
+// Asked whenever the program has written nothing for a tenth of a second;
+// returning false stops it (a stop request, a program that went quiet).
+using CDProcessWait = std::function<bool()>;
+
 // Runs the program to its end, handing its output to `sink`.
-CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const CDProcessSink& sink);
+CDProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const CDProcessSink& sink,
+                           const CDProcessWait& waiting = {});
 
 // The full path of an executable `name` found on PATH; empty when none.
 std::string FindProgramOnPath(const std::string& name);
