@@ -2,7 +2,7 @@
 """Documents timed against the same text as plain files, with farm-bench.
 
     document_bench.py --cli PELMOR_CLI [--docs 1000] [--pdfs 100] [--runs 5]
-                      [--scratch DIR]
+                      [--threads N] [--scratch DIR]
 
 Writes into a scratch folder
 
@@ -20,6 +20,8 @@ then runs farm-bench paired (A B A B ...) for
      before the timing fills it) vs over its .txt twin, target at most 1.5x.
 
 Both searches find the same number of hit lines (checked before timing).
+--threads N is handed to every pelmor-cli run (default: the setting, one
+thread per core).
 Nothing is written into the repository.
 """
 
@@ -113,9 +115,10 @@ def make_corpus(scratch, docs, pdfs, seed=7):
             f.write(("\n\n".join("\n".join(lines) for lines in pages) + "\n").encode())
 
 
-def command(cli, scratch, area, types, work):
-    return [cli, "--subdirs", "--profile", os.path.join(scratch, "profile"), "--work-dir", work,
-            "--encoding", "cp932", "-t", types, KEYWORD, os.path.join(scratch, area)]
+def command(cli, scratch, area, types, work, threads):
+    return ([cli, "--subdirs", "--profile", os.path.join(scratch, "profile"), "--work-dir", work,
+             "--encoding", "cp932"] + (["--threads", str(threads)] if threads else []) +
+            ["-t", types, KEYWORD, os.path.join(scratch, area)])
 
 
 def hits(cmd):
@@ -134,6 +137,7 @@ def main():
     parser.add_argument("--docs", type=int, default=1000)
     parser.add_argument("--pdfs", type=int, default=100)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--threads", type=int)
     parser.add_argument("--scratch")
     args = parser.parse_args()
     scratch = args.scratch or tempfile.mkdtemp(prefix="pelmor-doc-bench-")
@@ -145,16 +149,16 @@ def main():
         f.write(b"[FindOption]\r\niDocCacheMb=0\r\n")
     work = os.path.join(scratch, "work")
     os.makedirs(work, exist_ok=True)
-    docx = command(args.cli, scratch, "docx", "*.docx", work)
-    docx_txt = command(args.cli, scratch, "docx-txt", "*.txt", work)
+    docx = command(args.cli, scratch, "docx", "*.docx", work, args.threads)
+    docx_txt = command(args.cli, scratch, "docx-txt", "*.txt", work, args.threads)
     print("docx hit lines %d, txt hit lines %d" % (hits(docx), hits(docx_txt)))
     print("== 1. %d .docx (no cache) vs the same text as .txt (target <= 3x)" % args.docs)
     paired(docx, docx_txt, args.runs)
 
     # 2. Second search of the PDFs: the cache is filled by the first.
     os.remove(os.path.join(scratch, "profile", "PELMOR.INI"))
-    pdf = command(args.cli, scratch, "pdf", "*.pdf", work)
-    pdf_txt = command(args.cli, scratch, "pdf-txt", "*.txt", work)
+    pdf = command(args.cli, scratch, "pdf", "*.pdf", work, args.threads)
+    pdf_txt = command(args.cli, scratch, "pdf-txt", "*.txt", work, args.threads)
     print("pdf hit lines %d (first search, fills the cache), txt hit lines %d" % (hits(pdf), hits(pdf_txt)))
     print("== 2. %d cached PDFs vs the same text as .txt (target <= 1.5x)" % args.pdfs)
     paired(pdf, pdf_txt, args.runs)

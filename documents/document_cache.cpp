@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuffix = ".txt";
+
+// A temporary entry ("ENTRY.txt.XXXXXX") this old was left by a writer that
+// never finished (its process ended).
+constexpr auto kStaleTemporary = std::chrono::hours(1);
+
+bool IsStaleTemporary(const fs::directory_entry& entry, fs::file_time_type now) {
+    std::error_code ignored;
+    return entry.path().filename().string().find(std::string(kSuffix) + ".") != std::string::npos &&
+           entry.is_regular_file(ignored) && now - entry.last_write_time(ignored) > kStaleTemporary;
+}
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -68,6 +81,8 @@ bool CDocumentTextCache::Find(const std::string& diskPath, const CDocumentStamp&
     return true;
 }
 
+// The entry is written outside the lock (the slow part), then renamed into
+// place and counted under it.
 void CDocumentTextCache::Store(const std::string& diskPath, const CDocumentStamp& stamp, const std::string& text) {
     if (!IsEnabled()) return;
     const std::string header = Header(diskPath, stamp);
@@ -75,17 +90,11 @@ void CDocumentTextCache::Store(const std::string& diskPath, const CDocumentStamp
     if (bytes > m_limit) return;
     std::error_code ignored;
     fs::create_directories(m_folder, ignored);
-    if (m_bytes < 0) m_bytes = static_cast<std::int64_t>(FolderBytes());
     const std::string entry = EntryPath(diskPath, stamp);
-    const std::string temporary = entry + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << header << text;
-        if (!out.flush()) {
-            fs::remove(temporary, ignored);
-            return;
-        }
-    }
+    const std::string temporary = WriteTemporary(entry, header, text);
+    if (temporary.empty()) return;
+    const std::lock_guard lock(m_mutex);
+    if (m_bytes < 0) m_bytes = static_cast<std::int64_t>(FolderBytes());
     std::uint64_t replaced = fs::file_size(entry, ignored);
     if (ignored) replaced = 0;
     if (std::rename(temporary.c_str(), entry.c_str()) != 0) {
@@ -93,7 +102,31 @@ void CDocumentTextCache::Store(const std::string& diskPath, const CDocumentStamp
         return;
     }
     m_bytes += static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(replaced);
-    if (static_cast<std::uint64_t>(m_bytes) > m_limit) Trim();
+    if (static_cast<std::uint64_t>(m_bytes) > m_limit) Trim(entry);
+}
+
+// A name of its own ("ENTRY.txt.XXXXXX", not counted as an entry), so that
+// two writers of the same entry never write into one file.
+std::string CDocumentTextCache::WriteTemporary(const std::string& entry, const std::string& header,
+                                               const std::string& text) const {
+    std::string temporary = entry + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    bool written = true;
+    for (const std::string* part : {&header, &text}) {
+        std::size_t done = 0;
+        while (written && done < part->size()) {
+            const ssize_t wrote = write(fd, part->data() + done, part->size() - done);
+            if (wrote < 0 && errno == EINTR) continue;
+            written = wrote > 0;
+            if (written) done += static_cast<std::size_t>(wrote);
+        }
+    }
+    if (close(fd) != 0 || !written) {
+        unlink(temporary.c_str());
+        return {};
+    }
+    return temporary;
 }
 
 std::uint64_t CDocumentTextCache::FolderBytes() const {
@@ -108,8 +141,10 @@ std::uint64_t CDocumentTextCache::FolderBytes() const {
 
 // Removes entries, least recently used first, until the folder holds at
 // most nine tenths of the limit (so that the next few stores do not each
-// list the folder again).
-void CDocumentTextCache::Trim() {
+// list the folder again), never `kept` (the entry just stored: the file
+// system's times are coarse, so others may share its time); stale
+// temporaries go too. Under the lock.
+void CDocumentTextCache::Trim(const std::string& kept) {
     struct Entry {
         fs::file_time_type used;
         std::uint64_t size;
@@ -118,8 +153,10 @@ void CDocumentTextCache::Trim() {
     std::vector<Entry> entries;
     std::uint64_t total = 0;
     std::error_code error;
+    const fs::file_time_type now = fs::file_time_type::clock::now();
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, error)) {
         std::error_code ignored;
+        if (IsStaleTemporary(entry, now)) fs::remove(entry.path(), ignored);
         if (entry.path().extension() != kSuffix || !entry.is_regular_file(ignored)) continue;
         entries.push_back({entry.last_write_time(ignored), entry.file_size(ignored), entry.path()});
         total += entries.back().size;
@@ -128,6 +165,7 @@ void CDocumentTextCache::Trim() {
     const std::uint64_t target = m_limit - m_limit / 10;
     for (const Entry& entry : entries) {
         if (total <= target) break;
+        if (entry.path == kept) continue;
         std::error_code ignored;
         if (fs::remove(entry.path, ignored)) total -= entry.size;
     }

@@ -103,19 +103,26 @@ bool ExtractDocumentUtf8(EDocumentKind kind, const CDocumentSource& source, std:
 
 void CDocumentReader::Configure(const std::string& workFolder, std::uint64_t cacheLimit) {
     m_scratch = workFolder;
-    m_cache.Configure(workFolder.empty() ? std::string() : workFolder + "/doctext", cacheLimit);
+    m_cache->Configure(workFolder.empty() ? std::string() : workFolder + "/doctext", cacheLimit);
+}
+
+CDocumentReader CDocumentReader::SharingCache() const {
+    CDocumentReader reader;
+    reader.m_cache = m_cache;
+    reader.m_scratch = m_scratch;
+    return reader;
 }
 
 bool CDocumentReader::ReadFile(EDocumentKind kind, const std::string& diskPath, std::string& text, std::string& error,
                                bool cached) {
     CDocumentStamp stamp;
-    const bool stamped = cached && m_cache.IsEnabled() && CDocumentTextCache::StampOf(diskPath, stamp);
+    const bool stamped = cached && m_cache->IsEnabled() && CDocumentTextCache::StampOf(diskPath, stamp);
     m_wasStopped = false;
-    if (stamped && m_cache.Find(diskPath, stamp, text)) return true;
+    if (stamped && m_cache->Find(diskPath, stamp, text)) return true;
     std::string utf8;
     if (!ExtractDocumentUtf8(kind, CDocumentSource{diskPath, {}}, utf8, error, m_scratch, StopHook())) return false;
     text = Utf8ToCp932Marked(utf8);
-    if (stamped) m_cache.Store(diskPath, stamp, text);
+    if (stamped) m_cache->Store(diskPath, stamp, text);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
     // "doctext", PDFs of members into the work folder for as long as they
     // are read. `cacheLimit` 0 keeps no text.
     void Configure(const std::string& workFolder, std::uint64_t cacheLimit);
+    // A reader for another thread: the same folders and the same cache
+    // (which several threads may use at once), no stop hook. Only the
+    // configuration is read, so this may run while this reader reads.
+    CDocumentReader SharingCache() const;
     // Asked while a PDF is read; true ends the read (WasStopped).
     void SetStopHook(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
     // The stop hook ended the last read.
@@ -40,13 +45,13 @@ public:
     // The CP932 text of a document held in memory.
     bool ReadBytes(EDocumentKind kind, std::string_view bytes, std::string& text, std::string& error);
 
-    CDocumentTextCache& Cache() { return m_cache; }
+    CDocumentTextCache& Cache() { return *m_cache; }
 
 private:
     // The stop hook that also notes that it answered true.
     std::function<bool()> StopHook();
 
-    CDocumentTextCache m_cache;
+    std::shared_ptr<CDocumentTextCache> m_cache = std::make_shared<CDocumentTextCache>();
     std::string m_scratch;
     std::function<bool()> m_stopped;
     bool m_wasStopped = false;

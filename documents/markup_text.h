@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "documents/text_lines.h"
 #include "documents/xml_reader.h"
@@ -24,7 +26,8 @@ struct CMarkupRules {
 
 class CMarkupTextHandler : public IXmlHandler {
 public:
-    CMarkupTextHandler(const CMarkupRules& rules, CTextLines& lines) : m_rules(rules), m_lines(lines) {}
+    // `rules` must outlive the handler.
+    CMarkupTextHandler(const CMarkupRules& rules, CTextLines& lines);
 
     void StartElement(std::string_view name, const char** attributes) override;
     void EndElement(std::string_view name) override;
@@ -37,8 +40,15 @@ protected:
     CTextLines& Lines() { return m_lines; }
 
 private:
+    // The sets of the rules that hold a name, as bits.
+    enum : unsigned { kText = 1, kBlock = 2, kCell = 4, kBreak = 8, kTab = 16, kSkipped = 32 };
+    unsigned SetsOf(std::string_view name) const;
+
     const CMarkupRules& m_rules;
     CTextLines& m_lines;
+    // Every name of the rules with its sets: one look per element instead
+    // of one per set.
+    std::vector<std::pair<std::string_view, unsigned>> m_names;
     int m_skipDepth = 0;
     int m_textDepth = 0;
     int m_cellDepth = 0;

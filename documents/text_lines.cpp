@@ -46,10 +46,14 @@ public:
         return out + 2;
     }
 
-private:
+    // The form of a character of the basic plane as far as it is known:
+    // kUnknown until Write has met it.
+    std::uint16_t Known(std::uint32_t codePoint) const { return m_forms[codePoint & 0xFFFF]; }
+
     static constexpr std::uint16_t kUnknown = 0;
     static constexpr std::uint16_t kNone = 0xFFFF;
 
+private:
     std::uint16_t Form(std::uint32_t codePoint, std::string_view utf8) {
         std::uint16_t& form = m_forms[codePoint];
         if (form != kUnknown) return form;
@@ -98,6 +102,9 @@ void CTextLines::Append(std::string_view text) {
         // Text as it is, a line break inside it a space.
         const std::size_t from = m_line.size();
         m_line += text;
+        if (std::memchr(text.data(), '\n', text.size()) == nullptr &&
+            std::memchr(text.data(), '\r', text.size()) == nullptr)
+            return;
         for (std::size_t i = from; i < m_line.size(); ++i)
             if (m_line[i] == '\r' || m_line[i] == '\n') m_line[i] = ' ';
         return;
@@ -153,6 +160,24 @@ std::string Utf8ToCp932Marked(std::string_view utf8) {
             write += end - at;
             at = end;
             continue;
+        }
+        // A well-formed three-byte sequence (kana, kanji, full-width forms:
+        // nearly every character of Japanese text) whose form is known
+        // already is written here.
+        if ((lead & 0xF0) == 0xE0 && at + 2 < utf8.size()) {
+            const auto b1 = static_cast<unsigned char>(utf8[at + 1]);
+            const auto b2 = static_cast<unsigned char>(utf8[at + 2]);
+            const std::uint32_t codePoint = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            const std::uint16_t form = forms.Known(codePoint);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && form > 0xFF && form != CCp932Forms::kNone &&
+                codePoint >= 0x800) {
+                // A known double-byte form (surrogates never have one).
+                write[0] = static_cast<char>(form >> 8);
+                write[1] = static_cast<char>(form & 0xFF);
+                write += 2;
+                at += 3;
+                continue;
+            }
         }
         const std::size_t length = std::min(SequenceLength(lead), utf8.size() - at);
         const std::string_view sequence = utf8.substr(at, length);

@@ -76,8 +76,17 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     std::vector<std::string> env = ProgramEnvironment();
     std::vector<char*> argvPointers = PointerVector(argv);
     std::vector<char*> envPointers = PointerVector(env);
+    // A thread that blocks signals (the search's scanning threads) must not
+    // hand that mask on: the program takes signals as any other.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argvPointers.data(), envPointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }

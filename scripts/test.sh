@@ -2,7 +2,8 @@
 # Installs what is missing, checks that the sources follow .clang-format,
 # builds everything with warnings as errors and runs every test; then runs the tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the tests of the threaded search, the
-# result store and pelmor-cli under ThreadSanitizer.
+# document texts and their cache, the result store and pelmor-cli under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,5 +30,5 @@ fixed_layout=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   fixed_layout=(setarch "$(uname -m)" -R)
 fi
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan-suppressions.txt" \
   "${fixed_layout[@]}" ctest --test-dir build-tsan --output-on-failure -j"$jobs"

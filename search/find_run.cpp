@@ -97,6 +97,7 @@ int CFindRun::Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t m
     }
     m_pMatcher = matcher;
     m_enteredTypes = EnteredArchiveTypes();
+    m_scannedAhead = 0;
     m_store.SetMaxLines(m_settings.iMaxLines);
     m_shell.SetNoErrorBoxes(m_settings.fNoErrDsp);
 
@@ -161,14 +162,14 @@ int CFindRun::WalkWithReadAhead(const CDString& path) {
     // A listing reads no file.
     const std::size_t capacity = m_condition.NoKeyword() || !m_buffer ? 0 : m_buffer->Capacity();
     const unsigned entered = m_enteredTypes;
-    // Documents are read as documents, not block by block.
-    CReadAhead reader(capacity, [entered](const CDFile& file) {
-        return !IsEnteredArchive(file, entered) && !IsDocumentName(file.GetPath().View());
+    const bool scanAhead = capacity > 0 && m_pMatcher != nullptr && m_pMatcher->ForAnotherThread() != nullptr;
+    // Documents are read as documents, not block by block: only a thread
+    // that scans takes them.
+    CReadAhead reader(capacity, [entered, scanAhead](const CDFile& file) {
+        return !IsEnteredArchive(file, entered) && (scanAhead || !IsDocumentName(file.GetPath().View()));
     });
-    if (capacity > 0 && m_pMatcher != nullptr) {
-        if (std::unique_ptr<CFindMatcher> probe = m_pMatcher->ForAnotherThread()) {
-            reader.SetScanner(this, SearchThreadCount(m_settings.threads));
-        }
+    if (scanAhead) {
+        reader.SetScanner(this, SearchThreadCount(m_settings.threads));
     }
     reader.Setup(m_finder.GetConditions(), m_patterns, m_condition.fSubDir);
     try {
@@ -372,11 +373,11 @@ const CDFindData& CFindRun::FoundData() const {
 }
 
 int CFindRun::ScanItem(const CDString& item) {
-    if (const EDocumentKind document = DocumentKindOfName(item.View()); document != EDocumentKind::kNone) {
-        return ScanDocument(item, document);
-    }
     if (m_readAhead != nullptr && m_readAhead->scanned && m_readAhead->file.GetPath() == item) {
         return ReplayScan(item, *m_readAhead);
+    }
+    if (const EDocumentKind document = DocumentKindOfName(item.View()); document != EDocumentKind::kNone) {
+        return ScanDocument(item, document);
     }
     if (m_item.fMember && m_item.held.IsHeld()) {
         const std::vector<char>& bytes = m_item.held.GetBytes();

@@ -12,15 +12,17 @@
 // With more threads (CFindRunSettings::threads) the walk runs ahead on a
 // thread of its own (search/read_ahead.h). When the matcher can be had for
 // other threads, that thread and threads - 2 workers open and scan the files
-// (archives to be entered excepted), each recording its file's hits, and
-// list folders ahead for the walk (search/parallel_walk.h); this thread
-// takes the files in walk order and hands their hits to the result store,
-// and scans too while its next file is not ready. Otherwise (one more thread at most) the opening of the files and
-// the reading of their first blocks are shared between the walking thread
-// and this one, which reads ahead whenever it has nothing to scan, and the
-// scan stays here. Either way the result store, the log, the counters and
-// the user interface stay on the thread that called Run, in the same
-// order as with one thread, so all give the same results and the same log.
+// (documents read as their text; archives to be entered excepted), each
+// recording its file's hits, and list folders ahead for the walk
+// (search/parallel_walk.h); this thread takes the files in walk order and
+// hands their hits to the result store, and scans too while its next file
+// is not ready. Otherwise (one more thread at most) the opening of the files
+// and the reading of their first blocks are shared between the walking
+// thread and this one, which reads ahead whenever it has nothing to scan,
+// and the scan stays here. Either way the result store, the log, the
+// counters and the user interface stay on the thread that called Run, in
+// the same order as with one thread, so all give the same results and the
+// same log.
 //
 // Nothing that cannot be read is skipped without a word: a folder that
 // cannot be listed, a file that cannot be opened or read and a name
@@ -42,6 +44,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "documents/document_text.h"
 #include "engine/decoding_block_reader.h"
@@ -134,6 +137,10 @@ public:
     // Returns 1 when the walk ran to its end, 0 when it stopped early.
     int Run(CFindMatcher* matcher, std::uint32_t readSize, std::uint32_t minFill);
 
+    // Files of the last run whose scan was recorded ahead, by any thread,
+    // and handed on (for tests and measurements).
+    unsigned ScannedAhead() const { return m_scannedAhead; }
+
     int SearchArea(const CDString& path);
     // Walks the folder `path` and its subfolders, with the threads that
     // the settings ask for.
@@ -167,6 +174,9 @@ private:
     std::unique_ptr<CFindMatcher> MatcherForThread() override;
     void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
                    const std::function<bool()>& stopped) override;
+    // ScanAhead's scan of a plain file, read on from the open file and
+    // converted from its encoding.
+    void ScanDecodedAhead(CReadAheadFile& read, CAheadScanTools& tools);
     // The hits a thread recorded for the file being searched, handed to the
     // store as the scan here would have.
     int ReplayScan(const CDString& item, CReadAheadFile& read);
@@ -202,6 +212,12 @@ private:
     // A document (search/find_run_documents.cpp): its text is scanned, from
     // the cache or extracted now; one that cannot be read is logged.
     int ScanDocument(const CDString& item, EDocumentKind kind);
+    // The same on a scanning thread, for the document file `item` opened
+    // ahead: its text is scanned into read.hits, a failure to read it is
+    // recorded there. Returns what ScanFile returns.
+    int ScanDocumentAhead(const CDString& item, EDocumentKind kind, CReadAheadFile& read, CAheadScanTools& tools);
+    // " PATH" and "：文書ﾃｷｽﾄ抽出･ｴﾗｰ (REASON)", REASON in UTF-8.
+    void LogDocumentError(const CDString& path, std::string_view reason);
     void ConfigureDocuments();
     // Scans the file `source` reads, converted to CP932 from its encoding
     // (search/find_run_decoding.cpp).
@@ -238,6 +254,7 @@ private:
     CDArchiveManager* m_pArchives = nullptr;
     std::unique_ptr<CDArchiveWalker> m_walker;
     unsigned m_enteredTypes = 0;  // EnteredArchiveTypes() of the run
+    unsigned m_scannedAhead = 0;
     CDArchiveItem m_item;
     CDFile m_itemFile;  // what the walker hands out: the found file or a member
     CDocumentReader m_documents;

@@ -49,24 +49,36 @@ void CFindRun::ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools&
                          const std::function<bool()>& stopped) {
     const CSearchShell& shell = m_shell;
     read.hits.SetStopTest([&stopped, &shell] { return stopped() || !shell.IsSearching(); });
-    CAheadFileReader reader(read);
-    tools.decoding.Start(reader, m_settings.fileEncoding, tools.buffer.Capacity());
-    CDecodedHitSink sink(read.hits, tools.decoding);
-    read.scanResult = tools.matcher->ScanFile(tools.decoding, tools.buffer, sink);
-    read.encoding = tools.decoding.Encoding();
-    read.invalidBytes = tools.decoding.InvalidCount();
+    if (const EDocumentKind document = DocumentKindOfName(step.path.View()); document != EDocumentKind::kNone) {
+        read.encoding = text::EJapaneseEncoding::kCp932;
+        read.invalidBytes = 0;
+        read.scanResult = ScanDocumentAhead(step.path, document, read, tools);
+    } else {
+        ScanDecodedAhead(read, tools);
+    }
     // A file with entries needs its details; the open file has them.
     if (read.hits.HasEntries() && !step.described && read.file.DescribeOpen(step.entry)) {
         step.described = true;
     }
 }
 
+void CFindRun::ScanDecodedAhead(CReadAheadFile& read, CAheadScanTools& tools) {
+    CAheadFileReader reader(read);
+    tools.decoding.Start(reader, m_settings.fileEncoding, tools.buffer.Capacity());
+    CDecodedHitSink sink(read.hits, tools.decoding);
+    read.scanResult = tools.matcher->ScanFile(tools.decoding, tools.buffer, sink);
+    read.encoding = tools.decoding.Encoding();
+    read.invalidBytes = tools.decoding.InvalidCount();
+}
+
 int CFindRun::ReplayScan(const CDString& item, CReadAheadFile& read) {
     read.tried = false;
     read.scanned = false;
+    ++m_scannedAhead;
     m_context.encoding = read.encoding;
-    const bool going =
-        read.hits.Replay(*this, [this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); });
+    const CHitRecord::Failures failures{[this, &item](int error) { LogPathError(item, kMsgReadErrorLog, error); },
+                                        [this, &item](std::string_view reason) { LogDocumentError(item, reason); }};
+    const bool going = read.hits.Replay(*this, failures);
     if (read.invalidBytes > 0) {
         LogInvalidBytes(m_store.Log(), m_context, read.encoding, read.invalidBytes);
     }

@@ -1,5 +1,8 @@
 // The run's reading of documents: the text of an office document, a book
 // or a PDF is what the matcher scans, so its hits are lines of that text.
+// A document file found by the walk is read and scanned on whichever
+// scanning thread claims it, like a plain file; a member of an archive is
+// read on the thread that enters the archive.
 #include <string>
 
 #include "documents/text_lines.h"
@@ -38,17 +41,47 @@ int CFindRun::ScanDocument(const CDString& item, EDocumentKind kind) {
         return 0;
     }
     if (!read) {
-        // One line for the document, and the search goes on.
-        CDString message;
-        message.LoadString(kMsgDocumentErrorLog);
-        message += " (";
-        message += Utf8ToCp932Marked(error).c_str();
-        message += ")";
-        CFindLog& log = m_store.Log();
-        log.AppendLog(m_item.fMember ? m_item.displayChain.Text() : item, true);
-        log.AppendLogLine(message, true);
+        LogDocumentError(m_item.fMember ? m_item.displayChain.Text() : item, error);
         return 1;
     }
     CMemoryBlockReader reader(text);
     return m_pMatcher->ScanFile(reader, *m_buffer, *this);
+}
+
+// On a scanning thread: the reader shares the run's cache; the stop test
+// is the record's pump, so that the thread that hands the record on lets
+// the user interface run where a read here would have.
+int CFindRun::ScanDocumentAhead(const CDString& item, EDocumentKind kind, CReadAheadFile& read,
+                                CAheadScanTools& tools) {
+    std::string disk;
+    if (!platform::ToDiskPath(item.View(), disk)) {
+        read.tried = false;  // the search thread logs it
+        return 0;
+    }
+    CDocumentReader documents = m_documents.SharingCache();
+    documents.SetStopHook([&read] { return read.hits.PumpMessages(); });
+    std::string text;
+    std::string error;
+    const bool extracted = documents.ReadFile(kind, disk, text, error);
+    if (documents.WasStopped()) {
+        return 0;
+    }
+    if (!extracted) {
+        read.hits.AddDocumentError(error);
+        return 1;
+    }
+    CMemoryBlockReader reader(text);
+    return tools.matcher->ScanFile(reader, tools.buffer, read.hits);
+}
+
+// One line for the document, and the search goes on.
+void CFindRun::LogDocumentError(const CDString& path, std::string_view reason) {
+    CDString message;
+    message.LoadString(kMsgDocumentErrorLog);
+    message += " (";
+    message += Utf8ToCp932Marked(reason).c_str();
+    message += ")";
+    CFindLog& log = m_store.Log();
+    log.AppendLog(path, true);
+    log.AppendLogLine(message, true);
 }

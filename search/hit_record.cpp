@@ -15,9 +15,24 @@ void CHitRecord::Add(Kind kind, HitEntryMode mode, bool flag) {
     m_calls.push_back(Call{kind, mode, flag, 0, 0, 0, 0, 0});
 }
 
+void CHitRecord::AddText(Call& call, std::string_view text) {
+    call.textStart = static_cast<std::uint32_t>(m_texts.size());
+    call.textLength = static_cast<std::uint32_t>(text.size());
+    m_texts.append(text);
+}
+
+std::string_view CHitRecord::TextOf(const Call& call) const {
+    return std::string_view(m_texts).substr(call.textStart, call.textLength);
+}
+
 void CHitRecord::AddReadError(int error) {
     Add(Kind::kReadError);
     m_calls.back().offset = error;
+}
+
+void CHitRecord::AddDocumentError(std::string_view reason) {
+    Add(Kind::kDocumentError);
+    AddText(m_calls.back(), reason);
 }
 
 bool CHitRecord::PumpMessages() {
@@ -36,10 +51,8 @@ bool CHitRecord::AddLine(const HitLine& line, HitEntryMode mode) {
     Call& call = m_calls.back();
     call.lineNumber = line.lineNumber;
     call.offset = line.offset;
-    call.textStart = static_cast<std::uint32_t>(m_texts.size());
-    call.textLength = static_cast<std::uint32_t>(line.text.size());
     call.hitLength = line.length;
-    m_texts.append(line.text);
+    AddText(call, line.text);
     m_entries = true;
     return true;
 }
@@ -54,7 +67,7 @@ bool CHitRecord::CommitPending(bool keep) {
 // A scan that lists pending entries (expression mode) and is stopped at a
 // pump or refused a line withdraws the file's pending entries before it
 // ends; Replay does the same where the sink stops it.
-bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& readError) const {
+bool CHitRecord::Replay(IHitSink& sink, const Failures& failures) const {
     bool pending = false;
     const auto abandon = [&sink, &pending] {
         if (pending) sink.CommitPending(false);
@@ -73,7 +86,7 @@ bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& re
             HitLine line;
             line.offset = call.offset;
             line.lineNumber = call.lineNumber;
-            line.text = std::string_view(m_texts).substr(call.textStart, call.textLength);
+            line.text = TextOf(call);
             line.elided = call.flag;
             line.length = call.hitLength;
             if (!sink.AddLine(line, call.mode)) return abandon();
@@ -86,7 +99,10 @@ bool CHitRecord::Replay(IHitSink& sink, const std::function<void(int error)>& re
             if (!sink.CommitPending(call.flag)) return false;
             break;
         case Kind::kReadError:
-            readError(static_cast<int>(call.offset));
+            failures.readError(static_cast<int>(call.offset));
+            break;
+        case Kind::kDocumentError:
+            failures.documentError(TextOf(call));
             break;
         }
     }

@@ -4,17 +4,18 @@
 // It takes the scanner's calls (IHitSink) as they come, copies each line
 // text into one array and answers "go on" to all of them: only the store
 // can refuse, and it sees the calls when they are replayed. Its pump
-// answers the stop test and is recorded too, and so is a read error of the
-// file, each at its place among the calls. Replay makes the same calls on
-// the real sink, in the same order, and stops where the sink refuses or
-// its pump asks to stop, exactly where a scan on that sink would have
-// ended.
+// answers the stop test and is recorded too, and so are a read error of the
+// file and the reason a document's text could not be read, each at its
+// place among the calls. Replay makes the same calls on the real sink, in
+// the same order, and stops where the sink refuses or its pump asks to
+// stop, exactly where a scan on that sink would have ended.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/hit_sink.h"
@@ -31,12 +32,19 @@ public:
     void FreeRoom();
     // The file's read failed with the system's error `error`.
     void AddReadError(int error);
+    // The file is a document whose text could not be read, for `reason`.
+    void AddDocumentError(std::string_view reason);
     // Whether the scan listed anything (a path, file or line entry).
     bool HasEntries() const { return m_entries; }
 
-    // The recorded calls made on `sink`; a read error goes to `readError`.
-    // False when the sink refused one (the rest is not made).
-    bool Replay(IHitSink& sink, const std::function<void(int error)>& readError) const;
+    // What the scan met besides its calls on the sink.
+    struct Failures {
+        std::function<void(int error)> readError;
+        std::function<void(std::string_view reason)> documentError;
+    };
+    // The recorded calls made on `sink`, the failures on `failures`. False
+    // when the sink refused one (the rest is not made).
+    bool Replay(IHitSink& sink, const Failures& failures) const;
 
     // IHitSink
     bool PumpMessages() override;
@@ -46,18 +54,20 @@ public:
     bool CommitPending(bool keep) override;
 
 private:
-    enum class Kind : std::uint8_t { kPump, kPathFile, kLine, kDropLast, kCommit, kReadError };
+    enum class Kind : std::uint8_t { kPump, kPathFile, kLine, kDropLast, kCommit, kReadError, kDocumentError };
     struct Call {
         Kind kind;
         HitEntryMode mode;
         bool flag;  // kLine: elided; kCommit: keep
         std::uint32_t lineNumber;
-        std::int64_t offset;  // kLine: the hit's offset; kReadError: the error
-        std::uint32_t textStart, textLength;
-        std::int32_t hitLength;  // kLine: the hit's length in bytes
+        std::int64_t offset;                  // kLine: the hit's offset; kReadError: the error
+        std::uint32_t textStart, textLength;  // kLine, kDocumentError: in m_texts
+        std::int32_t hitLength;               // kLine: the hit's length in bytes
     };
 
     void Add(Kind kind, HitEntryMode mode = HitEntryMode::kVisible, bool flag = false);
+    void AddText(Call& call, std::string_view text);
+    std::string_view TextOf(const Call& call) const;
 
     std::vector<Call> m_calls;
     std::string m_texts;

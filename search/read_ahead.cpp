@@ -291,7 +291,7 @@ void CReadAhead::ScanFile(Slot& slot, Reader& reader) {
     read.hits.Clear();
     try {
         m_scanner->ScanAhead(slot.step, read, *reader.tools, reader.stopped != nullptr ? *reader.stopped : m_stopped);
-        read.scanned = true;
+        read.scanned = read.tried;
     } catch (const std::bad_alloc&) {
         read.tried = false;
         read.hits.Clear();

@@ -113,8 +113,9 @@ public:
     virtual std::unique_ptr<CFindMatcher> MatcherForThread() = 0;
     // `read.file` is open for `step` (a file step); fills read.hits,
     // read.scanResult and the encoding with `tools` (the thread's) and may
-    // complete step.entry from the open file. `stopped` answers true once
-    // the run stops.
+    // complete step.entry from the open file, or clears read.tried to leave
+    // the file to the search thread. `stopped` answers true once the run
+    // stops.
     virtual void ScanAhead(CWalkStep& step, CReadAheadFile& read, CAheadScanTools& tools,
                            const std::function<bool()>& stopped) = 0;
 };

@@ -199,6 +199,10 @@ TEST(DocumentTextTest, ConversionToCp932MarksCharactersWithoutAForm) {
               "a\x81\xAC"
               "b\x81\xAC"
               "c\x81\xAC\n");
+    // Characters met before (their form known), then a surrogate and an
+    // overlong form, which are not UTF-8 however their bits read.
+    EXPECT_EQ(Utf8ToCp932Marked("設定設定\xED\xA0\x80\xE0\x80\x80設"),
+              "\x90\xDD\x92\xE8\x90\xDD\x92\xE8\x81\xAC\x81\xAC\x90\xDD");
     // A sequence cut short by the end of the text, and half-width katakana (one byte in CP932).
     EXPECT_EQ(Utf8ToCp932Marked("\xEF\xBD\xB1"
                                 "a\xE3\x81"),

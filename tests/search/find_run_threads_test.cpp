@@ -2,10 +2,11 @@
 // gives what the search on one thread gives: the same entries in the same
 // order, the same log and the same counters, over plain files, files
 // larger than a read block, files and folders that cannot be read,
-// archives, files removed during the run, runs ended by the line limit and
-// runs stopped in the middle.
+// archives, documents, files removed during the run, runs ended by the
+// line limit and runs stopped in the middle.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,12 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "documents/pdf_text.h"
 #include "engine/key_expression.h"
 #include "engine/key_matcher.h"
 #include "engine/metachar_table.h"
 #include "fileaccess/archive_manager.h"
 #include "search_fixture.h"
 #include "support/archive_fixtures.h"
+#include "support/deep_tree.h"
+#include "support/document_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/file_permissions.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +38,14 @@ struct RunOutcome {
     std::vector<std::string> rows;
     std::string log;
     uint32_t paths = 0, files = 0, lines = 0, searched = 0;
+    // Files scanned ahead and handed on: not compared, it depends on the
+    // threads.
+    unsigned scannedAhead = 0;
 
-    bool operator==(const RunOutcome&) const = default;
+    bool operator==(const RunOutcome& other) const {
+        return result == other.result && rows == other.rows && log == other.log && paths == other.paths &&
+               files == other.files && lines == other.lines && searched == other.searched;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
@@ -79,6 +90,7 @@ public:
         outcome.files = store.Files();
         outcome.lines = store.Lines();
         outcome.searched = store.FilesSearched();
+        outcome.scannedAhead = run.ScannedAhead();
         return outcome;
     }
 
@@ -291,6 +303,118 @@ TEST_F(FindRunThreadsTest, ArchivesAreEnteredInWalkOrder) {
         }
         for (int threads : kThreadCounts) {
             EXPECT_EQ(Search("needle", "*.*", threads, arc), one) << "archives " << arc << ", " << threads;
+        }
+    }
+}
+
+// Documents are extracted and scanned on the scanning threads (and their
+// text cached from there); one that cannot be read is logged where the
+// one-thread run logs it; one inside a ZIP is read where the archive is
+// entered. With the cache empty and with it filled by an earlier run.
+TEST_F(FindRunThreadsTest, DocumentsGiveTheOneThreadResultsLogAndCounters) {
+    WriteTree();
+    int documents = 0;
+    int unreadable = 0;  // of them
+    for (int doc = 0; doc < 12; ++doc) {
+        std::vector<std::string> paragraphs;
+        for (int line = 0; line < 6; ++line) {
+            paragraphs.push_back((doc + line) % 4 == 0 ? "a needle in paragraph " + std::to_string(line)
+                                                       : "nothing, paragraph " + std::to_string(line));
+        }
+        WriteStoredZip(Area() / ("d" + std::to_string(doc % 6)) / ("doc" + std::to_string(doc) + ".docx"),
+                       DocxMembers(paragraphs));
+        ++documents;
+    }
+    Write("d1/broken.docx", "PK\x03\x04 not really, needle");
+    Write("d3/locked.docx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1needle", 14));
+    documents += 2;
+    unreadable += 2;
+    if (PdfTextAvailable()) {
+        Write("d2/pages.pdf", PdfBytes({"needle on page one", "page two, needle again"}));
+        Write("d4/damaged.pdf", "%PDF-1.4 needle, and nothing else");
+        documents += 2;
+        unreadable += 1;
+    }
+    WriteStoredZip(dir / "inner.docx", DocxMembers({"zipped", "a needle in a member paragraph"}));
+    WriteStoredZip(Area() / "d5/box.zip", {{"inner.docx", ReadBytes(dir / "inner.docx")}});
+    // Deeper than a path may name: found and opened through folder
+    // handles, but the document readers take a path.
+    const std::string deep = MakeDeepFolders(Area(), std::string(120, 'd'), PATH_MAX + 200);
+    WriteDeepFile(Area(), deep + "far.docx", ReadBytes(dir / "inner.docx"));
+    ++documents;
+    ++unreadable;
+
+    const fs::path kept = dir / "kept";
+    struct Case {
+        const char* keyword;
+        const char* types;
+        bool arc;
+        std::uint32_t maxLines;
+        bool expression;
+        bool warmCache;  // the documents' text is cached by a run before
+    };
+    const Case cases[] = {
+        {"needle", "*.*", true, 5000, false, false},
+        {"needle", "*.*", true, 5000, false, true},
+        {"needle", "*.docx;*.pdf", false, 5000, false, false},
+        {"needle", "*.*", true, 12, false, false},  // the line limit inside the documents
+        {"needle && paragraph", "*.*", true, 5000, true, false},
+        {"needle && paragraph", "*.*", true, 5000, true, true},
+    };
+    for (const Case& c : cases) {
+        const auto search = [&](int threads) {
+            return Search(c.keyword, c.types, threads, c.arc, [&](ThreadedRun& run) {
+                run.maxLines = c.maxLines;
+                run.expression = c.expression;
+                run.settings.documentWorkDir = ((c.warmCache ? kept : dir / "work").string()).c_str();
+            });
+        };
+        fs::remove_all(kept);
+        const RunOutcome one = search(1);
+        const bool whole = c.maxLines == 5000;  // else the line limit ends the run
+        EXPECT_EQ(one.result, whole ? 1 : 0) << c.keyword;
+        EXPECT_NE(one.log.find("broken.docx"), std::string::npos) << one;
+        if (whole) {
+            EXPECT_NE(one.log.find("locked.docx"), std::string::npos) << one;
+            EXPECT_NE(one.log.find("far.docx"), std::string::npos) << one;
+        }
+        if (c.arc && whole) {
+            EXPECT_TRUE(std::any_of(one.rows.begin(), one.rows.end(), [](const std::string& row) {
+                return row.find("box.zip;inner.docx") != std::string::npos;
+            })) << one;
+        }
+        for (int threads : kThreadCounts) {
+            const RunOutcome more = search(threads);
+            EXPECT_EQ(more, one) << c.keyword << " " << c.types << " " << c.maxLines << " " << threads;
+            if (whole) {
+                EXPECT_GE(more.scannedAhead, static_cast<unsigned>(documents)) << threads;
+            }
+        }
+    }
+
+    // Documents only: each one is scanned ahead, and the text of each one
+    // that could be read is kept in the cache by the thread that read it.
+    fs::remove_all(kept);
+    const RunOutcome ahead = Search("needle", "*.docx;*.pdf", 8, false,
+                                    [&](ThreadedRun& run) { run.settings.documentWorkDir = kept.string().c_str(); });
+    EXPECT_EQ(ahead.searched, static_cast<unsigned>(documents));
+    EXPECT_EQ(ahead.scannedAhead, ahead.searched);
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(kept / "doctext")) entries += entry.path().extension() == ".txt";
+    EXPECT_EQ(entries, documents - unreadable);
+
+    // Stopped by the user at some pump: a prefix of what the full run lists.
+    const RunOutcome full = Search("needle", "*.docx;*.pdf", 1);
+    for (int threads : {1, 2, 8}) {
+        for (int stopAt : {3, 20}) {
+            const RunOutcome part =
+                Search("needle", "*.docx;*.pdf", threads, false, [&](ThreadedRun& run) { run.ui.stopAtPump = stopAt; });
+            EXPECT_EQ(part.result, 0) << threads << " " << stopAt;
+            ASSERT_LE(part.rows.size(), full.rows.size());
+            EXPECT_TRUE(std::equal(part.rows.begin(), part.rows.end(), full.rows.begin()))
+                << threads << " threads, stopped at pump " << stopAt << "\n"
+                << part;
+            EXPECT_LT(part.searched, full.searched) << threads << " " << stopAt;
         }
     }
 }
