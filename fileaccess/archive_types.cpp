@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,26 +67,37 @@ const char* ArchiveTypeExtension(int type) {
 
 const char* ArchiveTypeExtensions(int type) { return type >= 0 && type < kArchiveTypeCount ? kExtensions[type] : ""; }
 
+// Up to 8 bytes as one number, zero-padded: a C string holds no zero byte,
+// so two names of different lengths never give the same number.
+constexpr std::uint64_t PackedName(std::string_view name) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return packed;
+}
+
 int GetTypeOfExt(const char* extension) {
     // Every known extension is short ASCII, so a longer one is none of them
     // and only ASCII letters need lowering (a double-byte letter lowered is
     // still no ASCII).
     constexpr std::size_t kLongest = LongestExtension();
+    static_assert(kLongest <= sizeof(std::uint64_t));
     const std::string_view given = extension != nullptr ? std::string_view(extension) : std::string_view();
     if (given.size() > kLongest) return kArchiveTypeCount;
     char bytes[kLongest];
     for (std::size_t i = 0; i < given.size(); ++i)
         bytes[i] = given[i] >= 'A' && given[i] <= 'Z' ? static_cast<char>(given[i] - 'A' + 'a') : given[i];
-    const std::string_view lower(bytes, given.size());
-    // Every extension with its type in one list, made once.
-    static const std::vector<std::pair<std::string_view, int>> known = [] {
-        std::vector<std::pair<std::string_view, int>> all;
+    const std::uint64_t lower = PackedName(std::string_view(bytes, given.size()));
+    // Every extension packed with its type in one list, made once: this
+    // runs for every file of a walk.
+    static const std::vector<std::pair<std::uint64_t, int>> known = [] {
+        std::vector<std::pair<std::uint64_t, int>> all;
         for (int type = 0; type < kArchiveTypeCount; ++type)
-            for (std::string_view extension : Extensions(type)) all.emplace_back(extension, type);
+            for (std::string_view name : Extensions(type)) all.emplace_back(PackedName(name), type);
         return all;
     }();
-    for (const auto& [extension, type] : known)
-        if (lower == extension) return type;
+    for (const auto& [packed, type] : known)
+        if (lower == packed) return type;
     return kArchiveTypeCount;
 }
 

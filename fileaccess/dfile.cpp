@@ -131,15 +131,18 @@ CDString CDFile::GetDriveDirNoSlash() const {
 CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStartByte(m_path.View()))); }
 
 const char* CDFile::GetExtension() const {
-    // One pass by character for the last '.' of its own.
+    // The last '.' that starts a character, found from the end: '.' is
+    // never a trail byte, but a malformed lead byte before one takes it as
+    // its trail, as a scan by character does. Runs for every file walked.
     const std::string_view path = m_path.View();
-    const char* extension = "";
-    for (uint32_t pos = 0; pos < path.size();) {
-        const bool pair = platform::IsLeadByte(static_cast<unsigned char>(path[pos])) && pos + 1 < path.size();
-        if (!pair && path[pos] == '.') extension = m_path.c_str() + pos + 1;
-        pos += pair ? 2 : 1;
+    for (std::size_t end = path.size(); end > 0;) {
+        const auto* dot = static_cast<const char*>(memrchr(path.data(), '.', end));
+        if (dot == nullptr) break;
+        const auto at = static_cast<std::size_t>(dot - path.data());
+        if (platform::StartsCharacterAt(path, 0, at)) return m_path.c_str() + at + 1;
+        end = at;
     }
-    return extension;
+    return "";
 }
 
 // '/' is never a trail byte, so the last byte tells whether the last

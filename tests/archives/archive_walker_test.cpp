@@ -844,16 +844,18 @@ TEST(ArchiveTypes, ArchiveOnlyTypeLists) {
     }
 }
 
+// A known extension's start alone ("lz", "g") is none of them.
 TEST(ArchiveTypes, ExtensionsCompareWithoutCase) {
     struct Case {
         const char* extension;
         int type;
-    } cases[] = {{"lzh", kArchiveLha},          {"LZH", kArchiveLha},    {"Zip", kArchiveZip},
-                 {"arj", kArchiveArj},          {"DOC", kArchiveDoc},    {"7Z", kArchive7z},
-                 {"tar", kArchiveTar},          {"TGZ", kArchiveTar},    {"gz", kArchiveTar},
-                 {"zst", kArchiveTar},          {"Cab", kArchiveCab},    {"rar", kArchiveRar},
-                 {"txt", kArchiveTypeCount},    {"", kArchiveTypeCount}, {"lzhx", kArchiveTypeCount},
-                 {"tar.gz", kArchiveTypeCount}, {"TBZ2", kArchiveTar},   {"tzst", kArchiveTar}};
+    } cases[] = {{"lzh", kArchiveLha},          {"LZH", kArchiveLha},     {"Zip", kArchiveZip},
+                 {"arj", kArchiveArj},          {"DOC", kArchiveDoc},     {"7Z", kArchive7z},
+                 {"tar", kArchiveTar},          {"TGZ", kArchiveTar},     {"gz", kArchiveTar},
+                 {"zst", kArchiveTar},          {"Cab", kArchiveCab},     {"rar", kArchiveRar},
+                 {"txt", kArchiveTypeCount},    {"", kArchiveTypeCount},  {"lzhx", kArchiveTypeCount},
+                 {"tar.gz", kArchiveTypeCount}, {"TBZ2", kArchiveTar},    {"tzst", kArchiveTar},
+                 {"lz", kArchiveTypeCount},     {"G", kArchiveTypeCount}, {"tbz", kArchiveTar}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         EXPECT_EQ(GetTypeOfExt(c.extension), c.type);

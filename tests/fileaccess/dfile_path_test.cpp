@@ -37,6 +37,12 @@ TEST(DFilePath, SplitsByCharacterNotByByte) {
         // bytes (one character) it is a separator.
         {"/d/\x81/x", 3, "/d/", "/d", "\x81/x", "", 1, 2},
         {"/\x81\x81/x", 3, "/\x81\x81/", "/\x81\x81", "x", "", 1, 2},
+        // The same for a '.': after one lead byte it is a trail, so the
+        // extension is an earlier '.' or none; after a character it counts.
+        {"/d/a.b\x81.x", 3, "/d/", "/d", "a.b\x81.x", "b\x81.x", 1, 2},
+        {"/d/a\x81.x", 3, "/d/", "/d", "a\x81.x", "", 1, 2},
+        {"/d/a\x81\x81.x", 3, "/d/", "/d", "a\x81\x81.x", "x", 1, 2},
+        {"/d/a.", 3, "/d/", "/d", "a.", "", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
