@@ -90,20 +90,27 @@ CharPos FindNameStart(std::string_view path) {
     return {};
 }
 
-// The byte where the file name of `path` starts, as FindNameStart finds it,
-// without counting characters. Without a ';' that is just after the last
-// '/' that starts a character: '/' is never a trail byte, but a malformed
-// lead byte before one takes it as its trail, as the character loop does.
-uint32_t FindNameStartByte(std::string_view path) {
-    if (path.find(';') != std::string_view::npos) return FindNameStart(path).byte;
+// The last ASCII byte `c` of `path` that is a character of its own, found
+// from the end without counting characters; npos when there is none. An
+// ASCII byte below 0x40 is never a trail byte, but a malformed lead byte
+// before one takes it as its trail, as a scan by character does.
+std::size_t FindLastOwnByte(std::string_view path, char c) {
     for (std::size_t end = path.size(); end > 0;) {
-        const auto* slash = static_cast<const char*>(memrchr(path.data(), '/', end));
-        if (slash == nullptr) break;
-        const auto at = static_cast<std::size_t>(slash - path.data());
-        if (platform::StartsCharacterAt(path, 0, at)) return static_cast<uint32_t>(at + 1);
+        const auto* found = static_cast<const char*>(memrchr(path.data(), c, end));
+        if (found == nullptr) break;
+        const auto at = static_cast<std::size_t>(found - path.data());
+        if (platform::StartsCharacterAt(path, 0, at)) return at;
         end = at;
     }
-    return 0;
+    return std::string_view::npos;
+}
+
+// The byte where the file name of `path` starts, as FindNameStart finds it,
+// without counting characters: without a ';' just after the last '/'.
+uint32_t FindNameStartByte(std::string_view path) {
+    if (path.find(';') != std::string_view::npos) return FindNameStart(path).byte;
+    const std::size_t slash = FindLastOwnByte(path, '/');
+    return slash == std::string_view::npos ? 0 : static_cast<uint32_t>(slash + 1);
 }
 
 }  // namespace
@@ -131,18 +138,9 @@ CDString CDFile::GetDriveDirNoSlash() const {
 CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStartByte(m_path.View()))); }
 
 const char* CDFile::GetExtension() const {
-    // The last '.' that starts a character, found from the end: '.' is
-    // never a trail byte, but a malformed lead byte before one takes it as
-    // its trail, as a scan by character does. Runs for every file walked.
-    const std::string_view path = m_path.View();
-    for (std::size_t end = path.size(); end > 0;) {
-        const auto* dot = static_cast<const char*>(memrchr(path.data(), '.', end));
-        if (dot == nullptr) break;
-        const auto at = static_cast<std::size_t>(dot - path.data());
-        if (platform::StartsCharacterAt(path, 0, at)) return m_path.c_str() + at + 1;
-        end = at;
-    }
-    return "";
+    // After the last '.' of its own; runs for every file walked.
+    const std::size_t dot = FindLastOwnByte(m_path.View(), '.');
+    return dot == std::string_view::npos ? "" : m_path.c_str() + dot + 1;
 }
 
 // '/' is never a trail byte, so the last byte tells whether the last
