@@ -324,7 +324,10 @@ private slots:
         page.SetCaption(QStringLiteral("types"), true);
         page.SetEntries({CDString("*.txt"), CDString("*.c")}, 1);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Active before the dialog opens, so that the page's own activation
+        // cannot arrive after the dialog's and leave the dialog inactive.
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
         auto* newButton = page.findChild<QPushButton*>(QStringLiteral("newEntry"));
         auto* changeButton = page.findChild<QPushButton*>(QStringLiteral("changeEntry"));
         bool emptyRefused = false;
@@ -333,6 +336,7 @@ private slots:
                 QTest::keyClicks(dialog.NameEdit(), QStringLiteral("  "));
                 emptyRefused = !DialogButton(dialog, "first")->isEnabled();
                 QTest::keyClicks(dialog.NameEdit(), QStringLiteral("*.md"));
+                dialog.activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&dialog));  // access keys act in the active window
                 QTest::keyClick(dialog.NameEdit(), Qt::Key_I, Qt::AltModifier);
             },

@@ -64,6 +64,8 @@ public:
             m_act(*dialog);
             if (m_acceptAfter) {
                 static_cast<QDialog*>(dialog)->accept();
+            } else {
+                CloseIfLeftOpen(static_cast<QDialog*>(dialog));
             }
         });
         m_poll.start();
@@ -71,6 +73,18 @@ public:
     bool Done() const { return m_done; }
 
 private:
+    // An act that failed half-way (a QVERIFY returned early) leaves its
+    // dialog open, and the test would wait in exec() until its timeout:
+    // closed after a while instead, so the test fails where it went wrong.
+    static void CloseIfLeftOpen(QDialog* dialog) {
+        if (!dialog->isVisible()) return;
+        QTimer::singleShot(30000, dialog, [dialog] {
+            if (!dialog->isVisible()) return;
+            qWarning("a dialog its driver left open is closed");
+            dialog->reject();
+        });
+    }
+
     QTimer m_poll;
     std::function<void(T&)> m_act;
     bool m_acceptAfter;
