@@ -1,21 +1,14 @@
 #include "engine/byte_pair_find.h"
 
+#include "engine/avx2_gate.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PELMOR_PAIR_AVX2 1
 #endif
 
 namespace {
 
-#if defined(PELMOR_PAIR_AVX2)
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-
+#if defined(PELMOR_AVX2_LOOPS)
 // The places of one 32-byte step: 0xFF where both probes accept.
 template <bool kFold>
 __attribute__((target("avx2"), always_inline)) inline __m256i PairBoth(const unsigned char* a, std::ptrdiff_t gap,
@@ -101,8 +94,8 @@ std::ptrdiff_t FindBytePair(const unsigned char* data, std::ptrdiff_t from, std:
     for (; pos < last && pos + gap < 0; ++pos) {
         if (first.Accepts(data[pos])) return pos;
     }
-#if defined(PELMOR_PAIR_AVX2)
-    if (HasAvx2()) {
+#if defined(PELMOR_AVX2_LOOPS)
+    if (ProcessorHasAvx2()) {
         const bool fold = (first.fold | second.fold) != 0;
         const std::ptrdiff_t start = pos;
         const std::ptrdiff_t found = fold ? FindWide<true>(data, start, pos, last, first, second, gap)

@@ -2,14 +2,12 @@
 // (chosen when the program runs), else sixteen where SSE2 is available.
 #include "engine/find_matcher_lines.h"
 
+#include "engine/avx2_gate.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PELMOR_COUNT_AVX2 1
 #endif
 
 namespace {
@@ -18,7 +16,7 @@ namespace {
 // into one sum before it is folded into the count.
 constexpr std::size_t kRoundsPerSum = 255;
 
-#if defined(PELMOR_COUNT_AVX2)
+#if defined(PELMOR_AVX2_LOOPS)
 // The bytes of four 32-byte compare results summed into 64-bit lanes.
 __attribute__((target("avx2"))) __m256i SumRound(__m256i a, __m256i b, __m256i c, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
@@ -52,11 +50,6 @@ __attribute__((target("avx2"))) std::size_t CountWide(const unsigned char* p, st
            static_cast<std::size_t>(_mm256_extract_epi64(total, 2)) +
            static_cast<std::size_t>(_mm256_extract_epi64(total, 3));
 }
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
 #endif
 
 }  // namespace
@@ -64,8 +57,8 @@ bool HasAvx2() {
 std::size_t CountLineFeeds(const unsigned char* p, std::size_t n) {
     std::size_t count = 0;
     std::size_t i = 0;
-#if defined(PELMOR_COUNT_AVX2)
-    if (HasAvx2()) {
+#if defined(PELMOR_AVX2_LOOPS)
+    if (ProcessorHasAvx2()) {
         count += CountWide(p, n, i);
     }
 #endif
