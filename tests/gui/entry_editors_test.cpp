@@ -336,8 +336,7 @@ private slots:
                 QTest::keyClicks(dialog.NameEdit(), QStringLiteral("  "));
                 emptyRefused = !DialogButton(dialog, "first")->isEnabled();
                 QTest::keyClicks(dialog.NameEdit(), QStringLiteral("*.md"));
-                dialog.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&dialog));  // access keys act in the active window
+                QVERIFY(WaitUntilActiveWindow(dialog));  // access keys act in the active window
                 QTest::keyClick(dialog.NameEdit(), Qt::Key_I, Qt::AltModifier);
             },
             false);

@@ -321,8 +321,7 @@ private slots:
         auto* subDirs = f.dialog->findChild<QCheckBox*>(QStringLiteral("subDirs"));
         const bool subDirsBefore = subDirs->isChecked();
         const bool expressionBefore = f.Expression()->isChecked();
-        f.dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QVERIFY(WaitUntilActiveWindow(*f.dialog));
         // A mnemonic clicks its box with a short animation.
         QTest::keyClick(f.dialog.get(), Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(subDirs->isChecked(), !subDirsBefore);

@@ -55,3 +55,8 @@ void ClickButton(QAbstractButton* button) {
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
+
+bool WaitUntilActiveWindow(QWidget& widget) {
+    widget.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == widget.window(); });
+}

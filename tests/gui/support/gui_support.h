@@ -23,6 +23,11 @@ class QAbstractButton;
 // stretched by its layout takes clicks only there).
 void ClickButton(QAbstractButton* button);
 
+// Waits until `widget`'s window is the application's active window, where
+// access keys act. QTest::qWaitForWindowActive is not enough for a dialog:
+// its window counts as active while its parent window is.
+bool WaitUntilActiveWindow(QWidget& widget);
+
 // While it lives, every message box that opens is read and answered: with
 // the next queued answer (a kId* value) when there is one, otherwise with
 // the box's default button.
