@@ -65,7 +65,7 @@ struct Fixture {
     bool Open(CKeywordEntryDlg::EMode mode, CKeywordEntryDlg::EntrySaver saver = SaveProfileKeywordEntries) {
         dialog = std::make_unique<CKeywordEntryDlg>(keyword, registry, meta, mode, std::move(saver), nullptr);
         dialog->show();
-        return QTest::qWaitForWindowActive(dialog.get());
+        return WaitUntilActiveWindow(*dialog);
     }
     CEntryListPage* ListPage() const { return dialog->Page()->findChild<CEntryListPage*>(); }
     QListWidget* List() const { return ListPage()->List(); }

@@ -51,7 +51,7 @@ struct Fixture {
     bool Open() {
         dialog = std::make_unique<COptionsDlg>(options, backends, nullptr);
         dialog->show();
-        return QTest::qWaitForWindowActive(dialog.get());
+        return WaitUntilActiveWindow(*dialog);
     }
     void ClickTab(int tab) const { QTest::mouseClick(dialog.get(), Qt::LeftButton, {}, dialog->TabRect(tab).center()); }
     template <typename T>
