@@ -3,6 +3,7 @@
 wildcards, expressions and the peak memory of a stream of many hit lines.
 
 Usage: rg_table.py --cli PATH [--corpus OUT_DIR] [--runs N] [--cores 0,1]
+                   [--rows literal,expression,memory] [--base OLD_CLI]
 
 Every row is a group of commands measured in interleaved rounds (bench.py's
 measure: one untimed run, then N rounds with the order rotated), and shows
@@ -17,7 +18,10 @@ line count; a row whose counts differ says MISMATCH. The rows:
 6. Debian || 検索 against rg -e Debian -e 検索, and Debian && 検索
    against the literal Debian, one thread each;
 7. the peak memory (maximum resident set) of pelmor-cli printing every
-   line with の (over a million lines), one thread and default threads.
+   line with の (over a million lines), one thread and default threads:
+   as plain rows, and in the grep-style view with --color=always, -C 2
+   and --count. With --base each of these runs beside the same command
+   of another build (an older one), paired.
 """
 
 import argparse
@@ -42,10 +46,11 @@ class Setup:
     def pinned(self, argv):
         return ["taskset", "-c", self.cores] + argv if self.cores else argv
 
-    def pelmor(self, label, keyword, threads, fold=False, expression=False, pin=False):
-        argv = [self.cli, "--subdirs", "--profile", self.profile, "--encoding", "cp932",
+    def pelmor(self, label, keyword, threads, fold=False, expression=False, pin=False, extra=(), cli=None):
+        argv = [cli or self.cli, "--subdirs", "--profile", self.profile, "--encoding", "cp932",
                 "--max-lines", MAX_LINES, "--method-attrs", B.ATTR_IGNORE_CASE if fold else B.ATTR_EXACT]
         argv += ["--threads", str(threads)] if threads else []
+        argv += list(extra)
         argv += ["-e"] if expression else []
         argv += ["--", keyword, self.area]
         return B.Command(label, self.pinned(argv) if pin else argv)
@@ -122,14 +127,28 @@ def expression_rows(s, runs, scratch):
          same_lines=("rg -j1 -e Debian -e 検索", "pelmor -j1 OR"))
 
 
-def memory_rows(s, runs, scratch):
+# The output modes of the memory rows: plain rows, then the grep-style view.
+MEMORY_MODES = [("", []), (" --color", ["--color=always"]), (" -C 2", ["-C", "2"]), (" --count", ["--count"])]
+
+
+def memory_rows(s, runs, scratch, base=None):
     B.run_once = T.run_once  # records each child's peak memory
-    res = B.measure([s.pelmor("pelmor -j1 の", "の", 1), s.pelmor("pelmor (default) の", "の", 0),
-                     s.rg("rg -j1 の", ["の"], 1)], max(1, runs // 2), scratch)
-    show("streaming many hit lines", res, [("pelmor -j1 の", "rg -j1 の")])
-    for r in res:
-        if r.ok():
-            print("  %-34s peak %.1f MB" % (r.cmd.tool, max(o.maxrss_kb for o in r.runs) / 1024))
+    for suffix, extra in MEMORY_MODES:
+        commands, pairs = [], []
+        for threads, name in ((1, "-j1"), (0, "(default)")):
+            label = "pelmor %s の%s" % (name, suffix)
+            commands.append(s.pelmor(label, "の", threads, extra=extra))
+            if base:
+                commands.append(s.pelmor("base " + label, "の", threads, extra=extra, cli=base))
+                pairs.append((label, "base " + label))
+        if not extra:
+            commands.append(s.rg("rg -j1 の", ["の"], 1))
+            pairs.append(("pelmor -j1 の", "rg -j1 の"))
+        res = B.measure(commands, max(1, runs // 2), scratch)
+        show("streaming many hit lines%s" % suffix, res, pairs)
+        for r in res:
+            if r.ok():
+                print("  %-34s peak %.1f MB" % (r.cmd.tool, max(o.maxrss_kb for o in r.runs) / 1024))
 
 
 def main():
@@ -139,6 +158,7 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--cores", default="0,1", help="the two cores of the pinned rows ('' leaves them out)")
     ap.add_argument("--rows", default="literal,expression,memory")
+    ap.add_argument("--base", help="another pelmor-cli build, run beside each memory row's commands")
     args = ap.parse_args()
     with open(os.path.join(args.corpus, "manifest.json"), encoding="utf-8") as f:
         m = json.load(f)
@@ -154,7 +174,7 @@ def main():
         if "expression" in rows:
             expression_rows(s, args.runs, scratch)
         if "memory" in rows:
-            memory_rows(s, args.runs, scratch)
+            memory_rows(s, args.runs, scratch, args.base and os.path.abspath(args.base))
     print("\nload average at end: %s" % " ".join("%.2f" % x for x in os.getloadavg()))
 
 

@@ -53,7 +53,6 @@ bool CGrepView::ShowRows(uint32_t first, uint32_t last) {
         switch (RowLevel(Entries(), i)) {
         case ERowLevel::Path:
             FinishFile();
-            m_path = i;
             break;
         case ERowLevel::File:
             FinishFile();
@@ -72,7 +71,6 @@ bool CGrepView::ShowRows(uint32_t first, uint32_t last) {
 }
 
 void CGrepView::ClearRows() {
-    m_path = kNone;
     m_file = kNone;
     m_lines.clear();
     m_printedGroup = false;
@@ -82,6 +80,9 @@ void CGrepView::RunMovedOn() {
     FinishFile();
     m_out.Flush();
     if (!m_out.Ok()) m_shell.StopSearch();
+    // Every entry shown is printed now; pending ones (at the array's end)
+    // keep the store from forgetting until they are decided.
+    if (m_forget) m_store->ForgetShownEntries();
 }
 
 std::string CGrepView::FileName(uint32_t file) const {

@@ -19,6 +19,9 @@
 // without them.
 //
 // Used when the rows come in found order: no sort and no fold command.
+// When nothing needs the entries afterwards the store forgets each file's
+// entries once its rows are out, so memory stays flat in the number of
+// hits: the view holds no more than the current file's hit lines.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +56,12 @@ class CGrepView final : public IListEntryView {
 public:
     CGrepView(COutputStream& out, const GrepStyle& style, CSearchShell& shell);
     ~CGrepView() override;
-    void SetStore(CListEntryStore& store) { m_store = &store; }
+    // `forget`: nothing needs the entries after they are printed, so the
+    // store forgets them at every file (CListEntryStore::ForgetShownEntries).
+    void SetStore(CListEntryStore& store, bool forget) {
+        m_store = &store;
+        m_forget = forget;
+    }
     // What marks the hits (null: none is marked); it must outlive the view.
     void SetFinder(CHitSpanFinder* finder) { m_finder = finder; }
 
@@ -96,7 +104,7 @@ private:
     CSearchShell& m_shell;
     CHitSpanFinder* m_finder = nullptr;
     CListEntryStore* m_store = nullptr;
-    uint32_t m_path = kNone;
+    bool m_forget = false;
     uint32_t m_file = kNone;
     std::vector<uint32_t> m_lines;  // the current file's line entries
     std::string m_name;             // the current file's "directory + name"

@@ -36,6 +36,10 @@ bool ForgetsEntries(const KeepOptions& keep) {
            keep.display.type == EDisplayType::Tree;
 }
 
+// The grep-style view needs no entry once a file is printed, whatever the
+// display type or fold: only a tag file to save or narrowing keeps them.
+bool GrepViewForgetsEntries(const KeepOptions& keep) { return Streams(keep) && !keep.save && !keep.narrow; }
+
 CRowOptions StreamRowOptions(const CliOptions& options, const KeepOptions& keep, const COptions& settings) {
     CRowOptions rowOptions(settings, options.keyword.empty());
     rowOptions.optDispNum = options.offsets ? kPositionOffset : kPositionLine;
@@ -143,14 +147,14 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
                                        : static_cast<IListEntryView&>(streamView);
     CListEntryStore store(view, shell);
     streamView.SetStore(store, ForgetsEntries(keep));
-    grepView.SetStore(store);
+    grepView.SetStore(store, GrepViewForgetsEntries(keep));
     CTestPause pause;
     if (grepStyle) {
         ui.SetStatusHook([&grepView] { grepView.RunMovedOn(); });
     } else if (streaming) {
         ui.SetStatusHook([&streamView] { streamView.RunMovedOn(); });
     }
-    ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines()); });
+    ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines(), store.Entries().GetCount()); });
     // Declared before the session, so it goes after it: at the end of the
     // search it removes every extraction folder it made.
     CDArchiveManager archives;

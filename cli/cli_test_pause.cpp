@@ -1,6 +1,7 @@
 #include "cli_test_pause.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -27,12 +28,16 @@ CTestPause::CTestPause() {
     m_when = kind == "files" ? EWhen::kFiles : kind == "lines" ? EWhen::kLines : EWhen::kNever;
 }
 
-void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted) {
+void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept) {
     const std::uint64_t reached = m_when == EWhen::kFiles ? filesSearched : linesPrinted;
     if (m_when == EWhen::kNever || reached < m_count) {
         return;
     }
     m_when = EWhen::kNever;
-    std::ofstream(m_marker).put('\n');
+    // Written whole before it appears under its name: the test reads it
+    // as soon as it exists.
+    const std::string part = m_marker + ".part";
+    std::ofstream(part) << entriesKept << '\n';
+    std::rename(part.c_str(), m_marker.c_str());
     WaitForStopSignal();
 }

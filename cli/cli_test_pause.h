@@ -3,9 +3,11 @@
 // installed program links cli_no_pause.cpp, which does nothing. There, with
 // PELMOR_CLI_TEST_PAUSE set to "files:N:PATH" the run pauses once N files
 // have been counted, with "lines:N:PATH" once N output lines have been
-// printed. Pausing creates the file PATH (the test waits for it) and then
-// waits for a stop signal, so that the test can look at the output so far
-// and stop the run at a known point. Unset, the hook does nothing.
+// printed. Pausing creates the file PATH (the test waits for it), holding
+// the number of entries the result store keeps at that point and a line
+// feed, and then waits for a stop signal, so that the test can look at the
+// output so far and stop the run at a known point. Unset, the hook does
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,7 @@ public:
     CTestPause();
 
     // Called at each event check of the run.
-    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted);
+    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept);
 
 private:
     enum class EWhen { kNever, kFiles, kLines };

@@ -149,8 +149,9 @@ inline bool WaitForFile(const std::filesystem::path& path, int seconds = 30) {
 }
 
 // The environment setting of the program's test pause: it creates
-// `marker` and waits for a stop signal once `count` files were counted
-// ("files") or `count` lines printed ("lines").
+// `marker` (holding the number of entries its result store keeps then)
+// and waits for a stop signal once `count` files were counted ("files")
+// or `count` lines printed ("lines").
 inline std::pair<std::string, std::string> TestPause(const char* kind, int count, const std::filesystem::path& marker) {
     return {kTestPauseVariable, std::string(kind) + ":" + std::to_string(count) + ":" + marker.string()};
 }

@@ -1,6 +1,8 @@
 // pelmor-cli's grep-style output: hits in colour, context lines, counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +103,106 @@ TEST_F(PelmorCliGrepTest, ContextLinesInColourMarkOnlyTheHitLines) {
     const CliResult result = Run({"--color=always", "-B1", "seven"});
     EXPECT_EQ(result.out,
               Coloured("a.txt", "6", '-') + "six\n" + Coloured("a.txt", "7", ':') + kHit + "seven" + kEnd + " cat\n");
+}
+
+// The lines a change in how long entries are kept could lose or print
+// twice: a hit on the last line without a line end, hits whose context
+// lies in another read block, a file's last hit line, the last file of the
+// run, a file listed without hit lines. Each as a run that forgets printed
+// files (one thread and default threads) and as one that keeps them all.
+TEST_F(PelmorCliGrepTest, EveryLineOnceAtFileAndBlockEnds) {
+    dir.WriteFile("area/d.txt", "dog 1\nx\ny\nz\ndog 2");
+    std::string filler;
+    for (int i = 0; i < 300; ++i) filler += "filler " + std::to_string(1000 + i) + "\n";
+    dir.WriteFile("area/e.txt", "dog head\n" + filler + "dog tail\nend\n");
+    const auto row = [&](const char* name, int n, char separator, const std::string& text) {
+        return Area() + name + "(" + std::to_string(n) + ")" + separator + text + "\n";
+    };
+    const std::string eAround = row("e.txt", 1, ':', "dog head") + row("e.txt", 2, '-', "filler 1000") + "--\n" +
+                                row("e.txt", 301, '-', "filler 1299") + row("e.txt", 302, ':', "dog tail") +
+                                row("e.txt", 303, '-', "end");
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } rows[] = {
+        {{"-A", "2", "dog"},
+         row("d.txt", 1, ':', "dog 1") + row("d.txt", 2, '-', "x") + row("d.txt", 3, '-', "y") + "--\n" +
+             row("d.txt", 5, ':', "dog 2") + "--\n" + row("e.txt", 1, ':', "dog head") +
+             row("e.txt", 2, '-', "filler 1000") + row("e.txt", 3, '-', "filler 1001") + "--\n" +
+             row("e.txt", 302, ':', "dog tail") + row("e.txt", 303, '-', "end")},
+        {{"-B", "1", "-A", "1", "--read-size", "1", "dog"},
+         row("d.txt", 1, ':', "dog 1") + row("d.txt", 2, '-', "x") + "--\n" + row("d.txt", 4, '-', "z") +
+             row("d.txt", 5, ':', "dog 2") + "--\n" + eAround},
+        {{"--count", "--read-size", "1", "dog"}, Area() + "d.txt:2\n" + Area() + "e.txt:2\n"},
+        {{"--color=always", "--offsets", "--read-size", "1", "tail"},
+         Coloured("e.txt", "E1D", ':') + "dog " + kHit + "tail" + kEnd + "\n"},
+        // b.txt holds neither word: its path alone, and no group before it.
+        {{"-e", "-C", "1", "--read-size", "1", "dog || !cat"},
+         Area() + "b.txt\n" + row("d.txt", 1, ':', "dog 1") + row("d.txt", 2, '-', "x") + "--\n" +
+             row("d.txt", 4, '-', "z") + row("d.txt", 5, ':', "dog 2") + "--\n" + eAround},
+    };
+    const std::vector<std::string> variants[] = {{}, {"--threads", "1"}, {"--save", (dir / "kept.tax").string()}};
+    for (const auto& row : rows) {
+        for (const auto& variant : variants) {
+            std::vector<std::string> args = variant;
+            args.insert(args.end(), row.args.begin(), row.args.end());
+            SCOPED_TRACE(row.args[0] + " " + row.args.back() + (variant.empty() ? "" : " " + variant[0]));
+            const CliResult result = Run(args);
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, row.expected);
+        }
+    }
+}
+
+// Held at its test pause two thirds into a long run, the program keeps no
+// more entries than one file's (its path, the file and three hit lines)
+// unless a tag file is to be saved; stopped there, it has printed a prefix
+// of the whole output.
+TEST_F(PelmorCliGrepTest, PrintedFilesAreForgottenWhileTheRunGoesOn) {
+    for (int i = 0; i < 40; ++i) {
+        dir.WriteFile("area/m" + std::to_string(10 + i) + ".txt", "cat 1\nx\ncat 2\ny\ncat 3\n");
+    }
+    constexpr unsigned kOneFile = 5;
+    const struct {
+        std::vector<std::string> args;
+        bool keeps;
+    } rows[] = {
+        {{"--color=always", "cat"}, false},
+        {{"-C", "1", "cat"}, false},
+        {{"--count", "--threads", "1", "cat"}, false},
+        {{"--count", "cat"}, false},
+        {{"-A", "1", "--threads", "1", "cat"}, false},
+        {{"-A", "1", "--save", (dir / "kept.tax").string(), "cat"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1] + (row.keeps ? " --save" : ""));
+        const CliResult whole = Run(row.args);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const auto lines = static_cast<int>(std::count(whole.out.begin(), whole.out.end(), '\n'));
+        const fs::path marker = dir / ("paused-" + std::to_string(&row - rows));
+        CliStart start;
+        start.environment = {TestPause("lines", lines * 2 / 3, marker)};
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"area", "-t", "*.txt"});
+        const pid_t pid = StartPelmorCli(args, dir.Path(), dir / "profile", start);
+        ASSERT_GT(pid, 0);
+        if (!WaitForFile(marker)) {
+            kill(pid, SIGKILL);
+            WaitPelmorCli(pid, dir.Path());
+            FAIL() << "the run never reached its pause";
+        }
+        const unsigned kept = std::stoul(ReadWhole(marker));
+        if (row.keeps) {
+            EXPECT_GT(kept, 4 * kOneFile);
+        } else {
+            EXPECT_LE(kept, kOneFile);
+        }
+        kill(pid, SIGINT);
+        const CliResult stopped = WaitPelmorCli(pid, dir.Path());
+        EXPECT_EQ(stopped.status, 130) << stopped.err;
+        EXPECT_FALSE(stopped.out.empty());
+        EXPECT_EQ(whole.out.substr(0, stopped.out.size()), stopped.out);
+    }
 }
 
 TEST_F(PelmorCliGrepTest, CountPrintsOneLinePerFileWithHitLines) {
