@@ -6,6 +6,7 @@
 #include "cli_output.h"
 #include "documents/document_text.h"
 #include "engine/hit_spans.h"
+#include "opening/block_line_source.h"
 #include "opening/entry_line_source.h"
 #include "opening/text_line_window.h"
 #include "platform/cp932.h"
@@ -134,7 +135,7 @@ void CGrepView::PrintWithContext() {
     access.documents = &Documents();
     const bool readable = lines.Open(entries, m_file, access);
     m_encoding = lines.Encoding();
-    ILineSource& source = lines.Source();
+    CBlockLineSource source(lines.Source());
     m_lastPrinted = 0;
     std::size_t next = 0;
     while (next < m_lines.size()) {

@@ -7,7 +7,7 @@
 namespace {
 
 // Reads start small (a few lines of text) and grow up to kStepMax.
-constexpr std::size_t kFirstStep = 4 * 1024;
+constexpr std::size_t kFirstStep = 512;
 constexpr std::size_t kStepMax = 64 * 1024;
 
 // Reads [from, to) into `out` (in front of what it holds); false on an
