@@ -112,16 +112,16 @@ bool CKeyMatcher::AnyKanaLetter(const std::vector<CKeyString*>& strings, bool me
     });
 }
 
-// An expression of one plain string (no NOT, no exclusion, no prefix or
-// wildcard character in it) is searched as a single string.
+// An expression of one plain string (no NOT, no exclusion, no prefix
+// character, no wildcard but those dropped at its ends) is searched as a
+// single string: `*an` as `an`, from the string's prepared form.
 bool CKeyMatcher::SwitchToSingleString() {
     const std::vector<CKeyString*>& strings = m_match->Strings();
     if (strings.size() != 1 || m_expression->ContainsCode('!') || m_match->HasExclusion()) return false;
+    if (strings.front()->m_prepared.lastWildcard >= 0) return false;
     const std::string_view text = strings.front()->GetText().View();
-    for (const int index : {CMetaCharTable::kPrefix, CMetaCharTable::kAnyChar, CMetaCharTable::kAnyString}) {
-        for (const char c : m_meta->GetText(index).View()) {
-            if (ContainsByteIgnoringCase(text, c)) return false;
-        }
+    for (const char c : m_meta->GetText(CMetaCharTable::kPrefix).View()) {
+        if (ContainsByteIgnoringCase(text, c)) return false;
     }
     m_expressionMode = false;
     return true;
