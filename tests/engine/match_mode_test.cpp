@@ -13,8 +13,9 @@ TEST(MatchModeTest, OnePlainStringLeavesExpressionMode) {
         std::string keyword;
         bool expression;
     } rows[] = {
-        {"abc", false},   {"(abc)", false}, {Sjis("検索"), false}, {"a*c", true},      {"a?c", true},
-        {"a\\x41", true}, {"!abc", true},   {"M[^J]", true},       {"abc || d", true}, {"M[J]K", true},
+        {"abc", false},   {"(abc)", false}, {Sjis("検索"), false}, {"a*c", true},   {"a?c", true},  {"a\\x41", true},
+        {"!abc", true},   {"M[^J]", true},  {"abc || d", true},    {"M[J]K", true}, {"*an", false}, {"an?*", false},
+        {"?*an*", false}, {"*a*n", true},   {"\\*an", true},       {"**", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keyword);
@@ -31,27 +32,11 @@ TEST(MatchModeTest, OnePlainStringLeavesExpressionMode) {
 }
 
 // Wildcards at a string's ends are dropped, so `*an` is the plain string
-// `an`: searched as one, it lists what the expression search lists (the
-// same string beside an absent one keeps expression mode), at the same
-// offsets with the same lengths, with ignore case, on character starts
-// only, with word search.
+// `an` (the table above): searched as one, it lists what the expression
+// search lists (the same string beside an absent one keeps expression
+// mode), at the same offsets with the same lengths, with ignore case, on
+// character starts only, with word search.
 TEST(MatchModeTest, WildcardsDroppedAtTheEndsLeaveOnePlainString) {
-    const struct {
-        std::string keyword;
-        bool expression;
-    } modes[] = {{"*an", false}, {"an?*", false}, {"?*an*", false}, {"*a*n", true}, {"\\*an", true}, {"**", false}};
-    for (const auto& mode : modes) {
-        SCOPED_TRACE(mode.keyword);
-        CMetaCharTable meta;
-        CKeyExpression expression;
-        ASSERT_TRUE(
-            expression
-                .Compile(mode.keyword, meta, KeyEntryLookup([](std::string_view, std::string&, int&) { return false; }))
-                .Ok());
-        CKeyMatcher matcher(Japanese(), mode.keyword, &expression, &meta);
-        ASSERT_TRUE(matcher.Build());
-        EXPECT_EQ(matcher.IsExpressionMode(), mode.expression);
-    }
     KeyMatchOptions words = English();
     words.wordSearch = true;
     const std::string text = "an\nbanana AN\n" + Sjis("アn ア") + "an\nplan an\r\nxAn";
