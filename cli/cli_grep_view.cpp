@@ -25,8 +25,9 @@ constexpr std::string_view kColourEnd = "\x1b[m";
 
 // A document line as a row text: at most the store's line length, whole
 // double-byte characters only, control bytes as '.' and a tab as a blank.
-std::string RowText(std::string_view line) {
-    std::string text;
+// `text` is reused from line to line.
+void RowText(std::string_view line, std::string& text) {
+    text.clear();
     for (std::size_t i = 0; i < line.size() && text.size() < kLineTextMax; ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (c == '\0') break;
@@ -37,7 +38,6 @@ std::string RowText(std::string_view line) {
         }
         text += c < 0x20 ? (c == '\t' ? ' ' : '.') : static_cast<char>(c);
     }
-    return text;
 }
 
 }  // namespace
@@ -164,7 +164,8 @@ void CGrepView::PrintAround(ILineSource& source, int64_t offset, uint32_t lineNu
                 PrintHitLine(m_lines[next++]);
                 until = std::max(until, line.number + m_style.after);
             } else {
-                PrintContextLine(RowText(window.Text(line)), line.number, line.at);
+                RowText(window.Text(line), m_contextText);
+                PrintContextLine(m_contextText, line.number, line.at);
             }
             m_lastPrinted = line.number;
         }

@@ -111,6 +111,7 @@ private:
     bool m_printedGroup = false;    // a group of lines went out before (context)
     uint32_t m_lastPrinted = 0;     // the current file's last line printed (context)
     std::string m_row;
+    std::string m_contextText;                                             // a context line's text, reused
     text::EJapaneseEncoding m_encoding = text::EJapaneseEncoding::kCp932;  // the current file's
     std::unique_ptr<CDocumentReader> m_documents;
 };

@@ -12,8 +12,8 @@ std::int64_t CBlockLineSource::ReadAt(std::int64_t offset, void* dest, std::size
         if (block == nullptr) return -1;
         if (!block->Holds(at)) break;  // the end of the document
         const auto from = static_cast<std::size_t>(at - block->start);
-        const std::size_t count = std::min(size - done, block->bytes.size() - from);
-        std::memcpy(static_cast<char*>(dest) + done, block->bytes.data() + from, count);
+        const std::size_t count = std::min(size - done, block->size - from);
+        std::memcpy(static_cast<char*>(dest) + done, block->bytes.get() + from, count);
         done += count;
     }
     return static_cast<std::int64_t>(done);
@@ -28,14 +28,14 @@ const CBlockLineSource::Block* CBlockLineSource::BlockAt(std::int64_t offset) {
     }
     m_recent = 1 - m_recent;
     Block& block = m_blocks[m_recent];
+    if (!block.bytes) block.bytes = std::make_unique_for_overwrite<char[]>(kBlockSize);
     block.start = offset - offset % static_cast<std::int64_t>(kBlockSize);
-    block.bytes.resize(kBlockSize);
-    const std::int64_t got = m_source.ReadAt(block.start, block.bytes.data(), kBlockSize);
+    const std::int64_t got = m_source.ReadAt(block.start, block.bytes.get(), kBlockSize);
     if (got < 0) {
         block.start = -1;
-        block.bytes.clear();
+        block.size = 0;
         return nullptr;
     }
-    block.bytes.resize(static_cast<std::size_t>(got));
+    block.size = static_cast<std::size_t>(got);
     return &block;
 }

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 
 #include "opening/line_window.h"
 
@@ -20,15 +20,16 @@ public:
 
 private:
     struct Block {
-        std::string bytes;
+        std::unique_ptr<char[]> bytes;  // kBlockSize of them, `size` read
+        std::size_t size = 0;
         std::int64_t start = -1;  // file offset of bytes[0]; -1: nothing held
 
         bool Holds(std::int64_t at) const {
-            return start >= 0 && at >= start && at < start + static_cast<std::int64_t>(bytes.size());
+            return start >= 0 && at >= start && at < start + static_cast<std::int64_t>(size);
         }
         // A short block is the document's last: nothing follows it.
         bool EndsBefore(std::int64_t at) const {
-            return start >= 0 && bytes.size() < kBlockSize && at >= start + static_cast<std::int64_t>(bytes.size());
+            return start >= 0 && size < kBlockSize && at >= start + static_cast<std::int64_t>(size);
         }
     };
 
