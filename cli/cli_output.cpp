@@ -144,10 +144,34 @@ void COutputStream::Append(const std::string& bytes) {
     }
 }
 
-void COutputStream::Flush() {
+void COutputStream::Flush() { WriteOut(m_buffer.size()); }
+
+void COutputStream::FileFinished() {
+    if (m_buffer.empty()) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (m_finished == 0) {
+        m_finishedSince = now;
+    }
+    m_finished = m_buffer.size();
+    if (m_terminal || now - m_finishedSince >= kHoldMax) {
+        Flush();
+    }
+}
+
+void COutputStream::FlushIfDue() {
+    if (m_finished > 0 && Clock::now() - m_finishedSince >= kHoldMax) {
+        FlushFinished();
+    }
+}
+
+void COutputStream::FlushFinished() { WriteOut(m_finished); }
+
+void COutputStream::WriteOut(std::size_t count) {
     size_t done = 0;
-    while (done < m_buffer.size() && m_state == EState::kOk) {
-        const ssize_t written = write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+    while (done < count && m_state == EState::kOk) {
+        const ssize_t written = write(m_fd, m_buffer.data() + done, count - done);
         if (written > 0) {
             done += static_cast<size_t>(written);
         } else if (written < 0 && errno == EINTR) {
@@ -159,5 +183,7 @@ void COutputStream::Flush() {
             m_state = m_error == EPIPE ? EState::kBrokenPipe : EState::kFailed;
         }
     }
-    m_buffer.clear();
+    // After a failed write nothing more goes out.
+    m_buffer.erase(0, m_state == EState::kOk ? count : m_buffer.size());
+    m_finished = 0;
 }
