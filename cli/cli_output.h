@@ -30,6 +30,9 @@ struct OutputEscape {
     std::string_view sequence;
 };
 
+// The control bytes of CP932 `text` made '?', as WriteLine writes them.
+void MakeOutputControlsVisible(std::string& text);
+
 class COutputStream {
 public:
     enum class EState {
@@ -49,6 +52,8 @@ public:
     // One output line of three pieces, as WriteLine of them joined (a row:
     // the path, the position, the text), without joining them first.
     void WriteLine(std::string_view head, std::string_view middle, std::string_view tail);
+    // The same, `head` already as MakeOutputControlsVisible leaves it.
+    void WriteLineAfterCleanHead(std::string_view head, std::string_view middle, std::string_view tail);
     // The same with escape sequences (colours) put in, ascending by `at`;
     // they are written as they are.
     void WriteLine(std::string_view cp932, const std::vector<OutputEscape>& escapes);
@@ -77,6 +82,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Append(const std::string& bytes);
+    // A row whose first `clean` bytes need no cleaning.
+    void WriteRow(std::string_view head, std::string_view middle, std::string_view tail, std::size_t clean);
     // Writes the first `count` bytes of the buffer and drops them.
     void WriteOut(std::size_t count);
     // Appends the UTF-8 form of CP932 text to the buffer.
