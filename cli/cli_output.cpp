@@ -205,7 +205,11 @@ void COutputStream::FileFinished() {
 }
 
 void COutputStream::FlushIfDue() {
-    if (m_finished > 0 && Clock::now() - m_finishedSince >= kHoldMax) {
+    // Asked at every block and hit: the clock is read at every 64th.
+    if (m_finished == 0 || ++m_dueChecks % kChecksPerClockRead != 0) {
+        return;
+    }
+    if (Clock::now() - m_finishedSince >= kHoldMax) {
         FlushFinished();
     }
 }

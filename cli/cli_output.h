@@ -65,7 +65,8 @@ public:
     // What is buffered belongs to finished files: written now on a
     // terminal or when the oldest of it has waited kHoldMax, else later.
     void FileFinished();
-    // Writes the finished files' rows when the oldest has waited kHoldMax.
+    // Writes the finished files' rows when the oldest has waited kHoldMax
+    // (looked at every 64th call).
     void FlushIfDue();
     // Writes the finished files' rows now; the rows of the file being read
     // stay buffered.
@@ -97,8 +98,10 @@ private:
     std::string m_buffer;
     std::size_t m_finished = 0;         // bytes of m_buffer that finished files wrote
     Clock::time_point m_finishedSince;  // when the first of them was finished
-    std::string m_line;                 // reused for each line (UTF-8 output)
-    std::string m_converted;            // reused for each line's UTF-8 form
+    static constexpr unsigned kChecksPerClockRead = 64;
+    unsigned m_dueChecks = 0;
+    std::string m_line;       // reused for each line (UTF-8 output)
+    std::string m_converted;  // reused for each line's UTF-8 form
     EState m_state = EState::kOk;
     int m_error = 0;
     std::uint64_t m_lines = 0;
