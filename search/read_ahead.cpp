@@ -1,6 +1,7 @@
 #include "search/read_ahead.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -41,11 +42,23 @@ constexpr std::chrono::microseconds kSearchSpin{1000};
 // to be claimed.
 constexpr unsigned kWakeWorkerSlots = 2;
 
+// The processors the calling thread may run on (a set given with taskset or
+// by a container), not every processor of the machine: more threads than
+// those only wait for one another.
+int UsableProcessors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0) {
+        return CPU_COUNT(&usable);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int SearchThreadCount(int wanted) {
     if (wanted <= 0) {
-        wanted = static_cast<int>(std::thread::hardware_concurrency());
+        wanted = UsableProcessors();
     }
     return std::clamp(wanted, 1, kMaxSearchThreads);
 }

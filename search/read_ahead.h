@@ -285,7 +285,8 @@ private:
     std::thread m_thread;
 };
 
-// The threads a search uses: `wanted` (0: one per processor core), at
-// most kMaxSearchThreads; 1 searches on the caller's thread alone.
+// The threads a search uses: `wanted` (0: one per processor the caller may
+// run on), at most kMaxSearchThreads; 1 searches on the caller's thread
+// alone.
 constexpr int kMaxSearchThreads = 64;
 int SearchThreadCount(int wanted);
