@@ -79,11 +79,16 @@ void CGrepView::ClearRows() {
 
 void CGrepView::RunMovedOn() {
     FinishFile();
-    m_out.Flush();
+    m_out.FileFinished();
     if (!m_out.Ok()) m_shell.StopSearch();
     // Every entry shown is printed now; pending ones (at the array's end)
     // keep the store from forgetting until they are decided.
     if (m_forget) m_store->ForgetShownEntries();
+}
+
+void CGrepView::Finish() {
+    FinishFile();
+    m_out.Flush();
 }
 
 std::string CGrepView::FileName(uint32_t file) const {

@@ -28,12 +28,14 @@ CTestPause::CTestPause() {
     m_when = kind == "files" ? EWhen::kFiles : kind == "lines" ? EWhen::kLines : EWhen::kNever;
 }
 
-void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept) {
+void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept,
+                       const std::function<void()>& beforePause) {
     const std::uint64_t reached = m_when == EWhen::kFiles ? filesSearched : linesPrinted;
     if (m_when == EWhen::kNever || reached < m_count) {
         return;
     }
     m_when = EWhen::kNever;
+    beforePause();
     // Written whole before it appears under its name: the test reads it
     // as soon as it exists.
     const std::string part = m_marker + ".part";

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CTestPause {
@@ -18,8 +19,11 @@ public:
     // Reads the environment.
     CTestPause();
 
-    // Called at each event check of the run.
-    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept);
+    // Called at each event check of the run with the number of entries the
+    // result store keeps; `beforePause` runs when the run is about to pause
+    // (the output written so far goes out).
+    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, std::uint32_t entriesKept,
+               const std::function<void()>& beforePause);
 
 private:
     enum class EWhen { kNever, kFiles, kLines };
