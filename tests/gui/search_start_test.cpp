@@ -24,13 +24,18 @@
 
 namespace {
 
-// Enough files that a run takes far longer than one pass of the pump:
-// every file holds the keyword, so rows appear at once.
+// Enough files and hit lines that a run takes far longer than one pass of
+// the pump, however many threads read the files: every file holds the
+// keyword on many lines, so rows appear at once and listing them takes time.
 constexpr int kFolders = 20;
 constexpr int kFilesPerFolder = 200;
+constexpr int kHitLinesPerFile = 40;
 
 void WriteManyFiles(const TempDir& tree) {
-    const std::string text = Cp932("一行目\r\n検索する行\r\n");
+    std::string text = Cp932("一行目\r\n");
+    for (int line = 0; line < kHitLinesPerFile; ++line) {
+        text += Cp932("検索する行\r\n");
+    }
     for (int folder = 0; folder < kFolders; ++folder) {
         for (int file = 0; file < kFilesPerFolder; ++file) {
             tree.WriteFile("d" + std::to_string(folder) + "/f" + std::to_string(file) + ".txt", text);
