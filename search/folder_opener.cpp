@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-bool CFolderOpener::Open(CDFile& file, const CDString& name) {
+bool CFolderOpener::Open(CDFile& file, const CDString& name, platform::ListedAs listed) {
     // A '/' is never the trail byte of a double-byte character.
     const std::string_view path = name.View();
     const std::size_t slash = path.rfind('/');
@@ -16,7 +16,7 @@ bool CFolderOpener::Open(CDFile& file, const CDString& name) {
             return file.OpenRead();
         }
     }
-    if (file.OpenReadIn(m_folder, path.substr(slash + 1))) {
+    if (file.OpenReadIn(m_folder, path.substr(slash + 1), listed)) {
         return true;
     }
     // The handle may hold a folder since removed (an extraction folder made

@@ -271,7 +271,10 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     read.count = 0;
     read.readError = 0;
     read.scanned = false;
-    if (!reader.opener.Open(read.file, read.file.GetPath())) {
+    // A step without details was listed by its kind: a regular file.
+    const platform::ListedAs listed =
+        slot.step.described ? platform::ListedAs::kUnknown : platform::ListedAs::kRegularFile;
+    if (!reader.opener.Open(read.file, read.file.GetPath(), listed)) {
         return;
     }
     if (m_scanner != nullptr) {
