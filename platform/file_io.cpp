@@ -159,7 +159,7 @@ std::int64_t File::Read(void* buffer, std::size_t count) {
         m_error = EBADF;
         return -1;
     }
-    // An unexamined file's first read goes ahead; a later one needs its
+    // An unexamined file's first read goes ahead; any later one needs its
     // size bound first.
     if (m_unexamined && m_readSoFar > 0 && !Examine()) return -1;
     // A file opened for reading ends where it ended when it was opened: a
@@ -171,8 +171,11 @@ std::int64_t File::Read(void* buffer, std::size_t count) {
         if (got >= 0) {
             if (bounded) m_remaining -= static_cast<std::uint64_t>(got);
             m_readSoFar += static_cast<std::uint64_t>(got);
-            // Nothing read: an empty file, or what else took the name.
-            if (m_unexamined && got == 0 && count > 0 && !Examine()) return -1;
+            // A first read that filled its request did not end the file: its
+            // size now bounds the rest. One that read nothing found an empty
+            // file, or what else took the name.
+            const auto filled = static_cast<std::size_t>(got) == count;
+            if (m_unexamined && (got == 0 || filled) && count > 0 && !Examine()) return -1;
             return got;
         }
         if (errno != EINTR) {

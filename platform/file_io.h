@@ -21,11 +21,15 @@ struct DirEntry;
 
 // What the caller knows of an entry it opens by name. kRegularFile: the
 // folder's listing said the name was a regular file, not a link. Such an
-// open looks at the file only when a read or a caller needs it: when the
-// first read does not end the file (the size bound is then taken), when
+// open makes no look at the file until a read or a caller needs one: when
+// the first read fills its request (the size bound is then taken), when
 // it reads nothing (an empty file, or something else that took the
-// name), or for Describe. A link that took the name meanwhile is opened
-// as any name is.
+// name), or for Describe; most files are opened, read once and closed. A
+// link that took the name since the listing is opened as any name is;
+// a folder or a FIFO without data fails its first read instead of its
+// open (a FIFO whose writer has written reads as a short file: the
+// price of no look, and a file that the folder's owner could as well
+// have written).
 enum class ListedAs { kUnknown, kRegularFile };
 
 // An open folder whose files can be opened by their names alone, so that
@@ -94,8 +98,8 @@ public:
 
     // Bytes read into `buffer` (0 at the end of the file), or -1 on error.
     // A file opened for reading ends at the size it had when it was opened
-    // (opened as ListedAs::kRegularFile: when its first read did not end
-    // it), however it grows meanwhile; one that had size 0 then is read to
+    // (opened as ListedAs::kRegularFile: when its first read filled its
+    // request), however it grows meanwhile; one that had size 0 then is read to
     // its end (system files such as those in /proc state no size).
     std::int64_t Read(void* buffer, std::size_t count);
     // True when every byte was written.
