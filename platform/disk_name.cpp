@@ -72,9 +72,10 @@ NameMemo& Memo() {
     return memo;
 }
 
-// The exact CP932 form of one piece of UTF-8, or false.
+// The exact CP932 form of one piece of UTF-8, or false. The way back is
+// made in this thread's own string: every name listed comes here.
 bool ExactCp932(std::string_view utf8, std::string& cp932) {
-    std::string back;
+    thread_local std::string back;
     return Utf8ToCp932(utf8, cp932) && Cp932ToUtf8(cp932, back) && back == utf8;
 }
 

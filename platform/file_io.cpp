@@ -60,8 +60,9 @@ bool File::OpenReadIn(const Directory& dir, std::string_view name, ListedAs list
         m_error = EBADF;
         return false;
     }
-    // The UTF-8 form first: the usual one, and it costs no look.
-    std::string disk;
+    // The UTF-8 form first: the usual one, and it costs no look. It is made
+    // in this thread's own string, which every file opened here reuses.
+    thread_local std::string disk;
     if (ToDiskName(name, disk)) {
         if (OpenReadAt(dir.m_fd, disk.c_str(), listed)) return true;
         if (m_error != ENOENT || IsAsciiText(name)) return false;
