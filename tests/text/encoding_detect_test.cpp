@@ -37,22 +37,27 @@ std::string Sample(std::size_t first, std::size_t length) {
     return sample;
 }
 
+// Every encoding detected, by its name for iconv.
+struct EncodingRow {
+    const char* iconvName;
+    EJapaneseEncoding expected;
+};
+const EncodingRow kEveryEncoding[] = {
+    {"CP932", EJapaneseEncoding::kCp932},           {"EUC-JP", EJapaneseEncoding::kEucJp},
+    {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp}, {"UTF-8", EJapaneseEncoding::kUtf8},
+    {"UTF-16LE", EJapaneseEncoding::kUtf16Le},      {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
+};
+
+// UTF-16 without a mark needs ASCII (its NULs) to be certain.
+bool IsUtf16(EJapaneseEncoding encoding) {
+    return encoding == EJapaneseEncoding::kUtf16Le || encoding == EJapaneseEncoding::kUtf16Be;
+}
+
 TEST(EncodingDetectTest, ShortProseIsDetectedInEveryEncodingFromSixtyBytesOn) {
-    struct Row {
-        const char* iconvName;
-        EJapaneseEncoding expected;
-    };
-    const Row rows[] = {
-        {"CP932", EJapaneseEncoding::kCp932},           {"EUC-JP", EJapaneseEncoding::kEucJp},
-        {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp}, {"UTF-8", EJapaneseEncoding::kUtf8},
-        {"UTF-16LE", EJapaneseEncoding::kUtf16Le},      {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
-    };
-    for (const Row& row : rows) {
+    for (const EncodingRow& row : kEveryEncoding) {
         for (const std::size_t length : {std::size_t{60}, std::size_t{120}, std::size_t{400}}) {
             for (std::size_t first = 0; first < 150; first += 7) {
-                // UTF-16 without a mark needs ASCII (its NULs) to be certain.
-                const bool utf16 =
-                    row.expected == EJapaneseEncoding::kUtf16Le || row.expected == EJapaneseEncoding::kUtf16Be;
+                const bool utf16 = IsUtf16(row.expected);
                 const std::string utf8 = utf16 ? "Memo 1: " + Sample(first, length) + "\r\n" : Sample(first, length);
                 const std::string bytes = EncodeText(utf8, row.iconvName);
                 SCOPED_TRACE(std::string(row.iconvName) + ", " + std::to_string(bytes.size()) + " bytes from " +
@@ -113,23 +118,14 @@ TEST(EncodingDetectTest, CharacterCutByTheEndOfAFirstBlockIsNotHeldAgainstIt) {
     EXPECT_EQ(DetectEncoding(euc.substr(0, euc.size() - 1), false).encoding, EJapaneseEncoding::kEucJp);
 }
 
-// Where the first byte of 0x80 or more, the first NUL and the characters
-// cut by the ends of the growing prefixes of the CP932 and EUC-JP trials
-// fall decides nothing: the same text behind any run of ASCII is detected
-// the same.
+// Where the first byte of 0x80 or more and the characters cut by the
+// ends of the growing prefixes of the CP932 and EUC-JP trials fall
+// decides nothing: the same text behind any run of ASCII is detected the
+// same.
 TEST(EncodingDetectTest, TheEncodingIsFoundWhereverItsFirstCharacterFalls) {
     const std::string prose = Sample(0, 200);
-    struct Row {
-        const char* iconvName;
-        EJapaneseEncoding expected;
-    };
-    const Row rows[] = {
-        {"CP932", EJapaneseEncoding::kCp932},      {"EUC-JP", EJapaneseEncoding::kEucJp},
-        {"UTF-8", EJapaneseEncoding::kUtf8},       {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp},
-        {"UTF-16LE", EJapaneseEncoding::kUtf16Le}, {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
-    };
-    for (const Row& row : rows) {
-        const bool utf16 = row.expected == EJapaneseEncoding::kUtf16Le || row.expected == EJapaneseEncoding::kUtf16Be;
+    for (const EncodingRow& row : kEveryEncoding) {
+        const bool utf16 = IsUtf16(row.expected);
         // UTF-16 needs its ASCII for the NULs, so its lead-in is counted in
         // units; the others get 0 to 300 bytes of ASCII.
         for (const std::size_t ascii : {0, 1, 7, 8, 9, 15, 16, 17, 31, 62, 63, 64, 65, 255, 256, 300}) {
