@@ -108,13 +108,14 @@ private slots:
         QVERIFY(!f.Field("startTime")->isEnabled());
         f.Click("any");
         QVERIFY(f.Field("startTime")->isEnabled());
-        f.Type("startTime", QStringLiteral("6:30"));
+        // A start no later than now at any hour (a later one is refused).
+        f.Type("startTime", QStringLiteral("0:00"));
         f.Click("ok");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.dates.choice, DateChoice::kAny);
-        QCOMPARE(f.dates.texts.startTime, std::string("6:30"));
+        QCOMPARE(f.dates.texts.startTime, std::string("0:00"));
         std::time_t from = 0;
-        QVERIFY(ReadDateBound(FormatDateText(now), "6:30", DateBoundKind::kStart, from));
+        QVERIFY(ReadDateBound(FormatDateText(now), "0:00", DateBoundKind::kStart, from));
         QCOMPARE(f.dates.GetDateFrom(), from);
     }
 
