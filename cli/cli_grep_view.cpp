@@ -80,8 +80,13 @@ void CGrepView::ClearRows() {
 
 void CGrepView::RunMovedOn() {
     FinishFile();
-    m_out.Flush();
+    m_out.FileFinished();
     if (!m_out.Ok()) m_shell.StopSearch();
+}
+
+void CGrepView::Finish() {
+    FinishFile();
+    m_out.Flush();
 }
 
 std::string CGrepView::FileName(uint32_t file) const {

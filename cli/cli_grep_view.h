@@ -63,10 +63,10 @@ public:
     void ClearRows() override;
     void ShowCounter(EListCounter, uint32_t) override {}
 
-    // The run has moved on from the file it read: its rows go out.
+    // The run has moved on from the file it read: its rows are printed.
     void RunMovedOn();
     // The run has ended: everything goes out.
-    void Finish() { RunMovedOn(); }
+    void Finish();
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;

@@ -5,4 +5,4 @@
 
 CTestPause::CTestPause() = default;
 
-void CTestPause::Check(std::uint32_t, std::uint64_t) {}
+void CTestPause::Check(std::uint32_t, std::uint64_t, const std::function<void()>&) {}

@@ -88,6 +88,7 @@ const std::string& CRowPrinter::FullName(const CListEntryArray& entries, uint32_
             m_name = entries[path].m_file.GetPath().View();
         }
         m_name += entries[file].m_file.GetPath().View();
+        MakeOutputControlsVisible(m_name);
     }
     return m_name;
 }
@@ -117,5 +118,6 @@ void CRowPrinter::PrintLine(const CListEntryArray& entries, uint32_t index, uint
     char position[kPositionTextMax + 3] = "(";
     std::memcpy(position + 1, number.data(), number.size());
     std::memcpy(position + 1 + number.size(), "):", 2);
-    m_out.WriteLine(FullName(entries, file), std::string_view(position, number.size() + 3), entry.m_text.View());
+    m_out.WriteLineAfterCleanHead(FullName(entries, file), std::string_view(position, number.size() + 3),
+                                  entry.m_text.View());
 }

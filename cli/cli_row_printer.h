@@ -53,7 +53,7 @@ private:
     void Print(const CListEntryArray& entries, uint32_t index);
     // Line `index` of file entry `file` (kNone: nothing is printed).
     void PrintLine(const CListEntryArray& entries, uint32_t index, uint32_t file);
-    // "directory + name" of a file entry.
+    // "directory + name" of a file entry, its control bytes made '?'.
     const std::string& FullName(const CListEntryArray& entries, uint32_t file);
 
     COutputStream& m_out;

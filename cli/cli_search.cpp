@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "cli_grep_view.h"
 #include "cli_output.h"
@@ -150,7 +151,15 @@ int RunCliSearch(const CliOptions& options, const KeepOptions& keep, CProgramSet
     } else if (streaming) {
         ui.SetStatusHook([&streamView] { streamView.RunMovedOn(); });
     }
-    ui.SetEventHook([&] { pause.Check(store.FilesSearched(), out.Lines()); });
+    // Finished files' rows go out once they have waited, before a message
+    // on stderr and before the tests' pause.
+    const std::function<void()> flushFinished = [&out] { out.FlushFinished(); };
+    ui.SetEventHook([&] {
+        out.FlushIfDue();
+        if (!out.Ok()) shell.StopSearch();
+        pause.Check(store.FilesSearched(), out.Lines(), flushFinished);
+    });
+    ui.SetMessageHook(flushFinished);
     // Declared before the session, so it goes after it: at the end of the
     // search it removes every extraction folder it made.
     CDArchiveManager archives;

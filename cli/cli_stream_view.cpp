@@ -32,7 +32,7 @@ void CStreamView::RunMovedOn() {
         return;
     }
     m_printer.Settle(m_store->Entries());
-    m_out.Flush();
+    m_out.FileFinished();
     m_unflushed = false;
     StopOnWriteError();
     if (m_forget && m_store->PendingCount() == 0) {

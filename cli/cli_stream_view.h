@@ -1,8 +1,9 @@
 // The result list of pelmor-cli while a search runs: rows are printed as
 // the store shows them (a hit at once, a file's pending hits when they are
 // committed), through the row filter of the display type and the row
-// printer. The output is flushed when a file is finished, or after every
-// line on a terminal. A file is finished when the run moves on: it shows
+// printer. The output is told when a file is finished (it writes finished
+// files' rows in batches), and writes after every line on a terminal. A
+// file is finished when the run moves on: it shows
 // the next file, directory or archive step, or its summary, in the status
 // bar (the run never does while it reads a file).
 //

@@ -30,6 +30,9 @@ void PrintCliError(const std::string& utf8) { std::fprintf(stderr, "pelmor-cli: 
 
 int CCliShellUi::MessageBox(const CDString& text, unsigned style, bool logged) {
     if (!logged) {
+        if (m_messageHook) {
+            m_messageHook();
+        }
         WriteTerminalText(stderr, "pelmor-cli: ", m_encoding);
         WriteTerminalText(stderr, text.View(), m_encoding);
         WriteTerminalText(stderr, "\n", m_encoding);

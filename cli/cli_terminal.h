@@ -35,6 +35,9 @@ public:
     // Called when the run shows something in the status bar: it has moved
     // on from the file it read.
     void SetStatusHook(std::function<void()> hook) { m_statusHook = std::move(hook); }
+    // Called before a message is written to stderr (standard output writes
+    // what it holds first, so that the two keep their order).
+    void SetMessageHook(std::function<void()> hook) { m_messageHook = std::move(hook); }
 
     // A message that the search log does not receive is written to stderr
     // at once; logged ones reach stderr with the log. No one can answer a
@@ -51,4 +54,5 @@ private:
     CSearchShell* m_shell = nullptr;
     std::function<void()> m_eventHook;
     std::function<void()> m_statusHook;
+    std::function<void()> m_messageHook;
 };

@@ -27,12 +27,14 @@ CTestPause::CTestPause() {
     m_when = kind == "files" ? EWhen::kFiles : kind == "lines" ? EWhen::kLines : EWhen::kNever;
 }
 
-void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted) {
+void CTestPause::Check(std::uint32_t filesSearched, std::uint64_t linesPrinted,
+                       const std::function<void()>& beforePause) {
     const std::uint64_t reached = m_when == EWhen::kFiles ? filesSearched : linesPrinted;
     if (m_when == EWhen::kNever || reached < m_count) {
         return;
     }
     m_when = EWhen::kNever;
+    beforePause();
     std::ofstream(m_marker).put('\n');
     WaitForStopSignal();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CTestPause {
@@ -16,8 +17,9 @@ public:
     // Reads the environment.
     CTestPause();
 
-    // Called at each event check of the run.
-    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted);
+    // Called at each event check of the run; `beforePause` runs when the
+    // run is about to pause (the output written so far goes out).
+    void Check(std::uint32_t filesSearched, std::uint64_t linesPrinted, const std::function<void()>& beforePause);
 
 private:
     enum class EWhen { kNever, kFiles, kLines };

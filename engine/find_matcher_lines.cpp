@@ -1,5 +1,6 @@
 // Line feed counting, 128 bytes at a time where the processor has AVX2
-// (chosen when the program runs), else sixteen where SSE2 is available.
+// (chosen when the program runs) and then 32, else sixteen where SSE2 is
+// available.
 #include "engine/find_matcher_lines.h"
 
 #include "engine/avx2_gate.h"
@@ -50,6 +51,25 @@ __attribute__((target("avx2"))) std::size_t CountWide(const unsigned char* p, st
            static_cast<std::size_t>(_mm256_extract_epi64(total, 2)) +
            static_cast<std::size_t>(_mm256_extract_epi64(total, 3));
 }
+
+// Counts the line feeds of p[i, n) (n at least 32) 32 bytes at a time;
+// the last bytes are counted from the 32 that end at n, without those
+// before i.
+__attribute__((target("avx2,popcnt"))) std::size_t CountRest(const unsigned char* p, std::size_t n, std::size_t i) {
+    const __m256i feed = _mm256_set1_epi8('\n');
+    std::size_t count = 0;
+    for (; n - i >= 32; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        count += static_cast<std::size_t>(
+            __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)))));
+    }
+    if (i < n) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+        const auto feeds = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, feed)));
+        count += static_cast<std::size_t>(__builtin_popcount(feeds >> (32 - (n - i))));
+    }
+    return count;
+}
 #endif
 
 }  // namespace
@@ -60,6 +80,9 @@ std::size_t CountLineFeeds(const unsigned char* p, std::size_t n) {
 #if defined(PELMOR_AVX2_LOOPS)
     if (ProcessorHasAvx2()) {
         count += CountWide(p, n, i);
+        if (n >= 32) {
+            return count + CountRest(p, n, i);
+        }
     }
 #endif
 #if defined(__SSE2__)

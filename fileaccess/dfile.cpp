@@ -135,7 +135,9 @@ CDString CDFile::GetDriveDirNoSlash() const {
     return dir;
 }
 
-CDString CDFile::GetFileName() const { return CDString(m_path.View().substr(FindNameStartByte(m_path.View()))); }
+CDString CDFile::GetFileName() const { return CDString(FileNameOf(m_path.View())); }
+
+std::string_view CDFile::FileNameOf(std::string_view path) { return path.substr(FindNameStartByte(path)); }
 
 const char* CDFile::GetExtension() const {
     // After the last '.' of its own; runs for every file walked.

@@ -62,6 +62,8 @@ public:
     CDString GetDriveDir() const;
     CDString GetDriveDirNoSlash() const;
     CDString GetFileName() const;
+    // The file name part of `path`, as GetFileName finds it: its end.
+    static std::string_view FileNameOf(std::string_view path);
     // Points into the path just after its last '.', or to an empty text.
     const char* GetExtension() const;
     int GetNameStart() const;

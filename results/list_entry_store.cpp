@@ -23,7 +23,7 @@ void CListEntryStore::Count(uint32_t& counter, EListCounter which, int delta) {
 
 bool CListEntryStore::AddPathFile(CListFileContext& file, HitEntryMode mode) {
     m_bLastHitAdded = false;
-    m_curEntry.m_text.Empty();
+    m_curEntry.m_text.Assign("", 0);  // keeps its room for the next line texts
     m_curEntry.m_nRankOrPos = -1;
     m_curEntry.m_nOpenOrLine = 1;
 
@@ -65,7 +65,8 @@ void CListEntryStore::NameScratchFile(const CListFileContext& file) {
             m_curEntry.m_text = file.extractedChain;
         }
     } else {
-        entry.SetPath(CDFile(file.path).GetFileName());
+        // The name ends the path, so it ends at the path's NUL.
+        entry.SetPath(CDFile::FileNameOf(file.path.View()).data());
     }
     entry.SetFromFindData(file.FindData());
     entry.SetTextEncoding(file.encoding);

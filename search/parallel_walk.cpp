@@ -1,6 +1,7 @@
 #include "search/parallel_walk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ struct CParallelWalk::Node {
 
     CDString path;
     bool top = false;
+    // Its place in walk order: the indexes of its folder and of the folders
+    // above it among their parents' subfolders, the top folder's first.
+    std::vector<std::uint32_t> place;
     State state = State::kWaiting;  // under m_mutex
     std::vector<CParallelWalkEntry> entries;
     int result = 1;              // the listing's
@@ -30,12 +34,15 @@ CParallelWalk::Lister::Lister(const CDFindCond& conditions, const CDTokenList& p
         CParallelWalkEntry& entry = m_node->entries.emplace_back();
         entry.child = std::make_unique<Node>();
         entry.child->path = path;
+        entry.child->place = m_node->place;
+        entry.child->place.push_back(m_subfolders++);
         return !m_over.load(std::memory_order_relaxed);
     };
 }
 
 void CParallelWalk::Lister::List(Node& node) {
     m_node = &node;
+    m_subfolders = 0;
     try {
         node.result = m_walk.ListFolder(node.path, node.top, m_subfolder);
     } catch (const std::bad_alloc&) {
@@ -122,9 +129,7 @@ void CParallelWalk::AwaitListed(Node& node) {
     std::unique_lock lock(m_mutex);
     if (node.state == Node::State::kWaiting) {
         node.state = Node::State::kListing;
-        const auto queued = std::find(m_waiting.begin(), m_waiting.end(), &node);
-        if (queued != m_waiting.end()) {
-            m_waiting.erase(queued);
+        if (m_waiting.erase(&node) != 0) {
             m_waitingCount.fetch_sub(1);
         }
         lock.unlock();
@@ -140,10 +145,11 @@ void CParallelWalk::List(Node& node, Lister& lister) {
     {
         std::lock_guard lock(m_mutex);
         node.state = Node::State::kListed;
-        // Its subfolders are needed next, the first one first.
-        for (auto entry = node.entries.rbegin(); entry != node.entries.rend(); ++entry) {
-            if (entry->child) {
-                m_waiting.push_front(entry->child.get());
+        // Its subfolders are needed right after it, before any folder after
+        // it in walk order.
+        for (CParallelWalkEntry& entry : node.entries) {
+            if (entry.child) {
+                m_waiting.insert(entry.child.get());
                 ++subfolders;
             }
         }
@@ -156,12 +162,16 @@ void CParallelWalk::List(Node& node, Lister& lister) {
     }
 }
 
+bool CParallelWalk::InWalkOrder::operator()(const Node* a, const Node* b) const {
+    return std::lexicographical_compare(a->place.begin(), a->place.end(), b->place.begin(), b->place.end());
+}
+
 CParallelWalk::Node* CParallelWalk::TakeWaiting() {
     if (m_waiting.empty()) {
         return nullptr;
     }
-    Node* node = m_waiting.front();
-    m_waiting.pop_front();
+    Node* node = *m_waiting.begin();
+    m_waiting.erase(m_waiting.begin());
     m_waitingCount.fetch_sub(1);
     node->state = Node::State::kListing;
     return node;

@@ -22,10 +22,11 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "search/find_walk.h"
 
@@ -50,6 +51,7 @@ public:
         CFindWalk m_walk;
         const std::atomic<bool>& m_over;
         Node* m_node = nullptr;
+        std::uint32_t m_subfolders = 0;  // of m_node so far
         CFindWalk::SubfolderSink m_subfolder;
     };
 
@@ -100,10 +102,15 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_listedCondition;  // the merge waits for a node
-    std::deque<Node*> m_waiting;                // to be listed, the next needed first
-    std::atomic<int> m_waitingCount{0};         // nodes in m_waiting not taken
-    std::atomic<int> m_listedAhead{0};          // listed, not yet merged
-    std::atomic<bool> m_over{false};            // the walk ended, or was abandoned
-    int m_activeListers = 0;                    // listing on other threads
+    // A folder comes before the folders after it in walk order, its own
+    // subfolders included, so that the first one is the next one needed.
+    struct InWalkOrder {
+        bool operator()(const Node* a, const Node* b) const;
+    };
+    std::set<Node*, InWalkOrder> m_waiting;  // to be listed, the next needed first
+    std::atomic<int> m_waitingCount{0};      // nodes in m_waiting not taken
+    std::atomic<int> m_listedAhead{0};       // listed, not yet merged
+    std::atomic<bool> m_over{false};         // the walk ended, or was abandoned
+    int m_activeListers = 0;                 // listing on other threads
     std::atomic<unsigned> m_listedByOthers{0};
 };

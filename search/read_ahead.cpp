@@ -1,6 +1,7 @@
 #include "search/read_ahead.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -41,11 +42,23 @@ constexpr std::chrono::microseconds kSearchSpin{1000};
 // to be claimed.
 constexpr unsigned kWakeWorkerSlots = 2;
 
+// The processors the calling thread may run on (a set given with taskset or
+// by a container), not every processor of the machine: more threads than
+// those only wait for one another.
+int UsableProcessors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) > 0) {
+        return CPU_COUNT(&usable);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int SearchThreadCount(int wanted) {
     if (wanted <= 0) {
-        wanted = static_cast<int>(std::thread::hardware_concurrency());
+        wanted = UsableProcessors();
     }
     return std::clamp(wanted, 1, kMaxSearchThreads);
 }
@@ -124,7 +137,8 @@ void CReadAhead::Work(Reader& reader) {
     }
     const auto awake = [this] { return m_stop.load() || WorkerHasWork(); };
     while (!m_stop.load(std::memory_order_relaxed)) {
-        if (ClaimNext(reader) || (reader.lister && m_walk.ListAhead(*reader.lister))) {
+        // Folders first: their steps are what every thread waits for.
+        if ((reader.lister && m_walk.ListAhead(*reader.lister)) || ClaimNext(reader)) {
             continue;
         }
         m_spinningWorkers.fetch_add(1);
@@ -197,9 +211,14 @@ bool CReadAhead::TakeStep(CWalkStep& step) {
     const CWalkStep& taken = slot->step;
     if (taken.kind == CWalkStep::Kind::kFolder) {
         ++m_listing;
+        m_folder.reset();  // a folder's handle serves the files of one listing
     } else if (taken.kind == CWalkStep::Kind::kFile && m_capacity > 0) {
         slot->read.file.SetPath(taken.path);
         slot->toRead = m_filter(slot->read.file);
+        if (slot->toRead && m_scanner != nullptr) {
+            m_folder = CSharedFolder::For(std::move(m_folder), taken.path);
+            slot->folder = m_folder;
+        }
     }
     slot->listing = m_listing;
     Publish();
@@ -263,18 +282,11 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
             return;
         }
     }
-    if (reader.listing != slot.listing) {
-        reader.opener.Close();  // a folder's handle serves the files of one listing
-        reader.listing = slot.listing;
-    }
     read.tried = true;
     read.count = 0;
     read.readError = 0;
     read.scanned = false;
-    // A step without details was listed by its kind: a regular file.
-    const platform::ListedAs listed =
-        slot.step.described ? platform::ListedAs::kUnknown : platform::ListedAs::kRegularFile;
-    if (!reader.opener.Open(read.file, read.file.GetPath(), listed)) {
+    if (!OpenAhead(slot, reader)) {
         return;
     }
     if (m_scanner != nullptr) {
@@ -285,6 +297,27 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
     if (read.count < 0) {
         read.readError = read.file.LastError();
     }
+}
+
+// With a scanner the files of a folder are spread over the threads: they
+// share one handle of the folder, which goes with the last of its files
+// (a handle of each thread's own would cost about one more open and close
+// per file than it saves). Without a scanner the two threads read the
+// files of a folder mostly one after the other, through a handle each.
+bool CReadAhead::OpenAhead(Slot& slot, Reader& reader) {
+    CDFile& file = slot.read.file;
+    // A step without details was listed by its kind: a regular file.
+    const platform::ListedAs listed =
+        slot.step.described ? platform::ListedAs::kUnknown : platform::ListedAs::kRegularFile;
+    if (m_scanner != nullptr) {
+        const std::shared_ptr<CSharedFolder> folder = std::move(slot.folder);
+        return folder ? folder->Open(file, file.GetPath(), listed) : file.OpenRead();
+    }
+    if (reader.listing != slot.listing) {
+        reader.opener.Close();  // a folder's handle serves the files of one listing
+        reader.listing = slot.listing;
+    }
+    return reader.opener.Open(file, file.GetPath(), listed);
 }
 
 // A scan that runs out of memory leaves the file to the search thread,
@@ -403,6 +436,7 @@ CReadAhead::Slot* CReadAhead::WaitReady(unsigned step, const std::function<bool(
 
 void CReadAhead::Release(Slot* slot) {
     slot->read.file.Close();
+    slot->folder.reset();
     slot->read.tried = false;
     // Workers that stopped at the budget are woken once half of it is free
     // again, one of them (it wakes the next): not at every slot.

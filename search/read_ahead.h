@@ -27,8 +27,10 @@
 //
 // The reading thread touches neither the result store nor the user
 // interface. Memory stays bounded: at most kSlots blocks exist at once.
-// Each thread opens files through a folder handle of its own, which serves
-// the files of one listing only. A file changed after its block was read
+// Without a scanner each thread opens files through a folder handle of its
+// own; threads that scan share one handle per folder (CSharedFolder), opened
+// by the first of them that opens a file there. A handle serves the files
+// of one listing only. A file changed after its block was read
 // is searched as it was read; the rest of a large file is read by the
 // search thread from the same open file. Stop() ends the reading thread at
 // its next step (and a read of at most one block), whatever it was
@@ -138,6 +140,8 @@ public:
         std::atomic<bool> ready{false};
         // The bytes of hit records this slot counts in m_recordBytes.
         std::size_t recordBytes = 0;
+        // With a scanner: the folder of a file to be read, until it is opened.
+        std::shared_ptr<CSharedFolder> folder;
     };
 
     // Decides, on the reading thread, whether a file (its path set) is
@@ -220,6 +224,8 @@ private:
     // is spinning for them.
     void WakeWorkerFor(unsigned claimable);
     void ReadFile(Slot& slot, Reader& reader);
+    // Opens the slot's file for reading; false with the file's error set.
+    bool OpenAhead(Slot& slot, Reader& reader);
     // With a scanner: the open file scanned whole into the slot.
     void ScanFile(Slot& slot, Reader& reader);
     Slot& SlotOf(unsigned step) { return m_slots[step % m_slotCount]; }
@@ -229,9 +235,10 @@ private:
     const std::size_t m_capacity;
     ReadFilter m_filter;
     CParallelWalk m_walk;
-    Reader m_walkReader;     // the reading thread's
-    Reader m_searchReader;   // the search thread's
-    unsigned m_listing = 0;  // the walk's folder steps so far
+    Reader m_walkReader;                      // the reading thread's
+    Reader m_searchReader;                    // the search thread's
+    unsigned m_listing = 0;                   // the walk's folder steps so far
+    std::shared_ptr<CSharedFolder> m_folder;  // of the walk's last file to be read
     std::atomic<unsigned> m_readByWalk{0};
     std::atomic<unsigned> m_readBySearch{0};
     // Bytes of hit records scanned ahead and not yet released: past
@@ -278,7 +285,8 @@ private:
     std::thread m_thread;
 };
 
-// The threads a search uses: `wanted` (0: one per processor core), at
-// most kMaxSearchThreads; 1 searches on the caller's thread alone.
+// The threads a search uses: `wanted` (0: one per processor the caller may
+// run on), at most kMaxSearchThreads; 1 searches on the caller's thread
+// alone.
 constexpr int kMaxSearchThreads = 64;
 int SearchThreadCount(int wanted);

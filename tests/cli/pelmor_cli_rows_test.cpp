@@ -64,4 +64,24 @@ TEST_F(PelmorCliRowsTest, EveryLineNamesItsFileAndPositionWithControlBytesMadeQu
     }
 }
 
+// A DEL at every place of rows longer than the steps the output cleans at
+// once, after a long name with a control byte: each is made '?', nothing
+// else changes.
+TEST_F(PelmorCliRowsTest, ControlBytesAtEveryPlaceOfLongRowsAreMadeQuestionMarks) {
+    const std::string name = "long\x01" + std::string(40, 'n') + ".txt";
+    std::string text, expected;
+    const std::string shownName = (dir / "long").string() + "/long?" + std::string(40, 'n') + ".txt";
+    for (int k = 0; k < 70; ++k) {
+        const std::string line = "hit" + std::string(k, 'y') + "\x7F" + "z";
+        text += line + "\n";
+        expected += shownName + "(" + std::to_string(k + 1) + "):hit" + std::string(k, 'y') + "?z\n";
+    }
+    dir.WriteFile("long/" + name, text);
+    const CliResult result = RunPelmorCli({"--no-archives", "--encoding", "cp932", "--threads", "1", "--method-attrs",
+                                           "100000000", "--", "hit", (dir / "long").string()},
+                                          dir.Path(), dir / "profile");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+}
+
 }  // namespace

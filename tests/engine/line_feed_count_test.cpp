@@ -22,12 +22,13 @@ std::vector<unsigned char> Text(std::size_t n, std::size_t every) {
     return bytes;
 }
 
-// Lengths across the steps of the wide loops (16 and 128 bytes) and across
+// Lengths across the steps of the wide loops (16, 32 and 128 bytes) and across
 // the fold of the byte sums after 255 rounds (16 * 255, 128 * 255 bytes),
 // where a sum that is not folded in time wraps at 256.
 TEST(LineFeedCountTest, CountsEveryFeedAtEveryLengthAndOffset) {
-    const std::size_t lengths[] = {0,   1,   15,   16,   17,   63,    64,    65,    127,   128,   129,
-                                   255, 256, 4079, 4080, 4081, 32639, 32640, 32641, 40000, 100003};
+    const std::size_t lengths[] = {0,   1,    15,   16,   17,    31,    32,    33,    63,    64,
+                                   65,  95,   96,   97,   127,   128,   129,   159,   161,   255,
+                                   256, 4079, 4080, 4081, 32639, 32640, 32641, 40000, 100003};
     const std::size_t spacings[] = {1, 2, 7, 64};
     for (std::size_t every : spacings) {
         const std::vector<unsigned char> bytes = Text(100003 + 3, every);

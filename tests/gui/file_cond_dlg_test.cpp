@@ -108,7 +108,7 @@ private slots:
         QVERIFY(!f.Field("startTime")->isEnabled());
         f.Click("any");
         QVERIFY(f.Field("startTime")->isEnabled());
-        // A start no later than now at any hour (a later one is refused).
+        // A start today no later than now at any time of day (a later one is refused).
         f.Type("startTime", QStringLiteral("0:00"));
         f.Click("ok");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));

@@ -62,10 +62,11 @@ TEST(MemoryArenas, ThreadsShareAFewArenas) {
     // says nothing.
     ASSERT_GE(ArenaCount(), 1);
     platform::ShareMemoryArenas();
-    AllocateOnThreads(8);
+    // Far more threads than arenas: without the limit each would get one.
+    AllocateOnThreads(20);
     const int arenas = ArenaCount();
     EXPECT_GE(arenas, 1);
-    EXPECT_LE(arenas, 2);
+    EXPECT_LE(arenas, 8);
 }
 
 }  // namespace

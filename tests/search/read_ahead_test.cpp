@@ -5,7 +5,10 @@
 #include "search/read_ahead.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -151,6 +154,27 @@ TEST_F(ReadAheadTest, StepsComeInWalkOrderWithTheirBlocksWhicheverThreadReadThem
         EXPECT_EQ(heldSearch, c.holdSearchThread);
         EXPECT_EQ(ahead.ReadByReadingThread() + ahead.ReadBySearchThread(), files);
     }
+}
+
+// The default is one thread per processor the search may run on: a run
+// held to fewer processors (taskset) starts no more threads than those.
+TEST(SearchThreadCountTest, TheDefaultFollowsTheProcessorsTheCallerMayUse) {
+    cpu_set_t own;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof own, &own), 0);
+    const int usable = CPU_COUNT(&own);
+    EXPECT_EQ(SearchThreadCount(0), std::min(usable, kMaxSearchThreads));
+    int first = 0;
+    while (!CPU_ISSET(first, &own)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+    const int heldToOne = SearchThreadCount(0);
+    const int asked = SearchThreadCount(3);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof own, &own), 0);
+    EXPECT_EQ(heldToOne, 1);
+    EXPECT_EQ(asked, 3);  // a count asked for is taken as it is
+    EXPECT_EQ(SearchThreadCount(kMaxSearchThreads + 1), kMaxSearchThreads);
 }
 
 }  // namespace
