@@ -214,7 +214,7 @@ void CDFile::Store(CSerialWriter& out) const { m_path.Store(out); }
 
 void CDFile::Load(CSerialReader& in) { m_path.Load(in); }
 
-bool CDFile::DescribeOpen(CDFindData& data) const {
+bool CDFile::DescribeOpen(CDFindData& data) {
     platform::DirEntry entry;
     if (!m_file || !m_file->Describe(entry)) return false;
     data.attributes = entry.attributes;

@@ -98,8 +98,12 @@ public:
     // The file at the path. OpenRead takes regular files only.
     bool OpenRead() { return OwnFile().OpenRead(m_path.View()); }
     // Opens the path's file through its open folder `dir`; `name` is the
-    // path's file name (the part after the folder that `dir` holds).
-    bool OpenReadIn(const platform::Directory& dir, std::string_view name) { return OwnFile().OpenReadIn(dir, name); }
+    // path's file name (the part after the folder that `dir` holds);
+    // `listed`: what the folder's listing said it was.
+    bool OpenReadIn(const platform::Directory& dir, std::string_view name,
+                    platform::ListedAs listed = platform::ListedAs::kUnknown) {
+        return OwnFile().OpenReadIn(dir, name, listed);
+    }
     bool OpenWrite() { return OwnFile().OpenWrite(m_path.View()); }
     bool IsOpen() const { return m_file && m_file->IsOpen(); }
     void Close() {
@@ -111,7 +115,7 @@ public:
     // The attributes, time and size of the file open for reading, as its
     // open found them (what CDFinder::Describe gives for the path then).
     // False, `data` unchanged, when no file is open for reading.
-    bool DescribeOpen(CDFindData& data) const;
+    bool DescribeOpen(CDFindData& data);
     std::int64_t Read(void* buffer, std::size_t count) { return OwnFile().Read(buffer, count); }
     bool Write(const void* buffer, std::size_t count) { return OwnFile().Write(buffer, count); }
     bool SeekFromCurrent(std::int64_t delta) { return OwnFile().SeekFromCurrent(delta); }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/disk_name.h"
+
 namespace platform {
 namespace {
 
@@ -22,15 +24,19 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    // The descriptor in its initial state (a failed conversion may have
-    // left it inside a sequence).
+    // The descriptor in its initial state: a failed conversion may have
+    // left it inside a sequence; one that went through ended where it
+    // began (the encodings here have no shift states).
     iconv_t Reset() {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (m_dirty) iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        m_dirty = false;
         return m_cd;
     }
+    void Failed() { m_dirty = true; }
 
 private:
     iconv_t m_cd;
+    bool m_dirty = false;
 };
 
 // This thread's descriptor for one direction (all three are opened on the
@@ -42,11 +48,7 @@ Descriptor& DescriptorFor(Direction direction) {
 
 // Bytes 0x00-0x7F mean the same characters in CP932 and UTF-8, so text made
 // of them alone converts to itself.
-bool IsAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
+bool IsAscii(std::string_view text) { return IsAsciiText(text); }
 
 // One conversion with this thread's descriptor for `direction`. Returns
 // false on any input that cannot be converted; `failedAt` then gives the
@@ -63,6 +65,8 @@ bool Convert(Direction direction, std::string_view in, std::string& out, size_t*
     size_t srcLeft = in.size();
     char chunk[1024];
     bool ok = true;
+    // No shift state to close at the end: CP932, UTF-8 and UTF-16LE have
+    // none, so the output is complete when the input is used up.
     while (srcLeft > 0) {
         char* dst = chunk;
         size_t dstLeft = sizeof chunk;
@@ -70,14 +74,9 @@ bool Convert(Direction direction, std::string_view in, std::string& out, size_t*
         out.append(chunk, dst - chunk);
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             ok = false;
+            descriptor.Failed();
             break;
         }
-    }
-    if (ok) {
-        char* dst = chunk;
-        size_t dstLeft = sizeof chunk;
-        iconv(cd, nullptr, nullptr, &dst, &dstLeft);
-        out.append(chunk, dst - chunk);
     }
     if (failedAt) *failedAt = in.size() - srcLeft;
     return ok;

@@ -1,6 +1,8 @@
 #include "platform/disk_name.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "platform/cp932.h"
@@ -72,9 +74,10 @@ NameMemo& Memo() {
     return memo;
 }
 
-// The exact CP932 form of one piece of UTF-8, or false.
+// The exact CP932 form of one piece of UTF-8, or false. The way back is
+// made in this thread's own string: every name listed comes here.
 bool ExactCp932(std::string_view utf8, std::string& cp932) {
-    std::string back;
+    thread_local std::string back;
     return Utf8ToCp932(utf8, cp932) && Cp932ToUtf8(cp932, back) && back == utf8;
 }
 
@@ -106,9 +109,16 @@ std::string DiskNameForMessages(std::string_view disk) {
 }
 
 bool IsAsciiText(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    // Eight bytes at a time: every name of a search comes here.
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 bool ToDiskName(std::string_view cp932, std::string& disk) {

@@ -24,6 +24,8 @@ File& File::operator=(File&& other) noexcept {
         m_size = other.m_size;
         m_openedSize = other.m_openedSize;
         m_remaining = other.m_remaining;
+        m_unexamined = other.m_unexamined;
+        m_readSoFar = other.m_readSoFar;
         other.m_fd = -1;
     }
     return *this;
@@ -52,51 +54,79 @@ bool File::OpenRead(std::string_view path) {
     return opened;
 }
 
-bool File::OpenReadIn(const Directory& dir, std::string_view name) {
+bool File::OpenReadIn(const Directory& dir, std::string_view name, ListedAs listed) {
     Close();
     if (!dir.IsOpen()) {
         m_error = EBADF;
         return false;
     }
-    // The UTF-8 form first: the usual one, and it costs no look.
-    std::string disk;
+    // The UTF-8 form first: the usual one, and it costs no look. It is made
+    // in this thread's own string, which every file opened here reuses.
+    thread_local std::string disk;
     if (ToDiskName(name, disk)) {
-        if (OpenReadAt(dir.m_fd, disk.c_str())) return true;
+        if (OpenReadAt(dir.m_fd, disk.c_str(), listed)) return true;
         if (m_error != ENOENT || IsAsciiText(name)) return false;
     }
     // Then the name's own bytes: a name copied from Windows.
-    return OpenReadAt(dir.m_fd, std::string(name).c_str());
+    return OpenReadAt(dir.m_fd, std::string(name).c_str(), listed);
 }
 
-bool File::OpenReadAt(int dirFd, const char* disk) {
+bool File::OpenReadAt(int dirFd, const char* disk, ListedAs listed) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
-    // type test below then refuses it. The flag stays set: it does not
-    // change reads of a regular file, and clearing it would cost two more
-    // system calls per file.
-    int fd = openat(dirFd, disk, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // type test then refuses it. The flag stays set: it does not change
+    // reads of a regular file, and clearing it would cost two more system
+    // calls per file.
+    const bool regular = listed == ListedAs::kRegularFile;
+    int fd = openat(dirFd, disk, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (regular ? O_NOFOLLOW : 0));
+    if (fd < 0 && regular && errno == ELOOP) {
+        return OpenReadAt(dirFd, disk);  // a link took the name since the listing
+    }
     if (fd < 0) {
         m_error = errno;
         return false;
     }
+    m_fd = fd;
+    m_readSoFar = 0;
+    if (regular) {
+        // A listed file is looked at only when needed (see ListedAs).
+        m_unexamined = true;
+        return true;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         m_error = errno;
-    } else if (S_ISREG(st.st_mode)) {
-        m_fd = fd;
-        // Kept for a result entry, which would otherwise look again.
-        DirEntry details;
-        DescribeStat(st, details);
-        m_attributes = details.attributes;
-        m_lastWriteTime = details.lastWriteTime;
-        m_size = details.size;
-        m_openedSize = m_remaining = static_cast<std::uint64_t>(st.st_size);
+    } else if (TakeStat(st)) {
         return true;
-    } else {
-        m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
     }
-    close(fd);
+    Close();
     errno = m_error > 0 ? m_error : 0;
     return false;
+}
+
+bool File::TakeStat(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile;
+        return false;
+    }
+    // Kept for a result entry, which would otherwise look again.
+    DirEntry details;
+    DescribeStat(st, details);
+    m_attributes = details.attributes;
+    m_lastWriteTime = details.lastWriteTime;
+    m_size = details.size;
+    m_openedSize = static_cast<std::uint64_t>(st.st_size);
+    m_remaining = m_openedSize > m_readSoFar ? m_openedSize - m_readSoFar : 0;
+    return true;
+}
+
+bool File::Examine() {
+    m_unexamined = false;
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return TakeStat(st);
 }
 
 bool File::OpenWrite(std::string_view path) {
@@ -112,9 +142,11 @@ void File::Close() {
     if (m_fd >= 0) close(m_fd);
     m_fd = -1;
     m_attributes = 0;
+    m_unexamined = false;
 }
 
-bool File::Describe(DirEntry& entry) const {
+bool File::Describe(DirEntry& entry) {
+    if (m_fd >= 0 && m_unexamined && !Examine()) return false;
     if (m_fd < 0 || m_attributes == 0) return false;
     entry.attributes = m_attributes;
     entry.lastWriteTime = m_lastWriteTime;
@@ -128,6 +160,9 @@ std::int64_t File::Read(void* buffer, std::size_t count) {
         m_error = EBADF;
         return -1;
     }
+    // An unexamined file's first read goes ahead; any later one needs its
+    // size bound first.
+    if (m_unexamined && m_readSoFar > 0 && !Examine()) return -1;
     // A file opened for reading ends where it ended when it was opened: a
     // file that grows meanwhile is not followed.
     const bool bounded = Bounded();
@@ -136,6 +171,12 @@ std::int64_t File::Read(void* buffer, std::size_t count) {
         ssize_t got = count == 0 ? 0 : read(m_fd, buffer, count);
         if (got >= 0) {
             if (bounded) m_remaining -= static_cast<std::uint64_t>(got);
+            m_readSoFar += static_cast<std::uint64_t>(got);
+            // A first read that filled its request did not end the file: its
+            // size now bounds the rest. One that read nothing found an empty
+            // file, or what else took the name.
+            const auto filled = static_cast<std::size_t>(got) == count;
+            if (m_unexamined && (got == 0 || filled) && count > 0 && !Examine()) return -1;
             return got;
         }
         if (errno != EINTR) {
@@ -162,7 +203,7 @@ bool File::Write(const void* buffer, std::size_t count) {
 }
 
 bool File::SeekFromCurrent(std::int64_t delta) {
-    if (m_fd < 0) return false;
+    if (m_fd < 0 || (m_unexamined && !Examine())) return false;
     const off_t at = lseek(m_fd, static_cast<off_t>(delta), SEEK_CUR);
     if (at < 0) return false;
     if (Bounded()) {

@@ -359,6 +359,7 @@ const CDFindData& CFindRun::ArchiveMemberFindData() const {
 void CFindRun::TakeFound(const CDString& found, const CDFindData& entry, bool described) {
     m_currentFind = entry;
     m_findPending = !described;
+    m_foundListedRegular = !described;
     if (m_findPending) {
         m_foundPath = found;
     }
@@ -392,13 +393,14 @@ int CFindRun::ScanItem(const CDString& item) {
     default:
         return 0;
     }
-    DescribeFromOpenFile();
+    m_describeOnEntry = true;
     const int result = ScanDecoded(*this);
     CloseFile();
     return result;
 }
 
 void CFindRun::DescribeFromOpenFile() {
+    m_describeOnEntry = false;
     if (m_item.fMember || !m_findPending || !m_file.DescribeOpen(m_currentFind)) {
         return;
     }
@@ -409,7 +411,9 @@ void CFindRun::DescribeFromOpenFile() {
 int CFindRun::OpenFile(const CDString& name) {
     m_file.Close();
     m_file.SetPath(name);
-    bool opened = TakeReadAhead(name) ? m_file.IsOpen() : m_opener.Open(m_file, name);
+    const platform::ListedAs listed =
+        !m_item.fMember && m_foundListedRegular ? platform::ListedAs::kRegularFile : platform::ListedAs::kUnknown;
+    bool opened = TakeReadAhead(name) ? m_file.IsOpen() : m_opener.Open(m_file, name, listed);
     for (;;) {
         if (opened) {
             return kOpenOk;
@@ -423,7 +427,7 @@ int CFindRun::OpenFile(const CDString& name) {
         text += name;
         const int answer = m_shell.ShowText(text, kMbAbortRetryIgnore | kMbIconExclamation, false, true, false);
         if (answer == kIdRetry) {
-            opened = m_opener.Open(m_file, name);
+            opened = m_opener.Open(m_file, name, listed);
             continue;
         }
         LogOpenError(name, m_file.LastError());
@@ -444,6 +448,7 @@ bool CFindRun::TakeReadAhead(const CDString& name) {
 void CFindRun::CloseFile() {
     m_file.Close();
     m_blockAhead = false;
+    m_describeOnEntry = false;
 }
 
 void CFindRun::LogPathError(const CDString& path, unsigned id, int error) {
@@ -463,9 +468,19 @@ void CFindRun::LogOpenError(const CDString& name, int error) { LogPathError(name
 
 bool CFindRun::PumpMessages() { return m_shell.PumpMessages(); }
 
-bool CFindRun::AddPathFile(HitEntryMode mode) { return m_store.AddPathFile(m_context, mode); }
+bool CFindRun::AddPathFile(HitEntryMode mode) {
+    if (m_describeOnEntry) {
+        DescribeFromOpenFile();
+    }
+    return m_store.AddPathFile(m_context, mode);
+}
 
-bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) { return m_store.AddLine(m_context, line, mode); }
+bool CFindRun::AddLine(const HitLine& line, HitEntryMode mode) {
+    if (m_describeOnEntry) {
+        DescribeFromOpenFile();
+    }
+    return m_store.AddLine(m_context, line, mode);
+}
 
 void CFindRun::DropLastPending() { m_store.DropLastPending(); }
 

@@ -198,8 +198,8 @@ private:
     const CDFindData& FoundData() const;
     // Makes `item` the file the store is told about.
     void TakeItem(const CDString& item);
-    // A found file just opened: its entry takes the details its open found,
-    // so that a result entry needs no further look.
+    // A found file open for its scan, at its first entry: the entry takes
+    // the details of the open file, so that it needs no further look.
     void DescribeFromOpenFile();
     // A member's record in its outermost archive.
     const CDFindData& ArchiveMemberFindData() const;
@@ -246,8 +246,12 @@ private:
     bool m_blockAhead = false;
     mutable CDFindData m_currentFind;
     mutable bool m_findPending = false;  // m_currentFind lacks time and size
-    CDString m_foundPath;                // where to read them then
-    CListFileContext m_context;          // the file the store is told about
+    // The finder listed the found file by kind alone: a regular file.
+    bool m_foundListedRegular = false;
+    // The file open for its scan describes the entry at the first entry.
+    bool m_describeOnEntry = false;
+    CDString m_foundPath;        // where to read them then
+    CListFileContext m_context;  // the file the store is told about
     CFindMatcher* m_pMatcher = nullptr;
     std::unique_ptr<CScanBuffer> m_buffer;
     CDecodingBlockReader m_decoding;

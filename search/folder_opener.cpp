@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-bool CFolderOpener::Open(CDFile& file, const CDString& name) {
+bool CFolderOpener::Open(CDFile& file, const CDString& name, platform::ListedAs listed) {
     // A '/' is never the trail byte of a double-byte character.
     const std::string_view path = name.View();
     const std::size_t slash = path.rfind('/');
@@ -16,7 +16,7 @@ bool CFolderOpener::Open(CDFile& file, const CDString& name) {
             return file.OpenRead();
         }
     }
-    if (file.OpenReadIn(m_folder, path.substr(slash + 1))) {
+    if (file.OpenReadIn(m_folder, path.substr(slash + 1), listed)) {
         return true;
     }
     // The handle may hold a folder since removed (an extraction folder made
@@ -39,10 +39,10 @@ std::shared_ptr<CSharedFolder> CSharedFolder::For(std::shared_ptr<CSharedFolder>
 
 CSharedFolder::CSharedFolder(std::string_view folder) : m_path(folder) { m_folder.Open(folder); }
 
-bool CSharedFolder::Open(CDFile& file, const CDString& name) {
+bool CSharedFolder::Open(CDFile& file, const CDString& name, platform::ListedAs listed) {
     const std::string_view path = name.View();
     if (m_folder.IsOpen() && path.size() > m_path.View().size() &&
-        file.OpenReadIn(m_folder, path.substr(m_path.View().size()))) {
+        file.OpenReadIn(m_folder, path.substr(m_path.View().size()), listed)) {
         return true;
     }
     // Not reached through the handle: the path itself decides.

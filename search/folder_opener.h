@@ -15,7 +15,8 @@ class CFolderOpener {
 public:
     // Opens `name` (a full path) for reading into `file`, whose path the
     // caller has set; false with `file`'s error set when it cannot.
-    bool Open(CDFile& file, const CDString& name);
+    // `listed`: what the listing of its folder said it was.
+    bool Open(CDFile& file, const CDString& name, platform::ListedAs listed = platform::ListedAs::kUnknown);
     // Forgets the folder: the next open reaches its folder again. A walk
     // calls it when it lists a folder, so that a handle serves the files
     // of one listing only.
@@ -43,7 +44,7 @@ public:
 
     // Opens `name` (a full path in this folder) for reading into `file`,
     // as CFolderOpener::Open does; from any thread.
-    bool Open(CDFile& file, const CDString& name);
+    bool Open(CDFile& file, const CDString& name, platform::ListedAs listed = platform::ListedAs::kUnknown);
 
 private:
     const CDString m_path;

@@ -306,15 +306,18 @@ void CReadAhead::ReadFile(Slot& slot, Reader& reader) {
 // files of a folder mostly one after the other, through a handle each.
 bool CReadAhead::OpenAhead(Slot& slot, Reader& reader) {
     CDFile& file = slot.read.file;
+    // A step without details was listed by its kind: a regular file.
+    const platform::ListedAs listed =
+        slot.step.described ? platform::ListedAs::kUnknown : platform::ListedAs::kRegularFile;
     if (m_scanner != nullptr) {
         const std::shared_ptr<CSharedFolder> folder = std::move(slot.folder);
-        return folder ? folder->Open(file, file.GetPath()) : file.OpenRead();
+        return folder ? folder->Open(file, file.GetPath(), listed) : file.OpenRead();
     }
     if (reader.listing != slot.listing) {
         reader.opener.Close();  // a folder's handle serves the files of one listing
         reader.listing = slot.listing;
     }
-    return reader.opener.Open(file, file.GetPath());
+    return reader.opener.Open(file, file.GetPath(), listed);
 }
 
 // A scan that runs out of memory leaves the file to the search thread,

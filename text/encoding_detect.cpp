@@ -1,8 +1,13 @@
 #include "text/encoding_detect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp932.h"
 #include "text/cp932_decoder.h"
@@ -13,23 +18,34 @@ namespace {
 
 using Bytes = const unsigned char*;
 
-bool StartsWith(std::string_view block, std::string_view mark) { return block.substr(0, mark.size()) == mark; }
+bool StartsWith(std::string_view block, std::string_view mark) {
+    return block.size() >= mark.size() && std::memcmp(block.data(), mark.data(), mark.size()) == 0;
+}
 
 bool InRange(unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; }
 
-// Eight bytes at a time, ending at the first byte of 0x80 or more (in
-// Japanese text one of the first few).
-bool HasHighBytes(Bytes p, std::size_t n) {
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
+// The offset of the first byte of 0x80 or more (`n` when there is none).
+// In Japanese text it is one of the first few; in ASCII text the whole
+// sample is looked at, sixteen bytes at a time.
+std::size_t FirstHighByte(Bytes p, std::size_t n) {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const auto mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0) return true;
+        word &= 0x8080808080808080ULL;
+        if (word != 0) return i + static_cast<std::size_t>(std::countr_zero(word) / 8);
     }
-    for (; i < n; ++i) {
-        if (p[i] >= 0x80) return true;
-    }
-    return false;
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
 }
 
 // UTF-16 without a mark: Japanese text has NULs as the high bytes of its
@@ -68,12 +84,13 @@ bool HasIso2022Escape(Bytes p, std::size_t n) {
 // among many valid sequences (one in 32) are taken as damage, not as
 // another encoding; a sequence cut at the end of a block that goes on is
 // not held against it. Text of another encoding fails within its first
-// few characters; 1 KB with enough valid sequences settles it.
-bool IsMultiByteUtf8(Bytes p, std::size_t n, bool whole) {
+// few characters; 1 KB with enough valid sequences settles it. Looks from
+// `from`, the first byte of 0x80 or more, on.
+bool IsMultiByteUtf8(Bytes p, std::size_t n, std::size_t from, bool whole) {
     constexpr std::size_t kSettled = 1024;
     std::size_t multiByte = 0;
     std::size_t invalid = 0;
-    std::size_t i = 0;
+    std::size_t i = from;
     while (i < n && !(i >= kSettled && multiByte >= 16)) {
         if (p[i] < 0x80) {
             ++i;
@@ -127,12 +144,27 @@ bool IsPlausibleCp932Pair(unsigned char lead, unsigned char trail) {
     }
 }
 
-// CP932 trial: double-byte characters score 2, hiragana and katakana one
-// more, half-width katakana 1, the user-defined area 0; a byte that is not
-// valid costs kIllegal.
-int Cp932Score(Bytes p, std::size_t n, bool whole) {
+// A trial's progress through the sample: the characters before `at` are
+// scored; the one at `at` is cut by the end of the bytes scored so far
+// when `cut` is set. Scoring resumes there when more bytes are taken in,
+// so that growing prefixes are each looked at once.
+struct Trial {
+    std::size_t at = 0;
     int score = 0;
-    std::size_t i = 0;
+    bool cut = false;
+
+    // The score of the bytes taken in; a character cut at their end counts
+    // as invalid when they are the whole file.
+    int Score(bool whole) const { return score + (cut && whole ? kIllegal : 0); }
+};
+
+// CP932 trial over p[0, n): double-byte characters score 2, hiragana and
+// katakana one more, half-width katakana 1, the user-defined area 0; a
+// byte that is not valid costs kIllegal.
+void Cp932Score(Bytes p, std::size_t n, Trial& trial) {
+    int score = trial.score;
+    std::size_t i = trial.at;
+    trial.cut = false;
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
@@ -142,7 +174,7 @@ int Cp932Score(Bytes p, std::size_t n, bool whole) {
             ++i;
         } else if (platform::IsLeadByte(c)) {
             if (i + 1 >= n) {
-                if (whole) score += kIllegal;
+                trial.cut = true;
                 break;
             }
             const unsigned char t = p[i + 1];
@@ -159,15 +191,17 @@ int Cp932Score(Bytes p, std::size_t n, bool whole) {
             ++i;
         }
     }
-    return score;
+    trial.at = i;
+    trial.score = score;
 }
 
-// EUC-JP trial: JIS X 0208 characters score 2, hiragana and katakana (rows
-// 4 and 5) one more, half-width katakana and JIS X 0212 characters 1; a
-// byte that is not valid costs kIllegal.
-int EucJpScore(Bytes p, std::size_t n, bool whole) {
-    int score = 0;
-    std::size_t i = 0;
+// EUC-JP trial over p[0, n): JIS X 0208 characters score 2, hiragana and
+// katakana (rows 4 and 5) one more, half-width katakana and JIS X 0212
+// characters 1; a byte that is not valid costs kIllegal.
+void EucJpScore(Bytes p, std::size_t n, Trial& trial) {
+    int score = trial.score;
+    std::size_t i = trial.at;
+    trial.cut = false;
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
@@ -181,7 +215,7 @@ int EucJpScore(Bytes p, std::size_t n, bool whole) {
             continue;
         }
         if (i + length > n) {
-            if (whole) score += kIllegal;
+            trial.cut = true;
             break;
         }
         const unsigned char b1 = p[i + length - 2];
@@ -208,30 +242,31 @@ int EucJpScore(Bytes p, std::size_t n, bool whole) {
             ++i;
         }
     }
-    return score;
+    trial.at = i;
+    trial.score = score;
 }
 
-// The first byte of 0x80 or more can start a UTF-8 or EUC-JP character
+// A byte of 0x80 or more that can start a UTF-8 or EUC-JP character
 // (bytes 0x80-0x8D and 0x90-0xA0 cannot).
-bool CanStartUtf8OrEucJp(Bytes p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && p[i] < 0x80) ++i;
-    if (i == n) return true;
-    const unsigned char c = p[i];
-    return c == 0x8E || c == 0x8F || c > 0xA0;
-}
+bool CanStartUtf8OrEucJp(unsigned char c) { return c == 0x8E || c == 0x8F || c > 0xA0; }
 
 // The two trials on growing prefixes of the sample, until one leads by a
 // clear margin (a few illegal bytes) or the sample is used up; CP932 wins
-// ties.
-bool EucJpWins(Bytes p, std::size_t n, bool whole) {
+// ties. Both start at the first byte of 0x80 or more: ASCII scores nothing.
+bool EucJpWins(Bytes p, std::size_t n, std::size_t firstHigh, bool whole) {
     constexpr int kClearLead = 8 * -kIllegal;
+    Trial euc{firstHigh};
+    Trial cp932{firstHigh};
     for (std::size_t part = 64;; part *= 4) {
         const std::size_t m = std::min(part, n);
         const bool all = m == n;
-        const int euc = EucJpScore(p, m, whole && all);
-        const int cp932 = Cp932Score(p, m, whole && all);
-        if (all || euc - cp932 >= kClearLead || cp932 - euc >= kClearLead) return euc > cp932;
+        EucJpScore(p, m, euc);
+        Cp932Score(p, m, cp932);
+        const int eucScore = euc.Score(whole && all);
+        const int cp932Score = cp932.Score(whole && all);
+        if (all || eucScore - cp932Score >= kClearLead || cp932Score - eucScore >= kClearLead) {
+            return eucScore > cp932Score;
+        }
     }
 }
 
@@ -266,17 +301,17 @@ DetectedEncoding DetectEncoding(std::string_view block, bool whole) {
         if (LooksLikeUtf16(p, n, true)) return {EJapaneseEncoding::kUtf16Le, 0};
         if (LooksLikeUtf16(p, n, false)) return {EJapaneseEncoding::kUtf16Be, 0};
     }
-    const bool high = HasHighBytes(p, n);
-    if (!high) {
+    const std::size_t firstHigh = FirstHighByte(p, n);
+    if (firstHigh == n) {
         const bool escaped = std::memchr(p, 0x1B, n) != nullptr && HasIso2022Escape(p, n);
         return {escaped ? EJapaneseEncoding::kIso2022Jp : EJapaneseEncoding::kCp932, 0};
     }
     // Most CP932 text opens with a byte that neither UTF-8 nor EUC-JP can
     // start with (the lead bytes of kana, symbols and common kanji): no
     // trial needed.
-    if (!CanStartUtf8OrEucJp(p, n)) return {EJapaneseEncoding::kCp932, 0};
-    if (IsMultiByteUtf8(p, n, whole)) return {EJapaneseEncoding::kUtf8, 0};
-    return {EucJpWins(p, n, whole) ? EJapaneseEncoding::kEucJp : EJapaneseEncoding::kCp932, 0};
+    if (!CanStartUtf8OrEucJp(p[firstHigh])) return {EJapaneseEncoding::kCp932, 0};
+    if (IsMultiByteUtf8(p, n, firstHigh, whole)) return {EJapaneseEncoding::kUtf8, 0};
+    return {EucJpWins(p, n, firstHigh, whole) ? EJapaneseEncoding::kEucJp : EJapaneseEncoding::kCp932, 0};
 }
 
 }  // namespace text

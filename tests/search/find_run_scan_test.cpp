@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/key_expression.h"
 #include "engine/key_matcher.h"
@@ -84,6 +89,54 @@ TEST_F(FindRunScanTest, LineLimitStopsTheRunIsLoggedAndTold) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_TRUE(ui.boxes[0].starts_with(LoadText(kMsgMaxLines) + "\n")) << ui.boxes[0];
     EXPECT_NE(ui.boxes[0].find(" 2 "), std::string::npos) << ui.boxes[0];
+}
+
+// A file that a writer changes while it is scanned (between its blocks of
+// 4 KB): it is searched to the size it had when its first block was read,
+// or to where it now ends, without a read error.
+class FindRunChangingFileTest : public ::testing::Test, public SearchFixture {};
+
+TEST_F(FindRunChangingFileTest, AFileChangedDuringItsScanIsReadToItsFirstSizeAtMost) {
+    std::string text = "needle 1\r\n";
+    while (text.size() < 9000) text += "filler line of the file\r\n";
+    text += "needle 2\r\n";
+    const std::string kept = "area/log.txt(1):needle 1";
+    const std::string second =
+        "area/log.txt(" + std::to_string(std::count(text.begin(), text.end(), '\n')) + "):needle 2";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> rows;
+    };
+    const auto path = dir / "area/log.txt";
+    const Case cases[] = {
+        {"unchanged", [] {}, {kept, second}},
+        {"appended to", [&] { dir.WriteFile("area/log.txt", text + "needle 3\r\n"); }, {kept, second}},
+        {"cut before its last hit", [&] { std::filesystem::resize_file(path, 6000); }, {kept}},
+        {"emptied", [&] { std::filesystem::resize_file(path, 0); }, {kept}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.WriteFile("area/log.txt", text);
+        store.ResetResults();
+        store.Log().ClearLog();
+        // The pumps before the file, before its first block and before its
+        // second: the change comes after the first block was scanned.
+        ui.pumps = 0;
+        ui.onPump = [&](int pump) {
+            if (pump == 3) c.change();
+        };
+        CFindRunCondition condition;
+        condition.m_strKeyword = "needle";
+        condition.m_typeList = "*.txt";
+        condition.m_area = Area();
+        condition.fSubDir = true;
+        CKeyMatcher matcher(KeyMatchOptions{}, "needle", nullptr, nullptr);
+        ASSERT_TRUE(matcher.Build());
+        EXPECT_EQ(RunSearch(condition, &matcher), 1);
+        EXPECT_EQ(LineRows(), c.rows);
+        EXPECT_EQ(Log().find(LoadText(kMsgReadErrorLog)), std::string::npos) << Log();
+    }
 }
 
 }  // namespace

@@ -37,22 +37,27 @@ std::string Sample(std::size_t first, std::size_t length) {
     return sample;
 }
 
+// Every encoding detected, by its name for iconv.
+struct EncodingRow {
+    const char* iconvName;
+    EJapaneseEncoding expected;
+};
+const EncodingRow kEveryEncoding[] = {
+    {"CP932", EJapaneseEncoding::kCp932},           {"EUC-JP", EJapaneseEncoding::kEucJp},
+    {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp}, {"UTF-8", EJapaneseEncoding::kUtf8},
+    {"UTF-16LE", EJapaneseEncoding::kUtf16Le},      {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
+};
+
+// UTF-16 without a mark needs ASCII (its NULs) to be certain.
+bool IsUtf16(EJapaneseEncoding encoding) {
+    return encoding == EJapaneseEncoding::kUtf16Le || encoding == EJapaneseEncoding::kUtf16Be;
+}
+
 TEST(EncodingDetectTest, ShortProseIsDetectedInEveryEncodingFromSixtyBytesOn) {
-    struct Row {
-        const char* iconvName;
-        EJapaneseEncoding expected;
-    };
-    const Row rows[] = {
-        {"CP932", EJapaneseEncoding::kCp932},           {"EUC-JP", EJapaneseEncoding::kEucJp},
-        {"ISO-2022-JP", EJapaneseEncoding::kIso2022Jp}, {"UTF-8", EJapaneseEncoding::kUtf8},
-        {"UTF-16LE", EJapaneseEncoding::kUtf16Le},      {"UTF-16BE", EJapaneseEncoding::kUtf16Be},
-    };
-    for (const Row& row : rows) {
+    for (const EncodingRow& row : kEveryEncoding) {
         for (const std::size_t length : {std::size_t{60}, std::size_t{120}, std::size_t{400}}) {
             for (std::size_t first = 0; first < 150; first += 7) {
-                // UTF-16 without a mark needs ASCII (its NULs) to be certain.
-                const bool utf16 =
-                    row.expected == EJapaneseEncoding::kUtf16Le || row.expected == EJapaneseEncoding::kUtf16Be;
+                const bool utf16 = IsUtf16(row.expected);
                 const std::string utf8 = utf16 ? "Memo 1: " + Sample(first, length) + "\r\n" : Sample(first, length);
                 const std::string bytes = EncodeText(utf8, row.iconvName);
                 SCOPED_TRACE(std::string(row.iconvName) + ", " + std::to_string(bytes.size()) + " bytes from " +
@@ -111,6 +116,50 @@ TEST(EncodingDetectTest, CharacterCutByTheEndOfAFirstBlockIsNotHeldAgainstIt) {
     EXPECT_EQ(DetectEncoding(cut, false).encoding, EJapaneseEncoding::kUtf8);
     const std::string euc = EncodeText("設定ファイルの説明", "EUC-JP");
     EXPECT_EQ(DetectEncoding(euc.substr(0, euc.size() - 1), false).encoding, EJapaneseEncoding::kEucJp);
+}
+
+// Where the first byte of 0x80 or more and the characters cut by the
+// ends of the growing prefixes of the CP932 and EUC-JP trials fall
+// decides nothing: the same text behind any run of ASCII is detected the
+// same.
+TEST(EncodingDetectTest, TheEncodingIsFoundWhereverItsFirstCharacterFalls) {
+    const std::string prose = Sample(0, 200);
+    for (const EncodingRow& row : kEveryEncoding) {
+        const bool utf16 = IsUtf16(row.expected);
+        // UTF-16 needs its ASCII for the NULs, so its lead-in is counted in
+        // units; the others get 0 to 300 bytes of ASCII.
+        for (const std::size_t ascii : {0, 1, 7, 8, 9, 15, 16, 17, 31, 62, 63, 64, 65, 255, 256, 300}) {
+            const std::string lead = utf16 ? "Memo " + std::string(ascii / 2, 'x') + ": " : std::string(ascii, 'x');
+            const std::string bytes = EncodeText(lead + prose, row.iconvName);
+            SCOPED_TRACE(std::string(row.iconvName) + " after " + std::to_string(ascii) + " bytes of ASCII");
+            EXPECT_EQ(DetectEncoding(bytes, true).encoding, row.expected);
+            EXPECT_EQ(DetectEncoding(bytes, false).encoding, row.expected);
+        }
+    }
+}
+
+// What the sample of the first 16 KB does not show counts for nothing, and
+// a file of ASCII alone is CP932 unless it has ISO-2022-JP escapes.
+TEST(EncodingDetectTest, OnlyTheFirstSixteenKilobytesAreLookedAt) {
+    const std::string ascii(text::kDetectSampleSize, 'a');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        EJapaneseEncoding expected;
+    };
+    const Row rows[] = {
+        {"EUC-JP after the sample", ascii + EncodeText(Sample(0, 400), "EUC-JP"), EJapaneseEncoding::kCp932},
+        {"UTF-8 after the sample", ascii + Sample(0, 400), EJapaneseEncoding::kCp932},
+        {"EUC-JP at the end of the sample", ascii.substr(0, ascii.size() - 200) + EncodeText(Sample(0, 400), "EUC-JP"),
+         EJapaneseEncoding::kEucJp},
+        {"escapes at the end of the sample",
+         ascii.substr(0, ascii.size() - 100) + EncodeText(Sample(0, 40), "ISO-2022-JP"), EJapaneseEncoding::kIso2022Jp},
+        {"escapes after the sample", ascii + EncodeText(Sample(0, 40), "ISO-2022-JP"), EJapaneseEncoding::kCp932},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DetectEncoding(row.bytes, true).encoding, row.expected);
+    }
 }
 
 }  // namespace
