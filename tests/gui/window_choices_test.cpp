@@ -4,6 +4,7 @@
 // with a second keyword over the narrowing search; the narrowing search
 // over a saved result set searches only the listed files that still exist.
 #include <utime.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <ctime>
 
 #include "app/file_cond_dlg.h"
 #include "app/find_dlg.h"
@@ -107,10 +109,24 @@ bool ChooseAndSearch(CPelMorApp& app, const QString& keyword, const std::filesys
     return user.Done() && (!ended.isEmpty() || ended.wait(20000));
 }
 
-void MakeOld(const std::filesystem::path& file) {
-    const std::time_t tenDaysAgo = std::time(nullptr) - 10 * 86400;
-    const utimbuf times{tenDaysAgo, tenDaysAgo};
+void SetWriteTime(const std::filesystem::path& file, std::time_t when) {
+    const utimbuf times{when, when};
     QCOMPARE(::utime(file.c_str(), &times), 0);
+}
+
+void MakeOld(const std::filesystem::path& file) { SetWriteTime(file, std::time(nullptr) - 10 * 86400); }
+
+// Noon of today: "today" ends at 23:59:00, so a file written in the last
+// seconds of a day is not one of today's.
+void MakeTodays(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    QVERIFY(::localtime_r(&now, &local));
+    local.tm_hour = 12;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    SetWriteTime(file, std::mktime(&local));
 }
 
 // The file names of the file rows shown (tree display: name | size | attributes).
@@ -195,6 +211,8 @@ private slots:
         tree.WriteFile("old.txt", "alpha gamma\n");
         tree.WriteFile("other.txt", "gamma only\n");
         MakeOld(tree / "old.txt");
+        MakeTodays(tree / "new.txt");
+        MakeTodays(tree / "new2.txt");
         CPelMorApp app;
         QVERIFY(app.Start({}));
         QVERIFY(QTest::qWaitForWindowActive(&app.Frame()));

@@ -337,6 +337,17 @@ TEST_F(SearchSessionTest, DateChoiceOfTheFileConditionsReachesTheRun) {
     const std::time_t threeDaysAgo = now - 3 * 86400;
     const utimbuf old{threeDaysAgo, threeDaysAgo};
     ASSERT_EQ(::utime((dir / "a.txt").c_str(), &old), 0);
+    // The new file is written at noon of the day of `now`: "today" ends at
+    // 23:59:00, and the day may change between writing the files and `now`.
+    std::tm local{};
+    ASSERT_NE(::localtime_r(&now, &local), nullptr);
+    local.tm_hour = 12;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const std::time_t noon = std::mktime(&local);
+    const utimbuf fresh{noon, noon};
+    ASSERT_EQ(::utime((dir / "sub/b.txt").c_str(), &fresh), 0);
 
     struct Case {
         const char* name;
