@@ -46,10 +46,6 @@ Descriptor& DescriptorFor(Direction direction) {
     return descriptors[static_cast<int>(direction)];
 }
 
-// Bytes 0x00-0x7F mean the same characters in CP932 and UTF-8, so text made
-// of them alone converts to itself.
-bool IsAscii(std::string_view text) { return IsAsciiText(text); }
-
 // One conversion with this thread's descriptor for `direction`. Returns
 // false on any input that cannot be converted; `failedAt` then gives the
 // input offset.
@@ -84,8 +80,10 @@ bool Convert(Direction direction, std::string_view in, std::string& out, size_t*
 
 }  // namespace
 
+// Bytes 0x00-0x7F mean the same characters in CP932 and UTF-8, so text made
+// of them alone converts to itself.
 bool Cp932ToUtf8(std::string_view in, std::string& out) {
-    if (IsAscii(in)) {
+    if (IsAsciiText(in)) {
         out.assign(in);
         return true;
     }
@@ -93,7 +91,7 @@ bool Cp932ToUtf8(std::string_view in, std::string& out) {
 }
 
 bool Utf8ToCp932(std::string_view in, std::string& out) {
-    if (IsAscii(in)) {
+    if (IsAsciiText(in)) {
         out.assign(in);
         return true;
     }
